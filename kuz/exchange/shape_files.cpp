@@ -86,6 +86,14 @@ public:
 
     static MemoryFolder* current() { return s_current; }
 
+    // Room for a file of about `bytes` before it is made: a file grown by doubling from
+    // nothing is copied and takes fresh pages from the system at every step.
+    void expect(const std::string& name, std::size_t bytes) { m_expected[name] = bytes; }
+    std::size_t expected(const std::string& name) const {
+        const auto found = m_expected.find(name);
+        return found == m_expected.end() ? 0 : found->second;
+    }
+
     // Every file onto the disk under its name; false when one cannot be written whole (a
     // full disk, a file size limit, a folder that refuses it).
     bool writeOut() const {
@@ -114,6 +122,7 @@ private:
     }
 
     MemoryFolder* m_outer;
+    std::map<std::string, std::size_t> m_expected;
     static thread_local MemoryFolder* s_current;
 };
 
@@ -140,6 +149,7 @@ SAFile openMemoryFile(const char* name, const char* access) {
     if (create) {
         bytes = &folder->files[name];
         bytes->clear();
+        bytes->reserve(folder->expected(name));
     } else {
         const auto found = folder->files.find(name);
         if (found == folder->files.end())
@@ -1090,6 +1100,11 @@ bool writeShapeFile(const Model& model, const std::string& file,
     const fs::path work(pattern);
     const std::string base = (work / stem).string();
     MemoryFolder memory;
+    // Room for 48 bytes a selected vertex (a point's record is 44 at most, a vertex of a
+    // line 32 with its height and measure): pages not written are never taken, and a
+    // file of many short lines grows past it.
+    memory.expect(base + ".shp", 100 + 48 * static_cast<std::size_t>(
+                                              std::max(model.selectedCount + model.textCount, 0)));
     ShapeWriter writer(model, options, type);
     bool ok = writer.create(base) && writer.run();
     ok = writer.close() && ok;
