@@ -20,13 +20,21 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <system_error>
+#include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace zov::kuz {
 
@@ -63,78 +71,160 @@ const SAHooks& hooks() {
     return h;
 }
 
-// The writer's files. shapelib seeks before every record it writes, also to where the
-// file already is, and every seek empties the stream's buffer: a record a write call. A
-// seek to the current position after a write is skipped (a read and a write that follow
-// each other still get a seek between them, as streams need), and the buffer holds a
-// megabyte.
-struct WriteFile {
-    FILE* file = nullptr;
-    bool lastWasRead = false;
+// The writer's files are made in memory and written out whole when the export is done.
+// shapelib seeks before every record, rereads and rewrites the table's header for every
+// record it appends, and flushes: on files of the system some five calls a record. The
+// files of one export live in a MemoryFolder, which the hooks find through the thread
+// that writes (shapelib's hooks carry no pointer of their own).
+class MemoryFolder {
+public:
+    std::map<std::string, std::vector<char>> files;
+
+    MemoryFolder() : m_outer(s_current) { s_current = this; }
+    ~MemoryFolder() { s_current = m_outer; }
+    MemoryFolder(const MemoryFolder&) = delete;
+    MemoryFolder& operator=(const MemoryFolder&) = delete;
+
+    static MemoryFolder* current() { return s_current; }
+
+    // Room for a file of about `bytes` before it is made: a file grown by doubling from
+    // nothing is copied and takes fresh pages from the system at every step.
+    void expect(const std::string& name, std::size_t bytes) { m_expected[name] = bytes; }
+    std::size_t expected(const std::string& name) const {
+        const auto found = m_expected.find(name);
+        return found == m_expected.end() ? 0 : found->second;
+    }
+
+    // Every file onto the disk under its name; false when one cannot be written whole (a
+    // full disk, a file size limit, a folder that refuses it).
+    bool writeOut() const {
+        for (const auto& [name, bytes] : files)
+            if (!writeWholeFile(name, bytes))
+                return false;
+        return true;
+    }
+
+private:
+    static bool writeWholeFile(const std::string& name, const std::vector<char>& bytes) {
+        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        if (fd < 0)
+            return false;
+        bool ok = true;
+        for (std::size_t done = 0; ok && done < bytes.size();) {
+            const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+            if (n > 0)
+                done += static_cast<std::size_t>(n);
+            else if (n < 0 && errno == EINTR)
+                continue;
+            else
+                ok = false;
+        }
+        return ::close(fd) == 0 && ok;
+    }
+
+    MemoryFolder* m_outer;
+    std::map<std::string, std::size_t> m_expected;
+    static thread_local MemoryFolder* s_current;
 };
 
-WriteFile* writeFile(SAFile f) {
-    return reinterpret_cast<WriteFile*>(f);
+thread_local MemoryFolder* MemoryFolder::s_current = nullptr;
+
+// An open file of the memory folder, with the semantics of a stream opened in that mode.
+struct MemoryFile {
+    std::vector<char>* bytes;
+    std::size_t at;
+    bool writable;
+};
+
+MemoryFile* memoryFile(SAFile f) {
+    return reinterpret_cast<MemoryFile*>(f);
 }
 
-SAFile openWriteFile(const char* name, const char* access) {
-    FILE* f = std::fopen(name, access);
-    if (!f)
+SAFile openMemoryFile(const char* name, const char* access) {
+    MemoryFolder* folder = MemoryFolder::current();
+    if (!folder || !access)
         return nullptr;
-    std::setvbuf(f, nullptr, _IOFBF, 1 << 20);
-    return reinterpret_cast<SAFile>(new WriteFile{f, false});
-}
-
-SAOffset readWriteFile(void* p, SAOffset size, SAOffset n, SAFile f) {
-    WriteFile* w = writeFile(f);
-    // A read after a write needs the stream positioned: the seek that may have been skipped.
-    if (!w->lastWasRead && std::fseek(w->file, 0, SEEK_CUR) != 0)
-        return 0;
-    w->lastWasRead = true;
-    return std::fread(p, size, n, w->file);
-}
-
-SAOffset writeWriteFile(void* p, SAOffset size, SAOffset n, SAFile f) {
-    writeFile(f)->lastWasRead = false;
-    return std::fwrite(p, size, n, writeFile(f)->file);
-}
-
-SAOffset seekWriteFile(SAFile f, SAOffset offset, int whence) {
-    WriteFile* w = writeFile(f);
-    if (whence == SEEK_SET && !w->lastWasRead) {
-        const long at = std::ftell(w->file);
-        if (at >= 0 && static_cast<SAOffset>(at) == offset)
-            return 0;
+    const bool create = access[0] == 'w';
+    const bool writable = create || std::strchr(access, '+') != nullptr;
+    std::vector<char>* bytes = nullptr;
+    if (create) {
+        bytes = &folder->files[name];
+        bytes->clear();
+        bytes->reserve(folder->expected(name));
+    } else {
+        const auto found = folder->files.find(name);
+        if (found == folder->files.end())
+            return nullptr;
+        bytes = &found->second;
     }
-    w->lastWasRead = false;
-    return static_cast<SAOffset>(std::fseek(w->file, static_cast<long>(offset), whence));
+    return reinterpret_cast<SAFile>(new MemoryFile{bytes, 0, writable});
 }
 
-SAOffset tellWriteFile(SAFile f) {
-    return static_cast<SAOffset>(std::ftell(writeFile(f)->file));
+SAOffset readMemoryFile(void* p, SAOffset size, SAOffset n, SAFile f) {
+    MemoryFile* m = memoryFile(f);
+    if (size == 0 || m->at >= m->bytes->size())
+        return 0;
+    const SAOffset got = std::min<SAOffset>(n, (m->bytes->size() - m->at) / size);
+    std::memcpy(p, m->bytes->data() + m->at, got * size);
+    m->at += got * size;
+    return got;
 }
 
-int flushWriteFile(SAFile f) {
-    return std::fflush(writeFile(f)->file);
+SAOffset writeMemoryFile(void* p, SAOffset size, SAOffset n, SAFile f) {
+    MemoryFile* m = memoryFile(f);
+    if (!m->writable)
+        return 0;
+    const std::size_t length = size * n;
+    if (m->at + length > m->bytes->size())
+        m->bytes->resize(m->at + length); // past the end a seek left zeros, as a file has
+    std::memcpy(m->bytes->data() + m->at, p, length);
+    m->at += length;
+    return n;
 }
 
-int closeWriteFile(SAFile f) {
-    WriteFile* w = writeFile(f);
-    const int result = std::fclose(w->file);
-    delete w;
-    return result;
+SAOffset seekMemoryFile(SAFile f, SAOffset offset, int whence) {
+    MemoryFile* m = memoryFile(f);
+    // SAOffset is unsigned: a negative offset arrives wrapped and adds as one.
+    std::size_t base = 0;
+    if (whence == SEEK_CUR)
+        base = m->at;
+    else if (whence == SEEK_END)
+        base = m->bytes->size();
+    else if (whence != SEEK_SET)
+        return static_cast<SAOffset>(-1);
+    m->at = base + offset;
+    return 0;
+}
+
+SAOffset tellMemoryFile(SAFile f) {
+    return memoryFile(f)->at;
+}
+
+int flushMemoryFile(SAFile) {
+    return 0;
+}
+
+int closeMemoryFile(SAFile f) {
+    delete memoryFile(f);
+    return 0;
+}
+
+int removeMemoryFile(const char* name) {
+    MemoryFolder* folder = MemoryFolder::current();
+    return folder && folder->files.erase(name) > 0 ? 0 : -1;
 }
 
 const SAHooks& writeHooks() {
     static const SAHooks h = [] {
         SAHooks v = hooks();
-        v.FOpen = openWriteFile;
-        v.FRead = readWriteFile;
-        v.FWrite = writeWriteFile;
-        v.FSeek = seekWriteFile;
-        v.FTell = tellWriteFile;
-        v.FFlush = flushWriteFile;
-        v.FClose = closeWriteFile;
+        v.FOpen = openMemoryFile;
+        v.FRead = readMemoryFile;
+        v.FWrite = writeMemoryFile;
+        v.FSeek = seekMemoryFile;
+        v.FTell = tellMemoryFile;
+        v.FFlush = flushMemoryFile;
+        v.FClose = closeMemoryFile;
+        v.Remove = removeMemoryFile;
         return v;
     }();
     return h;
@@ -686,7 +776,23 @@ private:
     }
 
     // The catalogue reader's mark (a few 1e-13 on every number) is not written out.
-    static double micrometres(double v) { return std::round(v * 1e6) / 1e6; }
+    static double micrometres(double v) { return roundedWhole(v * 1e6) / 1e6; }
+
+    // std::round (halves away from zero), without a library call on every coordinate of a
+    // million-vertex export. Below 2^52 the fraction v - trunc(v) is exact; above it every
+    // double is whole already (and NaN stays NaN).
+    static double roundedWhole(double v) {
+        if (!(std::fabs(v) < 4503599627370496.0))
+            return v;
+        const double whole = static_cast<double>(static_cast<std::int64_t>(v));
+        const double fraction = v - whole;
+        double r = whole;
+        if (fraction >= 0.5)
+            r = whole + 1;
+        else if (fraction <= -0.5)
+            r = whole - 1;
+        return std::copysign(r, v); // -0.3 gives -0.0, as std::round does
+    }
 
     // A shapefile's Z has no "no height": a point without one gets the catalogue's own
     // undefined height, which our reader takes back as none (0 would be a height).
@@ -827,49 +933,100 @@ private:
     bool flush(const punkttype& last) {
         const punkttype* first = m_firstGathered ? m_firstGathered : &last;
         m_firstGathered = nullptr;
-        std::vector<int> starts{0};
+        const int gathered = static_cast<int>(m_x.size());
+        m_starts.assign(1, 0);
         for (int s : m_partStarts)
-            if (s < static_cast<int>(m_x.size()))
-                starts.push_back(s);
-        std::vector<double> x, y, z;
+            if (s < gathered)
+                m_starts.push_back(s);
+        m_partStarts.clear();
         const bool area =
             m_type == SHPT_POLYGON || m_type == SHPT_POLYGONZ || m_type == SHPT_POLYGONM;
-        std::vector<int> outStarts;
-        for (std::size_t k = 0; k < starts.size(); ++k) {
-            const std::size_t from = static_cast<std::size_t>(starts[k]);
-            const std::size_t to =
-                k + 1 < starts.size() ? static_cast<std::size_t>(starts[k + 1]) : m_x.size();
-            outStarts.push_back(static_cast<int>(x.size()));
-            for (std::size_t i = from; i < to; ++i) {
-                x.push_back(m_x[i]);
-                y.push_back(m_y[i]);
-                z.push_back(m_z[i]);
-            }
-            // A ring of a shapefile ends where it began.
-            if (area && to > from && (m_x[to - 1] != m_x[from] || m_y[to - 1] != m_y[from])) {
-                x.push_back(m_x[from]);
-                y.push_back(m_y[from]);
-                z.push_back(m_z[from]);
-            }
+        // A line goes out as gathered; only an area's rings may need their closing vertex.
+        const std::vector<double>* x = &m_x;
+        const std::vector<double>* y = &m_y;
+        const std::vector<double>* z = &m_z;
+        if (area) {
+            closeRings();
+            x = &m_ringX;
+            y = &m_ringY;
+            z = &m_ringZ;
+        }
+        const int vertices = static_cast<int>(x->size());
+        const int parts = static_cast<int>(m_starts.size());
+        const bool line = m_type == SHPT_ARC || m_type == SHPT_ARCZ || m_type == SHPT_ARCM;
+        if (line && vertices <= kMaxVertices && parts <= kMaxParts) {
+            const bool written = writeLine(parts, vertices);
+            m_x.clear();
+            m_y.clear();
+            m_z.clear();
+            return written && writeRecord(last, *first);
+        }
+        SHPObject* object = nullptr;
+        if (vertices <= kMaxVertices && parts <= kMaxParts) {
+            m_m.assign(x->size(), 0.0);
+            object = SHPCreateObject(m_type, -1, parts, m_starts.data(), nullptr, vertices,
+                                     x->data(), y->data(), z->data(), m_m.data());
         }
         m_x.clear();
         m_y.clear();
         m_z.clear();
-        m_partStarts.clear();
-        if (static_cast<int>(x.size()) > kMaxVertices ||
-            static_cast<int>(outStarts.size()) > kMaxParts) {
+        if (vertices > kMaxVertices || parts > kMaxParts) {
             ++m_tooLarge;
             return true;
         }
-        std::vector<double> m(x.size(), 0.0);
-        SHPObject* object = SHPCreateObject(m_type, -1, static_cast<int>(outStarts.size()),
-                                            outStarts.data(), nullptr, static_cast<int>(x.size()),
-                                            x.data(), y.data(), z.data(), m.data());
         if (object && area)
             SHPRewindObject(m_shp.get(), object); // outer rings clockwise, holes the other way
         if (!writeObject(object))
             return false;
         return writeRecord(last, *first);
+    }
+
+    // The gathered line as shapelib's object would hold it, without its copy of every
+    // vertex: the heights are 0 where the type has none (m_z holds 0 then), the measures
+    // 0 and marked used where the type has them, the extents computed by shapelib.
+    bool writeLine(int parts, int vertices) {
+        m_m.assign(m_x.size(), 0.0);
+        m_partTypes.assign(m_starts.size(), SHPP_RING);
+        SHPObject object{};
+        object.nSHPType = m_type;
+        object.nShapeId = -1;
+        object.nParts = parts;
+        object.panPartStart = m_starts.data();
+        object.panPartType = m_partTypes.data();
+        object.nVertices = vertices;
+        object.padfX = m_x.data();
+        object.padfY = m_y.data();
+        object.padfZ = m_z.data();
+        object.padfM = m_m.data();
+        object.bMeasureIsUsed = m_type != SHPT_ARC;
+        SHPComputeExtents(&object);
+        if (SHPWriteObject(m_shp.get(), -1, &object) < 0)
+            return fail();
+        return true;
+    }
+
+    // The gathered rings into m_ringX ..., each ending where it began; m_starts becomes
+    // where each ring starts there.
+    void closeRings() {
+        m_ringX.clear();
+        m_ringY.clear();
+        m_ringZ.clear();
+        const std::size_t n = m_x.size();
+        for (std::size_t k = 0; k < m_starts.size(); ++k) {
+            const std::size_t from = static_cast<std::size_t>(m_starts[k]);
+            const std::size_t to =
+                k + 1 < m_starts.size() ? static_cast<std::size_t>(m_starts[k + 1]) : n;
+            m_starts[k] = static_cast<int>(m_ringX.size());
+            m_ringX.insert(m_ringX.end(), m_x.begin() + from, m_x.begin() + to);
+            m_ringY.insert(m_ringY.end(), m_y.begin() + from, m_y.begin() + to);
+            m_ringZ.insert(m_ringZ.end(), m_z.begin() + from, m_z.begin() + to);
+            // A ring of a shapefile ends where it began.
+            if (to > from && (m_x[to - 1] != m_x[from] || m_y[to - 1] != m_y[from])) {
+                m_ringX.push_back(m_x[from]);
+                m_ringY.push_back(m_y[from]);
+                m_ringZ.push_back(m_z[from]);
+            }
+        }
     }
 
     bool fail() {
@@ -886,6 +1043,9 @@ private:
     int m_objectNo = 0;
     std::vector<double> m_x, m_y, m_z;
     std::vector<int> m_partStarts;
+    // Reused from object to object: the parts' starts, closed rings and the zero measures.
+    std::vector<int> m_starts, m_partTypes;
+    std::vector<double> m_ringX, m_ringY, m_ringZ, m_m;
     const punkttype* m_firstGathered = nullptr;
     const punkttype* m_lastGathered = nullptr;
     bool m_failed = false;
@@ -938,9 +1098,16 @@ bool writeShapeFile(const Model& model, const std::string& file,
     }
     const fs::path work(pattern);
     const std::string base = (work / stem).string();
+    MemoryFolder memory;
+    // Room for 48 bytes a selected vertex (a point's record is 44 at most, a vertex of a
+    // line 32 with its height and measure): pages not written are never taken, and a
+    // file of many short lines grows past it.
+    memory.expect(base + ".shp", 100 + 48 * static_cast<std::size_t>(
+                                              std::max(model.selectedCount + model.textCount, 0)));
     ShapeWriter writer(model, options, type);
     bool ok = writer.create(base) && writer.run();
     ok = writer.close() && ok;
+    ok = ok && memory.writeOut();
     if (ok) {
         const std::string prj = projectionText(model);
         if (!prj.empty()) {

@@ -15,13 +15,17 @@
 #include <array>
 #include <bit>
 #include <charconv>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <optional>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -115,27 +119,50 @@ void modelToCatalogue(std::string_view axisOrder, double xp, double yp, double& 
 
 namespace {
 
-// Reads the whole file; nothing when it cannot be read.
+// Reads the whole file; nothing when it cannot be read. The file is read with the
+// system's own calls straight into the buffer: a stream hands a large file over in pieces
+// of a few kilobytes, a system call each.
 std::optional<CatalogueText> readWholeFile(const std::string& path) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec))
         return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
         return std::nullopt;
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
     CatalogueText text;
-    const auto size = std::filesystem::file_size(path, ec);
-    if (!ec && size > 0) {
-        text.reserve(static_cast<std::size_t>(size));
-        in.read(text.data(), static_cast<std::streamsize>(size));
-        text.setSize(static_cast<std::size_t>(in.gcount()));
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && st.st_size > 0) {
+        const auto size = static_cast<std::size_t>(st.st_size);
+        text.reserve(size);
+        std::size_t got = 0;
+        while (got < size) {
+            const ssize_t n = ::read(fd, text.data() + got, size - got);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                return std::nullopt;
+            if (n == 0)
+                break;
+            got += static_cast<std::size_t>(n);
+        }
+        text.setSize(got);
     }
     // Whatever the size said, read on to the end (the file may have grown).
     char buffer[1 << 16];
-    while (in.read(buffer, sizeof buffer) || in.gcount() > 0)
-        text.append(std::string_view(buffer, static_cast<std::size_t>(in.gcount())));
-    if (in.bad())
-        return std::nullopt;
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return std::nullopt;
+        if (n == 0)
+            break;
+        text.append(std::string_view(buffer, static_cast<std::size_t>(n)));
+    }
     return text;
 }
 
@@ -233,12 +260,8 @@ public:
         if (m_pos >= m_text.size())
             return false;
         const char* const begin = m_text.data() + m_pos;
-        const std::size_t rest = m_text.size() - m_pos;
-        const auto* lf = static_cast<const char*>(std::memchr(begin, '\n', rest));
-        std::size_t length = lf ? static_cast<std::size_t>(lf - begin) : rest;
         // A lone CR also ends a line.
-        if (const auto* cr = static_cast<const char*>(std::memchr(begin, '\r', length)))
-            length = static_cast<std::size_t>(cr - begin);
+        const std::size_t length = lineLength(begin, m_text.size() - m_pos);
         line = std::string_view(begin, length);
         const std::size_t end = m_pos + length;
         if (end < m_text.size() && m_text[end] == '\r' && end + 1 < m_text.size() &&
@@ -254,6 +277,27 @@ public:
     std::size_t offset() const { return m_pos; }
 
 private:
+    // Bytes before the first CR or LF of the `n` from `p` (n when there is none): one
+    // pass for both, 16 bytes a step where SSE2 is there.
+    static std::size_t lineLength(const char* p, std::size_t n) {
+        std::size_t i = 0;
+#if defined(__SSE2__)
+        const __m128i lf = _mm_set1_epi8('\n');
+        const __m128i cr = _mm_set1_epi8('\r');
+        for (; i + 16 <= n; i += 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+            const unsigned ends = static_cast<unsigned>(
+                _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr))));
+            if (ends != 0)
+                return i + static_cast<std::size_t>(std::countr_zero(ends));
+        }
+#endif
+        for (; i < n; ++i)
+            if (p[i] == '\n' || p[i] == '\r')
+                return i;
+        return n;
+    }
+
     std::string_view m_text;
     std::size_t m_pos = 0;
     std::size_t m_lineIndex = 0;
@@ -283,40 +327,39 @@ class Fields {
 public:
     static constexpr std::size_t maxFields = 12;
 
-    // False when the line holds a quote.
-    bool split(std::string_view line) {
+    // False when the line holds a quote. `room` bytes from the line's start may be read
+    // (at least its size): where the text goes on past the line, a block is classified
+    // where it lies instead of being copied out first.
+    bool split(std::string_view line, std::size_t room) {
         m_count = 0;
-        const char* const begin = line.data();
-        const char* start = nullptr; // of the field being read
-        bool inField = false;        // the byte before the block belongs to a field
-        for (std::size_t at = 0; at < line.size(); at += 64) {
+        m_begin = line.data();
+        m_textEnd = m_begin + room;
+        const std::size_t size = line.size();
+        std::size_t starts = 0, ends = 0;
+        std::uint64_t carry = 0; // 1 when the byte before the block belongs to a field
+        for (std::size_t at = 0; at < size; at += 64) {
             std::uint64_t quotes = 0;
-            const std::uint64_t fieldBytes =
-                fieldMask(begin + at, std::min<std::size_t>(64, line.size() - at), quotes);
-            if (quotes) {
-                m_count = 0;
+            const std::uint64_t fieldBytes = fieldMask(m_begin + at, size - at, room - at, quotes);
+            if (quotes)
                 return false;
-            }
-            // Each edge begins or ends a field.
-            std::uint64_t edges = fieldBytes ^ ((fieldBytes << 1) | (inField ? 1 : 0));
-            inField = (fieldBytes >> 63) != 0;
-            for (; edges; edges &= edges - 1) {
-                const char* p = begin + at + std::countr_zero(edges);
-                if (!start) {
-                    start = p;
-                    continue;
-                }
-                add(start, p);
-                start = nullptr;
-            }
+            // A field starts where a field byte follows a separator and ends at the
+            // separator after it; the n-th end closes the n-th start.
+            const std::uint64_t before = (fieldBytes << 1) | carry;
+            carry = fieldBytes >> 63;
+            for (std::uint64_t b = fieldBytes & ~before; b; b &= b - 1)
+                m_start[slot(starts++)] = at + static_cast<std::size_t>(std::countr_zero(b));
+            for (std::uint64_t b = ~fieldBytes & before; b; b &= b - 1)
+                m_end[slot(ends++)] = at + static_cast<std::size_t>(std::countr_zero(b));
         }
-        if (start)
-            add(start, begin + line.size());
+        if (ends < starts)
+            m_end[slot(ends)] = size;
+        m_count = std::min(starts, maxFields);
         return true;
     }
     std::size_t count() const { return m_count; }
     std::string_view operator[](std::size_t i) const {
-        return i < m_count ? m_fields[i] : std::string_view();
+        return i < m_count ? std::string_view(m_begin + m_start[i], m_end[i] - m_start[i])
+                           : std::string_view();
     }
 
     // The value of a real field as base::nextReal gives it; false when it is no number.
@@ -392,10 +435,23 @@ public:
     }
     // A token upper-cased as base::nextToken gives it into `out`; false when it is
     // longer than `out` holds.
-    template <std::size_t N> static bool upper(std::string_view field, FixedText<N>& out) {
+    template <std::size_t N> bool upper(std::string_view field, FixedText<N>& out) const {
+        static_assert(N <= 16);
         if (field.size() > N)
             return false;
-        char text[N];
+        char text[16];
+#if defined(__SSE2__)
+        // Sixteen bytes at once where the text has them: the field's own are taken.
+        if (!field.empty() && m_textEnd - field.data() >= 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(field.data()));
+            const __m128i lower = _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8('a' - 1)),
+                                                _mm_cmplt_epi8(v, _mm_set1_epi8('z' + 1)));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(text),
+                             _mm_sub_epi8(v, _mm_and_si128(lower, _mm_set1_epi8('a' - 'A'))));
+            out.assign(std::string_view(text, field.size()));
+            return true;
+        }
+#endif
         for (std::size_t i = 0; i < field.size(); ++i) {
             const char c = field[i];
             text[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
@@ -416,18 +472,18 @@ private:
             mantissa = mantissa * 10 + digit(*c);
         return c;
     }
-    void add(const char* start, const char* end) {
-        if (m_count < maxFields)
-            m_fields[m_count++] = std::string_view(start, static_cast<std::size_t>(end - start));
-    }
+    // Where the n-th field edge is kept: fields past the last kept share one spare slot.
+    static std::size_t slot(std::size_t n) { return std::min(n, maxFields); }
     // One bit for each of up to 64 bytes from `p` that is no separator, and in `quotes`
     // one for each quote: a point line is split from these masks instead of byte by
-    // byte (its fields are padded with runs of blanks).
-    static std::uint64_t fieldMask(const char* p, std::size_t n, std::uint64_t& quotes) {
+    // byte (its fields are padded with runs of blanks). Of the `room` bytes from `p` on,
+    // the first `n` are the line's; bytes past the line count as separators.
+    static std::uint64_t fieldMask(const char* p, std::size_t n, std::size_t room,
+                                   std::uint64_t& quotes) {
         char padded[64];
-        if (n < 64) {
+        if (room < 64) {
             std::memset(padded, ' ', sizeof padded);
-            std::memcpy(padded, p, n);
+            std::memcpy(padded, p, std::min<std::size_t>(n, 64));
             p = padded;
         }
         std::uint64_t separators = 0;
@@ -437,7 +493,9 @@ private:
         const __m128i tab = _mm_set1_epi8('\t');
         const __m128i comma = _mm_set1_epi8(',');
         const __m128i quote = _mm_set1_epi8('"');
-        for (int k = 0; k < 4; ++k) {
+        // Only the sixteen-byte pieces that hold some of the line.
+        const std::size_t pieces = n >= 64 ? 4 : (n + 15) / 16;
+        for (std::size_t k = 0; k < pieces; ++k) {
             const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
             const __m128i separator =
                 _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, blank), _mm_cmpeq_epi8(v, tab)),
@@ -454,10 +512,17 @@ private:
             quotes |= std::uint64_t{p[i] == '"'} << i;
         }
 #endif
-        return ~separators;
+        if (n >= 64)
+            return ~separators;
+        const std::uint64_t line = (std::uint64_t{1} << n) - 1;
+        quotes &= line;
+        return ~separators & line;
     }
 
-    std::array<std::string_view, maxFields> m_fields{};
+    const char* m_begin = nullptr;
+    const char* m_textEnd = nullptr; // of the text the line lies in
+    // Field i is [m_start[i], m_end[i]) of the line; the last slot is the spare one.
+    std::array<std::size_t, maxFields + 1> m_start{}, m_end{};
     std::size_t m_count = 0;
 };
 
@@ -467,8 +532,12 @@ bool contains(std::string_view line, std::string_view what) {
 
 class Parser {
 public:
-    Parser(Model& model, bool append, bool checkNul)
-        : m_model(model), m_append(append), m_checkNul(checkNul) {}
+    // `textEnd` ends the text the parsed lines lie in.
+    Parser(Model& model, bool append, bool checkNul, const char* textEnd)
+        : m_model(model), m_append(append), m_checkNul(checkNul), m_textEnd(textEnd),
+          m_axis(model.settings.axisOrder == "EN"   ? Axis::EN
+                 : model.settings.axisOrder == "NE" ? Axis::NE
+                                                    : Axis::Other) {}
 
     // `number` counts the file's lines from 1; `last` says that the line is the file's
     // last and has no line end.
@@ -492,6 +561,9 @@ private:
     bool parseText(std::string_view line);
     void parseComment(std::string_view line);
     void keep(int record, std::string_view line) { m_model.addInfoLineVerbatim(record, line); }
+    bool split(std::string_view line) {
+        return m_fields.split(line, static_cast<std::size_t>(m_textEnd - line.data()));
+    }
     void keepUnread(int record, std::string_view line, std::size_t number) {
         keep(record, line);
         keptLines.push_back(number);
@@ -513,6 +585,10 @@ private:
     infotype* m_claimedInfo = nullptr; // the last block a record has taken
     bool m_append;
     bool m_checkNul;
+    const char* m_textEnd;
+    // The project's axis order, which a load does not change, compared once.
+    enum class Axis { EN, NE, Other };
+    Axis m_axis;
     // Fields of the last point line read: a last line with fewer was cut off.
     std::size_t m_pointFields = 0;
     std::string m_base1, m_base2;
@@ -527,7 +603,7 @@ void Parser::parse(std::string_view line, std::size_t number, bool last) {
     }
     // A file that ends inside a point line (a copy broken off) would give a point at a
     // cut coordinate, far from the rest; it is kept as it stands instead.
-    if (last && m_pointFields > 0 && m_fields.split(line) && m_fields.count() < m_pointFields) {
+    if (last && m_pointFields > 0 && split(line) && m_fields.count() < m_pointFields) {
         int record = 0;
         if (Fields::integer(m_fields[0], record) && record == base::recordPoint) {
             keep(record, line);
@@ -540,7 +616,7 @@ void Parser::parse(std::string_view line, std::size_t number, bool last) {
 
 void Parser::parseRecord(std::string_view line, std::size_t number) {
     // Point lines, most of a catalogue, are read from their fields split once.
-    if (m_fields.split(line) && m_fields.count() > 0) {
+    if (split(line) && m_fields.count() > 0) {
         int record = 0;
         if (!Fields::integer(m_fields[0], record)) {
             notRecordLines.push_back(number);
@@ -663,13 +739,27 @@ bool Parser::parsePoint(std::string_view line, int record, int pos) {
 bool Parser::parsePointFields(int record) {
     const Fields& f = m_fields;
     punkttype p;
-    if (!Fields::upper(f[1], p.pktnr) || !Fields::upper(f[2], p.pkode))
+    if (!f.upper(f[1], p.pktnr) || !f.upper(f[2], p.pkode))
         return false;
     double c1 = 0, c2 = 0;
     if (!Fields::real(f[3], c1) || !Fields::real(f[4], c2))
         return false;
     if (record == base::recordPoint) {
-        catalogueToModel(m_model.settings.axisOrder, c1, c2, p.xp, p.yp);
+        // The axis order as read once for the load: catalogueToModel's rules.
+        switch (m_axis) {
+        case Axis::EN:
+            p.xp = -c1;
+            p.yp = c2;
+            break;
+        case Axis::NE:
+            p.xp = -c2;
+            p.yp = c1;
+            break;
+        case Axis::Other:
+            p.xp = c2;
+            p.yp = c1;
+            break;
+        }
         if (!Fields::real(f[5], p.zp))
             p.zp = undefinedReal;
         std::string_view origin = f[6];
@@ -800,7 +890,8 @@ bool loadCatalogueText(Model& model, std::string_view bytes, const std::string& 
     if (options.showWait)
         ui.beginWait("Indlæser data..."_cp);
 
-    Parser parser(model, options.append, std::memchr(bytes.data(), '\0', bytes.size()) != nullptr);
+    Parser parser(model, options.append, std::memchr(bytes.data(), '\0', bytes.size()) != nullptr,
+                  bytes.data() + bytes.size());
     LineReader lines(bytes);
     std::string_view line;
     bool capped = false;

@@ -24,6 +24,7 @@
 #include <benchmark/benchmark.h>
 #include <shapefil.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -237,6 +238,8 @@ BENCHMARK(ShapefileMillionVerticesOut)->Unit(benchmark::kMillisecond)->Iteration
 // The user's road as whole runs: the catalogue of the 10,000 lines loaded from its file,
 // everything selected and exported as a shapefile with its table, beside ogr2ogr making the
 // same shapefile from the CSV of the same lines (a process of its own, start-up included).
+// The two runs take turns, so a change in the machine's load falls on both; besides the
+// ratio of the sums, the lowest and highest ratio of one pair of runs are given.
 void ShapefileUsersRoad(benchmark::State& state) {
     const std::string csv = millionVertexCsv();
     const std::string catalogue = (folder() / "linjer.kat").string();
@@ -252,7 +255,8 @@ void ShapefileUsersRoad(benchmark::State& state) {
         }
         std::ofstream(catalogue, std::ios::binary) << zov::kuz::formatCatalogue(model, false);
     }
-    double ours = 0, ogr = 0, loaded = 0;
+    double ours = 0, ogr = 0, loaded = 0, exported = 0;
+    double worst = 0, best = 0;
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
         zov::kuz::Model model;
@@ -263,31 +267,42 @@ void ShapefileUsersRoad(benchmark::State& state) {
         }
         loaded += secondsSince(start);
         selectAll(model);
+        const auto exportStart = std::chrono::steady_clock::now();
         zov::kuz::ShapeExportOptions options;
         options.kind = 7;
         if (!zov::kuz::writeShapeFile(model, out, options)) {
             state.SkipWithError("the shapefile export failed");
             return;
         }
-        ours += secondsSince(start);
+        exported += secondsSince(exportStart);
+        const double road = secondsSince(start);
+        ours += road;
         fs::remove(ogrOut);
         start = std::chrono::steady_clock::now();
         const auto run =
             zov::test_support::runProgram({"ogr2ogr", "-f", "ESRI Shapefile", ogrOut, csv});
-        ogr += secondsSince(start);
+        const double theirs = secondsSince(start);
+        ogr += theirs;
         if (!run.started || run.exitCode != 0) {
             state.SkipWithError("ogr2ogr is not installed (gdal-bin) or failed");
             return;
         }
+        const double ratio = theirs / road;
+        worst = worst == 0 ? ratio : std::min(worst, ratio);
+        best = std::max(best, ratio);
     }
     state.counters["ogr2ogr_ratio"] = ogr / ours;
+    state.counters["lowest_ratio"] = worst;
+    state.counters["highest_ratio"] = best;
+    state.counters["export_ms"] =
+        benchmark::Counter(1000 * exported, benchmark::Counter::kAvgIterations);
     state.counters["road_ms"] = benchmark::Counter(1000 * ours, benchmark::Counter::kAvgIterations);
     state.counters["load_ms"] =
         benchmark::Counter(1000 * loaded, benchmark::Counter::kAvgIterations);
     state.counters["ogr2ogr_ms"] =
         benchmark::Counter(1000 * ogr, benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(ShapefileUsersRoad)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(ShapefileUsersRoad)->Unit(benchmark::kMillisecond)->Iterations(6);
 
 } // namespace
 

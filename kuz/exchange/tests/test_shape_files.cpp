@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 #include <shapefil.h>
 
+#include <algorithm>
 #include <clocale>
 #include <filesystem>
 #include <limits>
@@ -507,6 +508,40 @@ TEST_F(ShapeExport, BadKindAndUnwritableFolderKeepEarlierFiles) {
     }
     EXPECT_EQ(testing::readBytes(dir.file("x.shp")), before);
     EXPECT_EQ(testing::readBytes(dir.file("x.dbf")), table);
+    EXPECT_EQ(test_support::runProgram({"ogrinfo", "-ro", "-so", dir.file("x.shp")}).exitCode, 0);
+}
+
+// A disk that fills up under the export (here a file size limit) fails the export with the
+// message, and the files of an earlier export stay as they were, readable.
+TEST_F(ShapeExport, FullDiskFailsAndKeepsEarlierFiles) {
+    ZOV_REQUIRE_PEER(havePeers(), "ogr2ogr/ogrinfo (gdal-bin)");
+    ShapeExportOptions o;
+    o.kind = 1;
+    o.codeField = o.codeTextField = o.originField = o.heightField = o.infoField = true;
+    ASSERT_TRUE(writeShapeFile(m, dir.file("x.shp"), o));
+    const std::string shapes = testing::readBytes(dir.file("x.shp"));
+    const std::string table = testing::readBytes(dir.file("x.dbf"));
+    const std::string index = testing::readBytes(dir.file("x.shx"));
+    // Past the headers of each file, and one byte short of the largest: the last bytes
+    // of a file are the ones a buffered writer only puts out when it closes.
+    ASSERT_GT(shapes.size(), 200u);
+    ASSERT_GT(table.size(), 200u);
+    const rlim_t largest = std::max({shapes.size(), table.size(), index.size()});
+    for (const rlim_t limit : {rlim_t{150}, largest - 1}) {
+        o.kind = 1;
+        {
+            test_support::FileSizeLimit full(limit);
+            EXPECT_FALSE(writeShapeFile(m, dir.file("x.shp"), o)) << limit;
+        }
+        ASSERT_FALSE(errors().empty());
+        EXPECT_EQ(errors().back(), "Filen " + dir.file("x.shp") + " kan ikke skrives.");
+        EXPECT_EQ(testing::readBytes(dir.file("x.shp")), shapes) << limit;
+        EXPECT_EQ(testing::readBytes(dir.file("x.shx")), index) << limit;
+        EXPECT_EQ(testing::readBytes(dir.file("x.dbf")), table) << limit;
+    }
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        EXPECT_EQ(entry.path().filename().string().rfind(".zov-shape", 0), std::string::npos)
+            << entry.path();
     EXPECT_EQ(test_support::runProgram({"ogrinfo", "-ro", "-so", dir.file("x.shp")}).exitCode, 0);
 }
 

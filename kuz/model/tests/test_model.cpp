@@ -42,7 +42,7 @@ std::vector<std::string> backward(const Model& m) {
     std::vector<std::string> out;
     for (const punkttype* p = m.pointTail; p; p = p->prev)
         out.push_back(p->pktnr.str());
-    std::reverse(out.begin(), out.end());
+    std::reverse(out.begin(), out.end()); // in list order, comparable with forward()
     return out;
 }
 

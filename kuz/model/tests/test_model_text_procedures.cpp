@@ -62,7 +62,12 @@ private:
 
 class ModelProcedures : public ::testing::Test {
 protected:
+    // The settings are the program's own, shared by every test of the process: what the
+    // procedures need is set here and the earlier values come back after each test.
     void SetUp() override {
+        savedText = textSettings();
+        savedDecimals = formatDecimals();
+        savedParameters = projectParameters();
         textSettings() = TextSettings{};
         textSettings().size = 200; // a = 2.5, line step 2.5
         model.activeCode = "100";
@@ -78,6 +83,11 @@ protected:
         projectParameters().setValue(39, "     Y");
         projectParameters().setValue(40, "     X");
         projectParameters().setValue(41, "   Kote");
+    }
+    void TearDown() override {
+        textSettings() = savedText;
+        setFormatDecimals(savedDecimals);
+        projectParameters() = savedParameters;
     }
     std::vector<std::string> texts() const {
         std::vector<std::string> out;
@@ -99,6 +109,9 @@ protected:
     FakeUiPort port;
     std::optional<zov::platform::ScopedUiPort> scoped;
     std::filesystem::path folder;
+    TextSettings savedText;
+    FormatDecimals savedDecimals;
+    ProjectParameters savedParameters;
 };
 
 } // namespace

@@ -163,6 +163,12 @@ void expectVertices(const Model& m, const std::vector<Vertex>& want) {
 
 TEST(ModelToolsTest, AutoComputeRectanglesFromFieldCodes) {
     testing::ScriptedUi ui;
+    // The program's parameters are shared by every test of the process: put back after.
+    const base::ProjectParameters saved = base::projectParameters();
+    struct Restore {
+        const base::ProjectParameters& saved;
+        ~Restore() { base::projectParameters() = saved; }
+    } restore{saved};
     base::projectParameters().setValue(37, "Punktnr.");
     {
         // Three corners coded 1/2: the fourth completes the rectangle.
