@@ -437,9 +437,13 @@ bool kmsReadPlainPoint(std::string_view line, KmsPlainPoint& point) {
     const char* p = line.data();
     const char* const end = p + line.size();
     std::string_view record;
-    if (!nextPlainToken(p, end, record) || !nextPlainToken(p, end, point.number) ||
-        !nextPlainToken(p, end, point.code) || !skipToToken(p, end) ||
-        !readPlainReal(p, end, point.first) || !skipToToken(p, end) ||
+    // The record number as nearly every line begins, or found as the reader finds it.
+    if (line.size() > 2 && p[0] == ' ' && p[1] == '6' && isPlainSeparator(p[2]))
+        p += 2;
+    else if (!nextPlainToken(p, end, record))
+        return false;
+    if (!nextPlainToken(p, end, point.number) || !nextPlainToken(p, end, point.code) ||
+        !skipToToken(p, end) || !readPlainReal(p, end, point.first) || !skipToToken(p, end) ||
         !readPlainReal(p, end, point.second))
         return false;
     const auto rest = [&] { return static_cast<std::size_t>(p - line.data()); };

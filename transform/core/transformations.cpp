@@ -147,7 +147,10 @@ constexpr double kRadiansToDegrees = 180 / std::numbers::pi;
 inline bool run(PJ* pj, const PJ_COORD& in, PJ_COORD& out) {
     if (!pj)
         return false;
-    proj_errno_reset(pj);
+    // The context's error is cleared only when one is left from before (a refused point,
+    // a pipeline that could not be built): reading it costs a third of clearing it.
+    if (proj_errno(pj) != 0)
+        proj_errno_reset(pj);
     out = proj_trans(pj, PJ_FWD, in);
     return proj_errno(pj) == 0 && finite({out.xyz.x, out.xyz.y, out.xyz.z});
 }
@@ -229,7 +232,7 @@ void Transformations::resetContext() {
 
 std::int32_t Transformations::initialise(const std::string& definitionsFolder,
                                          const std::string& geoidFolder) {
-    std::lock_guard lock(m_mutex);
+    std::lock_guard lock(m_lock);
     std::error_code error;
     const bool haveDefinitions =
         !definitionsFolder.empty() &&
@@ -243,7 +246,7 @@ std::int32_t Transformations::initialise(const std::string& definitionsFolder,
 }
 
 std::int32_t Transformations::setGeoidFolder(const std::string& geoidFolder) {
-    std::lock_guard lock(m_mutex);
+    std::lock_guard lock(m_lock);
     m_geoidFolder = geoidFolder;
     resetContext();
     if (!m_context)
@@ -252,19 +255,19 @@ std::int32_t Transformations::setGeoidFolder(const std::string& geoidFolder) {
 }
 
 void Transformations::terminate() {
-    std::lock_guard lock(m_mutex);
+    std::lock_guard lock(m_lock);
     m_lastPair = nullptr;
     m_pairs.clear();
     m_context.reset();
 }
 
 bool Transformations::isInitialised() const {
-    std::lock_guard lock(m_mutex);
+    std::lock_guard lock(m_lock);
     return m_context != nullptr;
 }
 
 std::size_t Transformations::cachedPairCount() const {
-    std::lock_guard lock(m_mutex);
+    std::lock_guard lock(m_lock);
     return m_pairs.size();
 }
 
@@ -338,7 +341,7 @@ Transformations::Pair* Transformations::pairFor(std::string_view from, std::stri
 
 std::int32_t Transformations::transform(std::string_view from, std::string_view to,
                                         const Point3& in, Point3& out) {
-    std::lock_guard lock(m_mutex);
+    std::lock_guard lock(m_lock);
     if (!m_context)
         return statusNotInitialised;
     std::int32_t status = statusOk;
@@ -352,7 +355,7 @@ std::int32_t Transformations::transform(const char* from, const char* to, const 
                                         Point3& out) {
     if (!from || !to)
         return statusBadArgument;
-    std::lock_guard lock(m_mutex);
+    std::lock_guard lock(m_lock);
     if (!m_context)
         return statusNotInitialised;
     std::int32_t status = statusOk;
@@ -393,7 +396,7 @@ std::int32_t Transformations::transformOnPair(Pair* pair, std::int32_t status, c
 
 std::int32_t Transformations::localGeometry(std::string_view label, double x, double y,
                                             double& scale, double& convergence) {
-    std::lock_guard lock(m_mutex);
+    std::lock_guard lock(m_lock);
     if (!m_context)
         return statusNotInitialised;
     const std::optional<SystemLabel> parsed = parseSystemLabel(label);

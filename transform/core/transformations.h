@@ -5,6 +5,7 @@
 // Every call is serialised by one lock, so the library may be entered again from another
 // thread; a PROJ object is never used by two threads at once.
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -31,6 +32,30 @@ struct Point3 {
     double x = 0; // easting or longitude (radians)
     double y = 0; // northing or latitude (radians)
     double z = 0; // height
+};
+
+// The lock of every call. A catalogue's points take it once each, and an uncontended
+// std::mutex cost about a fifth of the library's own work on a point: here one atomic
+// exchange takes it and one gives it back. A thread that finds it taken sleeps on the word
+// (state 2: taken, and perhaps waited for) until the holder leaves and wakes one waiter.
+class CallLock {
+public:
+    void lock() {
+        int expected = 0;
+        if (!m_state.compare_exchange_strong(expected, 1, std::memory_order_acquire))
+            waitForTurn();
+    }
+    void unlock() {
+        if (m_state.exchange(0, std::memory_order_release) == 2)
+            m_state.notify_one();
+    }
+
+private:
+    void waitForTurn() {
+        while (m_state.exchange(2, std::memory_order_acquire) != 0)
+            m_state.wait(2, std::memory_order_relaxed);
+    }
+    std::atomic<int> m_state{0};
 };
 
 class Transformations {
@@ -75,7 +100,7 @@ private:
     std::int32_t transformOnPair(Pair* pair, std::int32_t status, const Point3& in, Point3& out);
     void resetContext();
 
-    mutable std::mutex m_mutex;
+    mutable CallLock m_lock;
     std::string m_definitionsFolder;
     std::string m_geoidFolder;
     std::unique_ptr<Context> m_context;
