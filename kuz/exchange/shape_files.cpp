@@ -1102,8 +1102,8 @@ bool writeShapeFile(const Model& model, const std::string& file,
     // Room for 48 bytes a selected vertex (a point's record is 44 at most, a vertex of a
     // line 32 with its height and measure): pages not written are never taken, and a
     // file of many short lines grows past it.
-    memory.expect(base + ".shp", 100 + 48 * static_cast<std::size_t>(
-                                              std::max(model.selectedCount + model.textCount, 0)));
+    memory.expect(base + ".shp", 100 + 48 * static_cast<std::size_t>(std::max(
+                                                model.selectedCount + model.textCount, 0)));
     ShapeWriter writer(model, options, type);
     bool ok = writer.create(base) && writer.run();
     ok = writer.close() && ok;

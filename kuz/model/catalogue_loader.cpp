@@ -14,8 +14,8 @@
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <charconv>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -461,7 +461,9 @@ public:
     }
 
 private:
-    static constexpr bool isSeparator(char c) { return c == ' ' || c == '\t' || c == ','; }
+    static constexpr bool isSeparator(char c) {
+        return c == ' ' || c == '\t' || c == ',';
+    }
 
     static unsigned digit(char c) {
         return static_cast<unsigned>(static_cast<unsigned char>(c) - '0');
@@ -473,7 +475,9 @@ private:
         return c;
     }
     // Where the n-th field edge is kept: fields past the last kept share one spare slot.
-    static std::size_t slot(std::size_t n) { return std::min(n, maxFields); }
+    static std::size_t slot(std::size_t n) {
+        return std::min(n, maxFields);
+    }
     // One bit for each of up to 64 bytes from `p` that is no separator, and in `quotes`
     // one for each quote: a point line is split from these masks instead of byte by
     // byte (its fields are padded with runs of blanks). Of the `room` bytes from `p` on,
