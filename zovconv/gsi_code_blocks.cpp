@@ -17,10 +17,6 @@ using namespace complib;
 
 namespace {
 
-bool defined(double value) {
-    return !_miss_real_(value);
-}
-
 double thousandth(double value) {
     return defined(value) ? value * 0.001 : value;
 }

@@ -28,8 +28,9 @@ bool blankOrControl(std::string_view line) {
     });
 }
 
-// A raw line echoed into a comment keeps its characters, control bytes excepted.
-std::string printable(std::string_view line) {
+// A raw line echoed into a comment keeps its first 80 characters, control bytes excepted
+// (zovconv::printable keeps the whole line).
+std::string printableHead(std::string_view line) {
     std::string out(line.substr(0, std::min<std::size_t>(line.size(), 80)));
     for (char& c : out) {
         const auto b = static_cast<unsigned char>(c);
@@ -168,7 +169,7 @@ void GsiImport::note(std::string_view text) {
 
 void GsiImport::unidentifiedLine(std::string_view line) {
     comment(texts::kUnidentified);
-    comment(printable(line));
+    comment(printableHead(line));
     m_state.unidentified = true;
     ++m_state.counter;
     if (++m_reportedUnidentified <= kUnidentifiedReported)

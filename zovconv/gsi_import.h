@@ -12,6 +12,7 @@
 // unidentified lines (the first 20 of them), words that cannot be read, texts cut to
 // their field, and blocks that would replace a record they were not meant for.
 
+#include "complib/missing_values.h"
 #include "zovconv/catalogue_sink.h"
 #include "zovconv/gsi_blocks.h"
 #include "zovconv/gsi_labels.h"
@@ -25,6 +26,11 @@
 namespace zov::zovconv::gsi {
 
 inline constexpr std::size_t kMaxCodes = 20;
+
+// Whether a value read from a block holds a value (not the missing-value mark).
+inline bool defined(double value) {
+    return !complib::_miss_real_(value);
+}
 
 // The conversion state of one run.
 struct ImportState {

@@ -18,10 +18,6 @@ namespace {
 // 0.001 as a single-precision constant: shorter slope distances are no distances.
 constexpr double kShortestDistance = static_cast<double>(0.001F);
 
-bool defined(double value) {
-    return !_miss_real_(value);
-}
-
 } // namespace
 
 void GsiImport::stationBlock() {

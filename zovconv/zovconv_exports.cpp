@@ -6,6 +6,7 @@
 #include "complib/text.h"
 #include "zovconv/converter_frame.h"
 #include "zovconv/converter_texts.h"
+#include "zovconv/export_channels.h"
 #include "zovconv/gsi_export.h"
 #include "zovconv/gsi_import.h"
 #include "zovconv/gsi_labels.h"
@@ -18,9 +19,7 @@ using namespace zov::zovconv;
 
 namespace {
 
-// Channels of the converters.
-constexpr int kInputChannel = 20;
-constexpr int kOutputChannel = 21;
+// The channel of the labels table.
 constexpr int kLabelsChannel = 22;
 
 } // namespace

@@ -22,8 +22,8 @@ using namespace zov::zovconv;
 
 namespace {
 
-constexpr int kInputChannel = 30;
-constexpr int kOutputChannel = 31;
+constexpr int kGeodimeterInputChannel = 30;
+constexpr int kGeodimeterOutputChannel = 31;
 constexpr int kConversionChannel = 32;
 constexpr int kLabelTextsChannel = 33;
 
@@ -39,7 +39,7 @@ ZOV_EXPORT void GEO2ZOV(std::int32_t* openMode, const char* rawFile, const char*
         using namespace zov::complib;
         // Every input is opened before the catalogue, so a missing one leaves an
         // existing catalogue as it was.
-        if (!run.openInput(kInputChannel, rawName, kKindRawData) ||
+        if (!run.openInput(kGeodimeterInputChannel, rawName, kKindRawData) ||
             !run.openInput(kConversionChannel, conversionName, kKindCodeTable))
             return Ending::Quiet;
         const int labelTextsStatus =
@@ -49,16 +49,16 @@ ZOV_EXPORT void GEO2ZOV(std::int32_t* openMode, const char* rawFile, const char*
             return Ending::Quiet;
         }
         if (!inputOpened(labelTextsStatus, texts::kGeoLabelTexts) ||
-            !run.openOutput(kOutputChannel, catalogueName, integerArgument(openMode),
+            !run.openOutput(kGeodimeterOutputChannel, catalogueName, integerArgument(openMode),
                             kKindObservations))
             return Ending::Quiet;
         geodimeter::ConversionTable table;
         table.read(kConversionChannel);
         geodimeter::LabelTexts labelTexts;
         labelTexts.read(kLabelTextsChannel);
-        geodimeter::GeoImport import(kOutputChannel, table, labelTexts);
+        geodimeter::GeoImport import(kGeodimeterOutputChannel, table, labelTexts);
         import.writeHeader(rawName);
-        import.convert(kInputChannel);
+        import.convert(kGeodimeterInputChannel);
         import.finish();
         if (import.unidentified() > 0)
             _wrerr_(formatI(import.unidentified(), 6) + std::string(texts::kGeoUnidentifiedCount));
@@ -72,9 +72,10 @@ ZOV_EXPORT void ZOV2GEO(const char* folder, const char* catalogue, const char* o
     const auto catalogueName = textArgument(catalogue, catalogueLength);
     const auto outputName = textArgument(outputFile, outputFileLength);
     runConverter(Converter::Zov2Geo, textArgument(folder, folderLength), [&](ConverterRun& run) {
-        if (!run.openExportFiles(kInputChannel, catalogueName, kOutputChannel, outputName))
+        if (!run.openExportFiles(kGeodimeterInputChannel, catalogueName, kGeodimeterOutputChannel,
+                                 outputName))
             return Ending::Quiet;
-        run.setCount(geodimeter::exportPoints(kInputChannel, kOutputChannel));
+        run.setCount(geodimeter::exportPoints(kGeodimeterInputChannel, kGeodimeterOutputChannel));
         return Ending::CountLine;
     });
 }
@@ -89,6 +90,6 @@ ZOV_EXPORT void FRI2ZOV(std::int32_t* fileCount, std::int32_t* layoutSwitch, con
     runConverter(Converter::Fri2Zov, textArgument(folder, folderLength), [&](ConverterRun& run) {
         return freeformat::convertFiles(run, integerArgument(fileCount),
                                         integerArgument(layoutSwitch) == 1, layout, controlName,
-                                        catalogueName, kOutputChannel);
+                                        catalogueName, kGeodimeterOutputChannel);
     });
 }

@@ -2,6 +2,7 @@
 #include "complib/export_frame.h"
 #include "complib/files.h"
 #include "zovconv/converter_frame.h"
+#include "zovconv/export_channels.h"
 #include "zovconv/ski_export.h"
 #include "zovconv/ski_import.h"
 
@@ -11,9 +12,6 @@ using zov::complib::textArgument;
 using namespace zov::zovconv;
 
 namespace {
-
-constexpr int kInputChannel = 20;
-constexpr int kOutputChannel = 21;
 
 void importSki(Converter converter, ski::FileKind kind, const char* skiFile, const char* catalogue,
                const char* folder, int skiFileLength, int catalogueLength, int folderLength) {

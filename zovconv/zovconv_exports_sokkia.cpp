@@ -5,6 +5,7 @@
 #include "complib/text.h"
 #include "zovconv/converter_frame.h"
 #include "zovconv/converter_texts.h"
+#include "zovconv/export_channels.h"
 #include "zovconv/sdr_export.h"
 #include "zovconv/sdr_import.h"
 
@@ -13,13 +14,6 @@
 using zov::complib::integerArgument;
 using zov::complib::textArgument;
 using namespace zov::zovconv;
-
-namespace {
-
-constexpr int kInputChannel = 20;
-constexpr int kOutputChannel = 21;
-
-} // namespace
 
 ZOV_EXPORT void SOKKIA2ZOV(std::int32_t* openMode, const char* rawFile, const char* catalogue,
                            const char* folder, std::int32_t* commentSwitch, int rawFileLength,

@@ -2,6 +2,7 @@
 #include "complib/export_frame.h"
 #include "complib/files.h"
 #include "zovconv/converter_frame.h"
+#include "zovconv/export_channels.h"
 #include "zovconv/zeiss_export.h"
 #include "zovconv/zeiss_import.h"
 
@@ -10,13 +11,6 @@
 using zov::complib::integerArgument;
 using zov::complib::textArgument;
 using namespace zov::zovconv;
-
-namespace {
-
-constexpr int kInputChannel = 20;
-constexpr int kOutputChannel = 21;
-
-} // namespace
 
 ZOV_EXPORT void ZEISS2ZOV(std::int32_t* openMode, std::int32_t* header, std::int32_t* content,
                           const char* rawFile, const char* catalogue, const char* folder,

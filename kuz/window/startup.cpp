@@ -28,17 +28,9 @@ namespace {
 
 constexpr std::string_view endText = "KUZ afsluttes ...";
 
-std::string trimmed(std::string_view text) {
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos)
-        return {};
-    const auto last = text.find_last_not_of(' ');
-    return std::string(text.substr(first, last - first + 1));
-}
-
 // The folder part of a catalogue argument, or empty when it names none.
 std::string folderPart(std::string_view argument) {
-    const std::string path = platform::normalizeSeparators(trimmed(argument));
+    const std::string path = platform::normalizeSeparators(base::trimBlanks(argument));
     const auto slash = path.rfind('/');
     if (slash == std::string::npos)
         return {};
@@ -60,7 +52,7 @@ void endWithMessage(std::string_view text) {
 std::string catalogueOnDisk(const std::string& projectFolder, const std::string& catalogue) {
     if (catalogue.empty())
         return {};
-    std::string path = platform::normalizeSeparators(trimmed(catalogue));
+    std::string path = platform::normalizeSeparators(base::trimBlanks(catalogue));
     if (!path.empty() && path.front() != '/')
         path = platform::joinPath(projectFolder, path);
     return platform::existingSpelling(path);
@@ -118,8 +110,8 @@ ProjectChoice chooseProject(const std::vector<std::string>& arguments,
     }
     if (arguments.size() == 2) {
         base::writeDebugLog("paramCount = 2");
-        const std::string folder =
-            platform::existingSpelling(platform::normalizeSeparators(trimmed(arguments[0])));
+        const std::string folder = platform::existingSpelling(
+            platform::normalizeSeparators(base::trimBlanks(arguments[0])));
         choice.catalogue = arguments[1];
         if (!isFolder(folder)) {
             endWithMessage("Mappe " + platform::pathToText(arguments[0]) + " findes ikke!");
@@ -170,7 +162,7 @@ bool readParameters() {
     if (!editorFileThere)
         base::writeEditorParameters();
     base::ProjectParameters& p = base::projectParameters();
-    if (trimmed(p.value(51)).empty()) {
+    if (base::trimBlanks(p.value(51)).empty()) {
         p.setValue(51, s.projectFolder + "/");
         base::applyProjectParameters(p);
         base::writeProjectParameters();
@@ -183,10 +175,10 @@ void applyProjectToModel(Model& model) {
     const base::ProjectAdminLines& admin = base::projectAdminLines();
     model.settings.axisOrder = s.axisOrder;
     model.settings.coordinateSystemName = s.coordinateSystemName;
-    model.settings.requesterId = trimmed(admin.lines[5]);
-    model.settings.task = trimmed(admin.lines[6]);
-    model.settings.journalNumber = trimmed(admin.lines[7]);
-    model.settings.initials = trimmed(admin.lines[8]);
+    model.settings.requesterId = base::trimBlanks(admin.lines[5]);
+    model.settings.task = base::trimBlanks(admin.lines[6]);
+    model.settings.journalNumber = base::trimBlanks(admin.lines[7]);
+    model.settings.initials = base::trimBlanks(admin.lines[8]);
     model.settings.zone = s.utmZone;
     const base::EditorSettings& e = base::editorSettings();
     model.view.gridSpacing = e.gridSpacing > 0 ? e.gridSpacing : 10;
@@ -200,7 +192,8 @@ bool startEditor(KuzEditor& editor, const ProjectChoice& choice) {
     std::error_code ec;
     std::filesystem::current_path(choice.projectFolder, ec);
     if (!base::projectFilesExist()) {
-        platform::ui().showError("Parameterfiler findes ikke i " + trimmed(s.projectFolder));
+        platform::ui().showError("Parameterfiler findes ikke i " +
+                                 base::trimBlanks(s.projectFolder));
         platform::ui().showInfo(endText);
         return false;
     }
@@ -238,8 +231,9 @@ bool startEditor(KuzEditor& editor, const ProjectChoice& choice) {
     const std::string catalogue = catalogueOnDisk(choice.projectFolder, choice.catalogue);
     // A catalogue that is not there is said, and the editor starts untitled.
     if (!catalogue.empty() && !platform::fileExists(catalogue))
-        platform::ui().showError("Filen: " + platform::pathToText(trimmed(choice.catalogue)) +
-                                 " eksisterer ikke !");
+        platform::ui().showError(
+            "Filen: " + platform::pathToText(base::trimBlanks(choice.catalogue)) +
+            " eksisterer ikke !");
     if (!catalogue.empty() && platform::fileExists(catalogue)) {
         base::writeDebugLog("get_data");
         LoadOptions options;
@@ -314,7 +308,7 @@ bool initialiseProjectFolder() {
     bool copied = false;
     for (int i = 0; i < 5; ++i) {
         const auto source = platform::resolveExisting(platform::joinPath(program, names[i]));
-        if (!source || !trimmed(folderEntry[i]).empty())
+        if (!source || !base::trimBlanks(folderEntry[i]).empty())
             continue;
         if (i == 1) {
             // kelu.par takes the project folder as its standard folder 1.

@@ -59,7 +59,7 @@ std::string menuPath(std::string_view utf8) {
     return path;
 }
 
-std::string trimmedNumber(const punkttype& p) {
+std::string trimmedPointNumber(const punkttype& p) {
     return base::trimBlanks(p.pktnr.view());
 }
 
@@ -75,7 +75,7 @@ MapPick pickAt(KuzEditor& e, PixelPoint pixel) {
         e.host().movePointer(pixel);
     if (r.point) {
         pick.snapped = r.point;
-        pick.number = trimmedNumber(*r.point);
+        pick.number = trimmedPointNumber(*r.point);
     }
     return pick;
 }
@@ -88,7 +88,7 @@ const punkttype* pointAt(KuzEditor& e, PixelPoint pixel, const MapPick* snapped 
 }
 
 // The first vertex of the object that holds `hit`; single points are refused.
-const punkttype* objectStart(const Model& model, const punkttype* hit) {
+const punkttype* firstVertexOfObject(const Model& model, const punkttype* hit) {
     if (!hit)
         return nullptr;
     const std::vector<punkttype*> vertices = cs::objectOf(model, hit);
@@ -111,7 +111,7 @@ cs::PlanePoint3 plane3(const MapPick& p) {
     return {p.x, p.y, p.z};
 }
 
-bool refuseWithoutSelection(KuzEditor& e) {
+bool refuseConstructionWithoutSelection(KuzEditor& e) {
     if (e.model.selectedCount != 0)
         return false;
     platform::ui().showError(cs::noSelectionText);
@@ -315,7 +315,7 @@ void circleLineDown(KuzEditor& e, const MapMouse& m) {
         e.wr_prompt("Udpeg punkt på cirkel"_cp);
         return;
     }
-    if (const punkttype* circle = objectStart(e.model, pointAt(e, m.pixel, &pick)))
+    if (const punkttype* circle = firstVertexOfObject(e.model, pointAt(e, m.pixel, &pick)))
         finishRedraw(e, cs::circleLineIntersection(w, circle));
     e.InfoState();
 }
@@ -327,7 +327,7 @@ void twoObjectsDown(KuzEditor& e, const MapMouse& m) {
         return;
     const bool line = e.state == 903;
     const punkttype* hit = pointAt(e, m.pixel);
-    const punkttype* picked = line ? objectStart(e.model, hit) : hit;
+    const punkttype* picked = line ? firstVertexOfObject(e.model, hit) : hit;
     if (line)
         e.host().movePointer(m.pixel);
     if (!picked)
@@ -605,7 +605,7 @@ void runRow(KuzEditor& e, const cs::ConstructCommand& c) {
         if (writesHeader(c.handler))
             cs::writeResultHeader(constructionWork(e), e.functionName);
     }
-    if (c.needsSelection && refuseWithoutSelection(e))
+    if (c.needsSelection && refuseConstructionWithoutSelection(e))
         return;
     if (runPolygonCommand(e, c.handler))
         return;

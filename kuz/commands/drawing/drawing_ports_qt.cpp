@@ -5,6 +5,7 @@
 #include "base/core/text.h"
 #include "base/ui/colour_table_editor.h"
 #include "base/ui/decimal_field.h"
+#include "kuz/commands/port_texts_qt.h"
 #include "kuz/construct/ui/coordinate_dialog.h"
 #include "kuz/terrain/ui/terrain_3d_dialog.h"
 #include "kuz/window/clipboard_keys_qt.h"
@@ -39,10 +40,6 @@ namespace zov::kuz::window {
 using namespace platform::literals;
 
 namespace {
-
-QString q(std::string_view cp1252) {
-    return platform::toQString(cp1252);
-}
 
 QColor colourOf(int index) {
     const int rgb = base::indexToDrawColor(index);

@@ -57,10 +57,6 @@ EditFamilyState& familyState(KuzEditor& e) {
     return e.ports.state<EditFamilyState>();
 }
 
-bool textsShown() {
-    return base::editorSettings().showTexts;
-}
-
 // The point under the click nearest to it, when the user accepts it: one question per
 // click, however many points share the pixels under it at an overview scale.
 punkttype* pickPointAt(KuzEditor& e, PixelPoint pixel) {
@@ -86,7 +82,7 @@ punkttype* pickPointAt(KuzEditor& e, PixelPoint pixel) {
 }
 
 txt_type* pickTextAt(KuzEditor& e, PixelPoint pixel) {
-    if (!textsShown())
+    if (!base::editorSettings().showTexts)
         return nullptr;
     return pickText(e.model, e.model.view, e.snap.pickRadius, pixel,
                     base::trimBlanks(base::projectParameters().value(38)));
@@ -95,13 +91,13 @@ txt_type* pickTextAt(KuzEditor& e, PixelPoint pixel) {
 // A click of the move modes as a world point, snapped to a point or line when snapping
 // is on. The height counts for a move only when it came from a snapped object with
 // "Snap &Z" on: a click beside every object has no measured height.
-struct Click {
+struct EditClick {
     PickedPoint p;
     bool heightAware = false;
 };
-Click snappedClick(KuzEditor& e, PixelPoint pixel, double height) {
+EditClick snappedEditClick(KuzEditor& e, PixelPoint pixel, double height) {
     const WorldPoint w = e.pixelToWorld(pixel);
-    Click c{{w.x, w.y, height}, false};
+    EditClick c{{w.x, w.y, height}, false};
     e.snap.options.heightSnap = e.heightSnap;
     const SnapResult r =
         snapToPointOrLine(e.model, e.snap, e.snapDialogs(), pixel, c.p.x, c.p.y, c.p.z);
@@ -182,7 +178,7 @@ void moveFirstClick(KuzEditor& e, const MapMouse& m) {
         break;
     case 2:
     case 3: {
-        const Click c = snappedClick(e, m.pixel, 0);
+        const EditClick c = snappedEditClick(e, m.pixel, 0);
         e.pickPoint1 = c.p;
         e.heightAtClick1 = c.heightAware;
         found = true;
@@ -257,7 +253,7 @@ void moveSecondClick(KuzEditor& e, const MapMouse& m) {
         return;
     }
     const double ownHeight = e.substate == 1 && s.pickedPoint ? s.pickedPoint->zp : undefinedReal;
-    const Click c = snappedClick(e, m.pixel, ownHeight);
+    const EditClick c = snappedEditClick(e, m.pixel, ownHeight);
     e.pickPoint2 = c.p;
     e.heightAtClick2 = c.heightAware;
     if (e.substate == 7) {
@@ -338,7 +334,7 @@ void moveSecondClick(KuzEditor& e, const MapMouse& m) {
 void rotateAngleClick(KuzEditor& e, const MapMouse& m) {
     if (m.button == MouseButton::Right)
         return;
-    const Click c = snappedClick(e, m.pixel, undefinedReal);
+    const EditClick c = snappedEditClick(e, m.pixel, undefinedReal);
     if (e.clickStep == 3) {
         e.pickPoint3 = c.p;
         e.wr_prompt("Udpeg 2. vinkel-punkt");
@@ -382,7 +378,7 @@ void moveDown(KuzEditor& e, const MapMouse& m) {
 void rotateSelectionDown(KuzEditor& e, const MapMouse& m) {
     if (m.button != MouseButton::Left)
         return; // the angle may be typed through the pop-up's "&Indtast"
-    const Click c = snappedClick(e, m.pixel, undefinedReal);
+    const EditClick c = snappedEditClick(e, m.pixel, undefinedReal);
     e.model.dataChanged = true;
     if (e.clickStep == 1) {
         e.pickPoint1 = c.p;
@@ -410,7 +406,7 @@ void mirrorDown(KuzEditor& e, const MapMouse& m) {
         e.InfoState();
         return;
     }
-    const Click c = snappedClick(e, m.pixel, undefinedReal);
+    const EditClick c = snappedEditClick(e, m.pixel, undefinedReal);
     if (e.clickStep == 1) {
         e.pickPoint1 = c.p;
         e.clickStep = 2;
@@ -431,7 +427,7 @@ void scaleDown(KuzEditor& e, const MapMouse& m) {
         e.InfoState();
         return;
     }
-    const Click c = snappedClick(e, m.pixel, undefinedReal);
+    const EditClick c = snappedEditClick(e, m.pixel, undefinedReal);
     const std::vector<std::string> labels = {base::trimBlanks(base::projectParameters().value(39)),
                                              base::trimBlanks(base::projectParameters().value(40)),
                                              base::trimBlanks(base::projectParameters().value(41))};
@@ -504,7 +500,7 @@ void infoDown(KuzEditor& e, const MapMouse& m) {
         e.model.setSelected(p, select);
         saved = true;
     }
-    if (editor && textsShown())
+    if (editor && base::editorSettings().showTexts)
         for (txt_type* t = e.model.textHead; t; t = t->next) {
             if (!t->vis || !t->scaleOK || !under(t->xp, t->yp))
                 continue;
@@ -575,14 +571,14 @@ void deleteByClickCommand(KuzEditor& e) {
 }
 
 void selectAllCommand(KuzEditor& e, bool select) {
-    selectAll(e.model, select, textsShown());
+    selectAll(e.model, select, base::editorSettings().showTexts);
     e.marksOnce = true;
     e.selectionOnlyChanged = true;
     e.plotpunkter();
 }
 
 void invertCommand(KuzEditor& e) {
-    invertSelection(e.model, textsShown());
+    invertSelection(e.model, base::editorSettings().showTexts);
     e.marksOnce = true;
     e.selectionOnlyChanged = true;
     e.plotpunkter();

@@ -1,5 +1,6 @@
 #pragma once
-// What the edit commands and their routines share (inside the edit family only).
+// What the edit commands and their routines share (inside the edit family; the info-text
+// commands mark their point edits the same way).
 
 namespace zov::kuz {
 class Model;

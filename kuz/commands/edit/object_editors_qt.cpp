@@ -4,6 +4,7 @@
 #include "base/ui/dialog_buttons.h"
 #include "kuz/commands/edit/edit_commands.h"
 #include "kuz/commands/info/info_text_commands.h"
+#include "kuz/commands/port_texts_qt.h"
 #include "kuz/commands/selection/selection_commands.h"
 #include "kuz/model/model.h"
 #include "kuz/window/editor.h"
@@ -34,10 +35,6 @@ using platform::fromQString;
 using platform::toQString;
 
 namespace {
-
-QString q(std::string_view cp1252) {
-    return toQString(cp1252);
-}
 
 // The code's description, hidden when the code is not in the table.
 void showDescription(QLabel* label, const std::string& description) {

@@ -3,6 +3,7 @@
 #include "base/core/project_settings.h"
 #include "base/core/text.h"
 #include "kuz/commands/entry/snap_entry.h"
+#include "kuz/commands/port_texts_qt.h"
 #include "kuz/window/editor.h"
 #include "platform/cp1252.h"
 #include "platform/qt/qt_text.h"
@@ -34,9 +35,6 @@ using namespace platform::literals;
 
 namespace {
 
-QString q(std::string_view cp1252) {
-    return platform::toQString(cp1252);
-}
 std::string s(const QLineEdit* e) {
     return platform::fromQString(e->text());
 }

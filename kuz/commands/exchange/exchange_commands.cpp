@@ -5,6 +5,7 @@
 #include "base/core/program_services.h"
 #include "base/core/project_parameters.h"
 #include "base/core/project_settings.h"
+#include "base/core/text.h"
 #include "kuz/commands/maps/maps_commands.h"
 #include "kuz/exchange/clipboard_paste.h"
 #include "kuz/exchange/geo_transform.h"
@@ -82,17 +83,9 @@ void viewCorners(const KuzEditor& e, WorldPoint& a, WorldPoint& b) {
     b = e.model.view.screenToWorld(e.host().mapWidth(), e.host().mapHeight());
 }
 
-std::string trimmed(std::string_view text) {
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos)
-        return {};
-    const auto last = text.find_last_not_of(' ');
-    return std::string(text.substr(first, last - first + 1));
-}
-
 // A typed number of the camera fields; what does not read as a number gives nothing.
 std::optional<double> typedCoordinate(const std::string& text) {
-    const std::string t = trimmed(text);
+    const std::string t = base::trimBlanks(text);
     if (t.empty())
         return std::nullopt;
     return platform::parseRealText(t);
@@ -193,7 +186,7 @@ void shapeExport(KuzEditor& e) {
     ShapeDialogStart start;
     start.mode = 2;
     // The task's name (else the catalogue's) as a shapefile in the GIS folder.
-    std::string task = trimmed(s.currentTaskText);
+    std::string task = base::trimBlanks(s.currentTaskText);
     if (task.empty())
         task = std::filesystem::path(e.model.catalogueFile).stem().string();
     start.outputFile = base::qualifyFileName(task + ".shp", 10);
@@ -203,7 +196,7 @@ void shapeExport(KuzEditor& e) {
         ShapeExportOptions& x = answer->exportOptions;
         // A blank field name takes its default.
         const auto named = [](std::string& name, const char* fallback) {
-            name = trimmed(name);
+            name = base::trimBlanks(name);
             if (name.empty())
                 name = fallback;
         };
@@ -402,10 +395,11 @@ void googleEarth(KuzEditor& e) {
     // The view's centre as the project's first and second coordinate.
     double first = 0, second = 0;
     modelToCatalogue(s.axisOrder, (v.xmin + v.xmax) / 2, (v.ymin + v.ymax) / 2, first, second);
-    start.cameraFirst = trimmed(base::formatCoordinate(first));
-    start.cameraSecond = trimmed(base::formatCoordinate(second));
+    start.cameraFirst = base::trimBlanks(base::formatCoordinate(first));
+    start.cameraSecond = base::trimBlanks(base::formatCoordinate(second));
     const double z = e.model.newZp;
-    start.cameraAltitude = trimmed(base::formatHeight(std::abs(z - undefinedReal) < 1e-6 ? 0 : z));
+    start.cameraAltitude =
+        base::trimBlanks(base::formatHeight(std::abs(z - undefinedReal) < 1e-6 ? 0 : z));
     start.options.iconAddress = defaultKmlIcon(googleMapsHost);
     start.options.pictures = true;
     start.options.codeFolders = true;
@@ -428,7 +422,7 @@ void googleEarth(KuzEditor& e) {
         catalogueToModel(s.axisOrder, *c1, *c2, o.cameraX, o.cameraY);
         o.cameraAltitude = *h;
     }
-    if (!trimmed(answer->webAddress).empty() && !o.overlayImage.empty())
+    if (!base::trimBlanks(answer->webAddress).empty() && !o.overlayImage.empty())
         o.overlayImage =
             answer->webAddress + std::filesystem::path(o.overlayImage).filename().string();
     bool written = false;

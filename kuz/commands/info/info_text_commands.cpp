@@ -4,6 +4,7 @@
 #include "base/core/editor_parameters.h"
 #include "base/core/project_settings.h"
 #include "base/core/text.h"
+#include "kuz/commands/edit/edit_internal.h"
 #include "kuz/commands/options/option_commands.h"
 #include "kuz/commands/selection/selection_and_settings_commands.h"
 #include "kuz/exchange/exchange_dialogs.h"
@@ -28,15 +29,8 @@ using namespace platform::literals;
 
 namespace {
 
-InfoTextPort* port(KuzEditor& e) {
+InfoTextPort* infoTextPort(KuzEditor& e) {
     return e.ports.find<InfoTextPort>();
-}
-
-void markEdited(Model& model) {
-    model.dataChanged = true;
-    model.pointsEdited();
-    if (model.pointCount > 5000)
-        model.blocksStale = true;
 }
 
 bool inInfoList(const Model& model, const infotype* block) {
@@ -83,12 +77,12 @@ void NyTekst1Click(KuzEditor& e) {
     t.size = settings.textSize;
     t.rot = settings.textRotation;
     t.just = settings.textJustification;
-    if (InfoTextPort* p = port(e))
+    if (InfoTextPort* p = infoTextPort(e))
         p->showNewText(fillTextForm(e.model, t));
 }
 
 void IndstInfo1Click(KuzEditor& e) {
-    InfoTextPort* p = port(e);
+    InfoTextPort* p = infoTextPort(e);
     if (!p)
         return;
     const std::optional<std::vector<std::string>> lines =
@@ -98,7 +92,7 @@ void IndstInfo1Click(KuzEditor& e) {
 }
 
 void IndstInfo2Click(KuzEditor& e) {
-    InfoTextPort* p = port(e);
+    InfoTextPort* p = infoTextPort(e);
     if (!p || !p->askCodeInfoTable())
         return;
     insertCodeInfo(e.model, base::colourTables().codeInfoTable);
@@ -209,7 +203,7 @@ bool PointInfoSession::step(int direction, bool changed) {
     m_editor.plotpunkter();
     // After the redraw, which sets what is shown of the record.
     m_buffer = *to;
-    if (InfoTextPort* p = port(m_editor))
+    if (InfoTextPort* p = infoTextPort(m_editor))
         p->markPoint(to->xp, to->yp, base::trimBlanks(to->pktnr.view()));
     return true;
 }
@@ -248,7 +242,7 @@ bool PointInfoSession::showRecord() {
     }
     DbaseRecordState& state = m_editor.ports.state<DbaseRecordState>();
     state = *record;
-    if (InfoTextPort* p = port(m_editor))
+    if (InfoTextPort* p = infoTextPort(m_editor))
         p->showPointRecord(state);
     return true;
 }

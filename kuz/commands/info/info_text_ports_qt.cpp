@@ -5,6 +5,7 @@
 #include "base/ui/reg_combo_box.h"
 #include "kuz/commands/edit/object_editors_qt.h"
 #include "kuz/commands/info/info_text_commands.h"
+#include "kuz/commands/port_texts_qt.h"
 #include "kuz/commands/selection/dbase_record_window_qt.h"
 #include "kuz/model/model.h"
 #include "kuz/selection/ui/small_dialogs.h"
@@ -36,10 +37,6 @@ using platform::fromQString;
 using platform::toQString;
 
 namespace {
-
-QString q(std::string_view cp1252) {
-    return toQString(cp1252);
-}
 
 class QtInfoTextPort : public QObject, public InfoTextPort {
 public:

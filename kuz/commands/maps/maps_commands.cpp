@@ -58,7 +58,7 @@ void refreshWindow(KuzEditor& e) {
 }
 
 // A click of mode 12 as a world point: on the net, then on a point when snapping finds one.
-WorldPoint snappedClick(KuzEditor& e, PixelPoint pixel) {
+WorldPoint snappedWorldClick(KuzEditor& e, PixelPoint pixel) {
     const WorldPoint w = e.pixelToWorld(pixel);
     double x = w.x, y = w.y, z = undefinedReal;
     if (snapToPointOrLine(e.model, e.snap, e.snapDialogs(), pixel, x, y, z).snapped)
@@ -67,8 +67,8 @@ WorldPoint snappedClick(KuzEditor& e, PixelPoint pixel) {
 }
 
 // The picture commands' common start: status, prompt, the mode with click step 1.
-void enter(KuzEditor& e, std::string_view status, int state, int substate,
-           std::string_view prompt) {
+void enterMapsMode(KuzEditor& e, std::string_view status, int state, int substate,
+                   std::string_view prompt) {
     e.functionName = std::string(status);
     e.wr_status(status);
     e.setState(state, substate);
@@ -134,12 +134,12 @@ void placeDown(KuzEditor& e, const MapMouse& m) {
         return;
     MapsState& s = mapsState(e);
     if (e.clickStep == 1) {
-        s.first = snappedClick(e, m.pixel);
+        s.first = snappedWorldClick(e, m.pixel);
         e.clickStep = 2;
         e.wr_prompt("Udpeg 2. punkt");
         return;
     }
-    s.second = snappedClick(e, m.pixel);
+    s.second = snappedWorldClick(e, m.pixel);
     // Two corners on one row or column span nothing: the picture stays unplaced (its
     // aspect would divide by the zero side).
     if (s.first.x == s.second.x || s.first.y == s.second.y) {
@@ -169,7 +169,7 @@ void scaleOrMoveDown(KuzEditor& e, const MapMouse& m) {
         return;
     MapsState& s = mapsState(e);
     const bool scale = e.substate == 19;
-    const WorldPoint click = snappedClick(e, m.pixel);
+    const WorldPoint click = snappedWorldClick(e, m.pixel);
     if (e.clickStep == 1) {
         const auto grip = pictureGrip(e.model, p->Rect, m.pixel, click, e.snap.pickRadius);
         if (!grip)
@@ -435,7 +435,7 @@ void pictureMode(CommandTable& c, const char* id, std::string_view caption, std:
             prompt = std::string(prompt)](KuzEditor& e) {
                if (e.checkDrawing())
                    return;
-               enter(e, status, state, substate, prompt);
+               enterMapsMode(e, status, state, substate, prompt);
            },
            {}});
 }
@@ -502,7 +502,8 @@ int loadPicture(KuzEditor& e, const std::string& file, const PictureLoad& how) {
         if (how.redraw)
             e.plotpunkter();
     } else if (how.ask) {
-        enter(e, std::string("Angiv område for: "_cp) + p.PictName, 12, 12, " Udpeg 1. punkt ...");
+        enterMapsMode(e, std::string("Angiv område for: "_cp) + p.PictName, 12, 12,
+                      " Udpeg 1. punkt ...");
         e.crossHair = true;
         e.mapMenu = MapMenu::None;
         e.host().setMapMenu(MapMenu::None);
@@ -706,7 +707,7 @@ void Rotr2Click(KuzEditor& e) {
     if (!angle)
         return;
     mapsState(e).rotateAngle = *angle;
-    enter(e, std::string("Rotér billede"_cp), rotateMode, 0, "Udpeg billede");
+    enterMapsMode(e, std::string("Rotér billede"_cp), rotateMode, 0, "Udpeg billede");
 }
 
 void Gemudsnit1Click(KuzEditor& e) {
@@ -716,7 +717,7 @@ void Gemudsnit1Click(KuzEditor& e) {
         platform::ui().showError(std::string("Udpeg billede i liste først"_cp));
         return;
     }
-    enter(e, "Billede udsnit", 1, 4, " Udpeg 1. punkt ...");
+    enterMapsMode(e, "Billede udsnit", 1, 4, " Udpeg 1. punkt ...");
     e.crossHair = true;
     e.mapMenu = MapMenu::None;
     e.host().setMapMenu(MapMenu::None);
@@ -742,7 +743,7 @@ void WMSUpdate1Click(KuzEditor& e) {
 void WMSOpdatromrde1Click(KuzEditor& e) {
     if (e.checkDrawing() || !wmsCommandsEnabled(e))
         return;
-    enter(e, std::string("WMS opdatér område"_cp), 1, 6, " Udpeg 1. punkt ...");
+    enterMapsMode(e, std::string("WMS opdatér område"_cp), 1, 6, " Udpeg 1. punkt ...");
     e.crossHair = true;
     e.mapMenu = MapMenu::None;
     e.host().setMapMenu(MapMenu::None);
@@ -770,7 +771,7 @@ void Opdatrvalgteomrder1Click(KuzEditor& e) {
 void WMSInfo1Click(KuzEditor& e) {
     if (e.checkDrawing() || !wmsCommandsEnabled(e))
         return;
-    enter(e, "WMS Info", featureInfoMode, 0, "Udpeg objekt");
+    enterMapsMode(e, "WMS Info", featureInfoMode, 0, "Udpeg objekt");
 }
 
 void UdvidWMS1Click(KuzEditor& e) {
@@ -794,7 +795,7 @@ void WFSadmin1Click(KuzEditor& e) {
 void WFSOpdatromrde1Click(KuzEditor& e) {
     if (e.checkDrawing())
         return;
-    enter(e, std::string("WFS opdatér område"_cp), 1, 9, " Udpeg 1. punkt ...");
+    enterMapsMode(e, std::string("WFS opdatér område"_cp), 1, 9, " Udpeg 1. punkt ...");
     e.crossHair = true;
     e.mapMenu = MapMenu::None;
     e.host().setMapMenu(MapMenu::None);
@@ -809,7 +810,7 @@ void WCSUpdate1Click(KuzEditor& e) {
 void WCSOpdatromrde1Click(KuzEditor& e) {
     if (e.checkDrawing())
         return;
-    enter(e, std::string("WCS opdatér område"_cp), 1, 12, " Udpeg 1. punkt ...");
+    enterMapsMode(e, std::string("WCS opdatér område"_cp), 1, 12, " Udpeg 1. punkt ...");
     e.crossHair = true;
     e.mapMenu = MapMenu::None;
     e.host().setMapMenu(MapMenu::None);

@@ -6,6 +6,7 @@
 #include "base/core/text.h"
 #include "base/core/web_service_lists.h"
 #include "kuz/commands/maps/maps_commands.h"
+#include "kuz/commands/maps/maps_texts_qt.h"
 #include "kuz/commands/maps/picture_window_commands.h"
 #include "kuz/commands/maps/web_palette_commands.h"
 #include "kuz/commands/maps/web_palette_qt.h"
@@ -57,13 +58,7 @@ namespace zov::kuz::window {
 
 using namespace platform::literals;
 
-namespace {
-
-QString qs(std::string_view cp1252) {
-    return QString::fromStdString(platform::cp1252ToUtf8(cp1252));
-}
-
-} // namespace
+namespace {} // namespace
 
 // The picture window "Billeder": the pictures of the table in place order with their
 // visibility, the current picture selected, and the commands on it.

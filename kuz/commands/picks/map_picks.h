@@ -78,6 +78,9 @@ construct::GeometryWork work(KuzEditor& e);
 void changed(KuzEditor& e);
 
 void putPointerBack(KuzEditor& e, PixelPoint pixel);
+
+// The model's active group: one past the highest group number in use (a new 3D object's).
+void newGroup(KuzEditor& e);
 void setMenuDrawing(KuzEditor& e);
 
 // A right click ends the mode in Info; true when it did.

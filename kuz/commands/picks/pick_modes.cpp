@@ -2,6 +2,7 @@
 
 #include "base/core/editor_parameters.h"
 #include "kuz/commands/picks/map_picks.h"
+#include "kuz/model/code_visibility.h"
 #include "kuz/model/model.h"
 #include "kuz/model/snapping.h"
 #include "kuz/model/terrain.h"
@@ -357,6 +358,10 @@ void changed(KuzEditor& e) {
     e.model.pointsEdited();
     if (e.model.pointCount > 5000)
         e.model.blocksStale = true;
+}
+
+void newGroup(KuzEditor& e) {
+    e.model.activeGroup = highestGroupNumber(e.model) + 1;
 }
 
 void putPointerBack(KuzEditor& e, PixelPoint pixel) {

@@ -71,10 +71,6 @@ double heightOr0(double z) {
 
 // ---- 3D objects of three or four picks (12/26-29) ----
 
-void newGroup(KuzEditor& e) {
-    e.model.activeGroup = highestGroupNumber(e.model) + 1;
-}
-
 void boxOrPyramid(KuzEditor& e, bool pyramid) {
     const double x1 = e.pickPoint1.x, y1 = e.pickPoint1.y, z1 = heightOr0(e.pickPoint1.z);
     const double dx = e.pickPoint2.x - x1, dy = e.pickPoint2.y - y1;

@@ -43,10 +43,6 @@ base::Vector3 placement(KuzEditor& e, const MapMouse& m, bool noTerrain = false)
     return {c.p.x, c.p.y, z};
 }
 
-void newGroup(KuzEditor& e) {
-    e.model.activeGroup = highestGroupNumber(e.model) + 1;
-}
-
 void boxDown(KuzEditor& e, const MapMouse& m) {
     if (m.button == MouseButton::Right)
         return;

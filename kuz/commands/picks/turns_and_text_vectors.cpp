@@ -15,9 +15,8 @@ namespace zov::kuz::window {
 
 using namespace platform::literals;
 
+namespace picks {
 namespace {
-
-using namespace picks;
 
 // ---- 929: the area group of the picked area falls apart into its areas ----
 
@@ -144,18 +143,26 @@ void explodeCommand(KuzEditor& e) {
 }
 
 } // namespace
+} // namespace picks
 
 void registerPickModesMore(ModeTable& modes) {
-    modes.add({929, 0, "dissolve an area group", MapCursor::XHair1, dissolveDown, {}, {}, {}});
-    modes.add({949, 0, "rotate in 3D", MapCursor::XHair1, rotationDown, {}, {}, {}});
-    modes.add({950, 0, "revolution object", MapCursor::XHair1, rotationDown, {}, {}, {}});
     modes.add(
-        {1001, 0, "split texts and symbols into lines", MapCursor::XHair1, vectorDown, {}, {}, {}});
+        {929, 0, "dissolve an area group", MapCursor::XHair1, picks::dissolveDown, {}, {}, {}});
+    modes.add({949, 0, "rotate in 3D", MapCursor::XHair1, picks::rotationDown, {}, {}, {}});
+    modes.add({950, 0, "revolution object", MapCursor::XHair1, picks::rotationDown, {}, {}, {}});
+    modes.add({1001,
+               0,
+               "split texts and symbols into lines",
+               MapCursor::XHair1,
+               picks::vectorDown,
+               {},
+               {},
+               {}});
 }
 
 void registerPickCommandsMore(CommandTable& c) {
-    c.add({"TekstSplit1Click", "&Tekst", "S&plit", "", textToVectorCommand, {}});
-    c.add({"Split3Click", "V&algte/&Tekster", "Spl&it", "", explodeCommand, {}});
+    c.add({"TekstSplit1Click", "&Tekst", "S&plit", "", picks::textToVectorCommand, {}});
+    c.add({"Split3Click", "V&algte/&Tekster", "Spl&it", "", picks::explodeCommand, {}});
 }
 
 } // namespace zov::kuz::window

@@ -571,16 +571,12 @@ const infotype* findInfoLine(const Model& model, const infotype* from, std::stri
 
 namespace {
 
-SelectionFamilyState& familyState(KuzEditor& e) {
+SelectionFamilyState& selectionStateOf(KuzEditor& e) {
     return e.ports.state<SelectionFamilyState>();
 }
-SelectionPort* port(KuzEditor& e) {
+SelectionPort* selectionPort(KuzEditor& e) {
     return e.ports.find<SelectionPort>();
 }
-bool textsShown() {
-    return base::editorSettings().showTexts;
-}
-
 void redrawWithMarks(KuzEditor& e) {
     e.marksOnce = true;
     e.plotpunkter();
@@ -628,7 +624,7 @@ void lineGapsCommand(KuzEditor& e) {
     if (!gap)
         return;
     e.snap.snapDistance = *gap * *gap;
-    selectAll(e.model, false, textsShown());
+    selectAll(e.model, false, base::editorSettings().showTexts);
     selectLineGaps(e.model, *gap);
     platform::ui().showInfo(std::to_string(e.model.selectedCount) + " punkter valgt");
     redrawWithMarks(e);
@@ -648,12 +644,12 @@ void originModeCommand(KuzEditor& e, int mode) {
 void windowSelect(KuzEditor& e, PixelPoint a, PixelPoint b) {
     const WorldPoint w1 = e.pixelToWorld(a);
     const WorldPoint w2 = e.pixelToWorld(b);
-    const SelectionFamilyState& s = familyState(e);
+    const SelectionFamilyState& s = selectionStateOf(e);
     const bool select = s.method != WindowMethod::WhollyInside;
     const bool whole = s.method != WindowMethod::Inside;
     if (a.x != b.x || a.y != b.y)
         selectInWindow(e.model, w1.x, w1.y, w2.x, w2.y, select, whole, s.splitAtEdges,
-                       textsShown());
+                       base::editorSettings().showTexts);
 }
 
 void windowSelectDown(KuzEditor& e, const MapMouse& m) {
@@ -688,11 +684,11 @@ void windowSelectUp(KuzEditor& e, const MapMouse& m) {
     e.InfoState();
 }
 
-void windowCommand(KuzEditor& e) {
+void selectionWindowCommand(KuzEditor& e) {
     e.functionName = "Vælg i vindue"_cp;
     e.wr_status(e.functionName);
-    if (SelectionPort* p = port(e))
-        p->showMethodWindow(familyState(e));
+    if (SelectionPort* p = selectionPort(e))
+        p->showMethodWindow(selectionStateOf(e));
     e.host().setMapCursor(MapCursor::Wind);
     e.mapMenu = MapMenu::None;
     e.host().setMapMenu(e.mapMenu);
@@ -704,7 +700,8 @@ void windowCommand(KuzEditor& e) {
 void screenWindowCommand(KuzEditor& e) {
     const WorldPoint a = e.pixelToWorld({0, 0});
     const WorldPoint b = e.pixelToWorld({e.host().mapWidth(), e.host().mapHeight()});
-    selectInWindow(e.model, a.x, a.y, b.x, b.y, true, false, false, textsShown());
+    selectInWindow(e.model, a.x, a.y, b.x, b.y, true, false, false,
+                   base::editorSettings().showTexts);
     redrawWithMarks(e);
     e.InfoState();
 }
@@ -776,7 +773,7 @@ void blockCommand(KuzEditor& e) {
 }
 
 void codeCommand(KuzEditor& e) {
-    SelectionPort* p = port(e);
+    SelectionPort* p = selectionPort(e);
     if (!p)
         return;
     std::vector<std::string> items;
@@ -818,7 +815,7 @@ std::vector<std::string> groupItems(const Model& model, int width, bool trimmed)
 void selectGroupCommand(KuzEditor& e) {
     e.functionName = "Udvælg punkter i gruppe"_cp;
     e.wr_status(e.functionName);
-    SelectionPort* p = port(e);
+    SelectionPort* p = selectionPort(e);
     if (!p)
         return;
     const std::optional<std::string> answer = p->chooseGroup(groupItems(e.model, 8, false), "", "");
@@ -835,7 +832,7 @@ void addToGroupCommand(KuzEditor& e) {
         platform::ui().showError("Der er ikke valgt punkter !");
         return;
     }
-    if (SelectionPort* p = port(e)) {
+    if (SelectionPort* p = selectionPort(e)) {
         e.model.activeGroup = highestGroupNumber(e.model);
         const std::optional<std::string> answer = p->chooseGroup(
             groupItems(e.model, 8, false), std::to_string(e.model.activeGroup + 1), "");
@@ -856,7 +853,7 @@ void newGroupCommand(KuzEditor& e) {
     e.host().setMapMenu(e.mapMenu);
     e.functionName = "Ny gruppe for objekt";
     e.wr_status(e.functionName);
-    SelectionPort* p = port(e);
+    SelectionPort* p = selectionPort(e);
     const std::optional<std::string> answer =
         p ? p->chooseGroup(groupItems(e.model, 10, true),
                            std::to_string(highestGroupNumber(e.model) + 1), "")
@@ -873,7 +870,7 @@ void newGroupCommand(KuzEditor& e) {
 }
 
 void activeGroupCommand(KuzEditor& e) {
-    SelectionPort* p = port(e);
+    SelectionPort* p = selectionPort(e);
     if (!p)
         return;
     const std::optional<std::string> answer = p->chooseGroup(
@@ -896,7 +893,12 @@ void registerSelectionCommands(CommandTable& c) {
     const std::string select = std::string("&Udvælg"_cp);
     // The selections by a property of the records.
     const std::string special = select + std::string("/Vælg &speciel"_cp);
-    c.add({"Vlgivindue1Click", select, std::string("Vælg i vin&due"_cp), "", windowCommand, {}});
+    c.add({"Vlgivindue1Click",
+           select,
+           std::string("Vælg i vin&due"_cp),
+           "",
+           selectionWindowCommand,
+           {}});
     c.add({"Vlgivinduesk1Click",
            select,
            std::string("Vælg i vindue (s&kærm)"_cp),

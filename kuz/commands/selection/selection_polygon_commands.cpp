@@ -25,10 +25,6 @@ using namespace platform::literals;
 
 namespace {
 
-bool textsShown() {
-    return base::editorSettings().showTexts;
-}
-
 SelectionFamilyState& choice(KuzEditor& e) {
     return e.ports.state<SelectionFamilyState>();
 }
@@ -53,7 +49,7 @@ void askPolygonChoice(KuzEditor& e) {
 }
 
 void selectInside(KuzEditor& e) {
-    selectInDrawPolygon(e.model, true, choice(e).polygonOverlap, textsShown());
+    selectInDrawPolygon(e.model, true, choice(e).polygonOverlap, base::editorSettings().showTexts);
 }
 
 // ---- "Vælg i &polygon": 201/1, ended by "&Afbryd" ----

@@ -27,7 +27,7 @@ using namespace platform::literals;
 
 namespace {
 
-TerrainPort* portOf(KuzEditor& e) {
+TerrainPort* terrainPortOf(KuzEditor& e) {
     return e.ports.find<TerrainPort>();
 }
 
@@ -42,7 +42,7 @@ MapWindowPlace windowPlace(const KuzEditor& e) {
 }
 
 // The handlers that ask before they drop a drawing in progress.
-bool guarded(std::string_view handler) {
+bool terrainGuarded(std::string_view handler) {
     for (std::string_view h : {"Skrtrekanter1Click", "Triangulr1Click", "Omdrejningsobjekt1Click",
                                "N3D2Click", "Rotr3D1Click", "Stroke1Click", "Vis3Click"})
         if (h == handler)
@@ -63,7 +63,7 @@ bool withoutPopup(std::string_view handler) {
 }
 
 // The mode, prompt and result header of a handler that prepares a mouse mode.
-void enterMode(KuzEditor& e, const MenuMode& m) {
+void enterMenuMode(KuzEditor& e, const MenuMode& m) {
     e.functionName = std::string(m.functionName);
     e.wr_status(e.functionName);
     if (m.writeHeader)
@@ -85,13 +85,13 @@ void enterMode(KuzEditor& e, const MenuMode& m) {
         e.wr_prompt(m.prompt);
 }
 
-void modeCommand(KuzEditor& e, std::string_view handler) {
-    if (guarded(handler) && e.checkDrawing())
+void terrainModeCommand(KuzEditor& e, std::string_view handler) {
+    if (terrainGuarded(handler) && e.checkDrawing())
         return;
     const std::optional<MenuMode> m =
         handler == "Gem3kanter1Click" ? Gem3kanter1Click(e.model) : menuModeFor(e.model, handler);
     if (m)
-        enterMode(e, *m);
+        enterMenuMode(e, *m);
 }
 
 void redrawIfChanged(KuzEditor& e, bool changed) {
@@ -104,7 +104,7 @@ void redrawIfChanged(KuzEditor& e, bool changed) {
 }
 
 void triangulateCommand(KuzEditor& e) {
-    TerrainPort* port = portOf(e);
+    TerrainPort* port = terrainPortOf(e);
     const long made = Dantrekanter1Click(e.model, [port](const Model& model) {
         return port ? port->triangulation(model) : std::nullopt;
     });
@@ -112,7 +112,7 @@ void triangulateCommand(KuzEditor& e) {
 }
 
 void squareNetCommand(KuzEditor& e) {
-    TerrainPort* port = portOf(e);
+    TerrainPort* port = terrainPortOf(e);
     const long made =
         Dannet2Click(e.model, [port](double zmin, double zmax, const std::string& code) {
             return port ? port->intervals(zmin, zmax, code) : std::nullopt;
@@ -134,7 +134,7 @@ void terrainViewerCommand(KuzEditor& e) {
     const std::optional<std::string> proposed =
         proposedGridFile(loadedName, terrainFolder(), place.centreXp, place.centreYp);
     Kuz3dChoice choice;
-    if (TerrainPort* port = portOf(e)) {
+    if (TerrainPort* port = terrainPortOf(e)) {
         const std::optional<Kuz3dChoice> answer =
             port->viewerOptions(proposed, e.model.selectedCount > 0);
         if (!answer)
@@ -154,7 +154,7 @@ void modelViewerCommand(KuzEditor& e) {
 }
 
 void loadGridCommand(KuzEditor& e) {
-    TerrainPort* port = portOf(e);
+    TerrainPort* port = terrainPortOf(e);
     const GreyPictureSink sink = port ? port->greyPicture() : GreyPictureSink{};
     const MapWindowPlace place = windowPlace(e);
     ArcInfogridfil2Click(e.model, terrainFolder(), place.centreXp, place.centreYp,
@@ -177,7 +177,7 @@ void closeGridCommand(KuzEditor& e) {
 // The 3D solids that ask their values before the mode: each value goes to the state the
 // clicks of the mode read; a refusal leaves the mode as it was unless said.
 void solidCommand(KuzEditor& e, std::string_view handler) {
-    if (guarded(handler) && e.checkDrawing())
+    if (terrainGuarded(handler) && e.checkDrawing())
         return;
     const std::optional<MenuMode> m = menuModeFor(e.model, handler);
     if (!m)
@@ -195,7 +195,7 @@ void solidCommand(KuzEditor& e, std::string_view handler) {
     if (placing)
         warnIfCodeHidden(e.model, e.model.activeCode);
     if (handler == "Kasse1Click" || handler == "Pyramide1Click") {
-        TerrainPort* port = portOf(e);
+        TerrainPort* port = terrainPortOf(e);
         const auto size =
             port ? port->solidSize(handler == "Kasse1Click" ? "Kasse" : "Pyramide", s.solidSize)
                  : std::nullopt;
@@ -210,7 +210,7 @@ void solidCommand(KuzEditor& e, std::string_view handler) {
         s.spiralTurns = ui.promptInteger("ZOV", "Antal vindinger", 1).value_or(1);
         s.spiralConic = ui.accept("Konisk ?");
     } else if (handler == "Omdrejningsobjekt1Click") {
-        TerrainPort* port = portOf(e);
+        TerrainPort* port = terrainPortOf(e);
         const auto turn = port ? port->revolution() : std::nullopt;
         if (!turn) {
             e.InfoState();
@@ -240,7 +240,7 @@ void solidCommand(KuzEditor& e, std::string_view handler) {
     } else if (handler == "Stroke1Click") {
         s.strokeDistance = 1.0;
     }
-    enterMode(e, *m);
+    enterMenuMode(e, *m);
     if (handler == "Stroke1Click") {
         // The distance is typed in the number palette while the mode runs.
         e.ports.state<EntryState>().enteredNumber = s.strokeDistance;
@@ -264,7 +264,7 @@ void squareGridCommand(KuzEditor& e) {
         return;
     }
     e.ports.state<TerrainState>().squareNetSize = *choice;
-    enterMode(e, *m);
+    enterMenuMode(e, *m);
 }
 
 // Mode 12/22: two corners, then the square net of the chosen size; Info.
@@ -293,7 +293,7 @@ void squareGridDown(KuzEditor& e, const MapMouse& m) {
 
 // "Grid-fil (Pla&cering)": the extents of the chosen grids are drawn.
 void gridPlacesCommand(KuzEditor& e) {
-    TerrainPort* port = portOf(e);
+    TerrainPort* port = terrainPortOf(e);
     if (!port)
         return;
     const std::vector<std::string> files = port->gridFiles(terrainFolder());
@@ -304,14 +304,14 @@ void gridPlacesCommand(KuzEditor& e) {
 
 // "Pa&rametrisk objekt": the window, then each click places the object (mode 603/1).
 void parametricCommand(KuzEditor& e) {
-    TerrainPort* port = portOf(e);
+    TerrainPort* port = terrainPortOf(e);
     TerrainState& s = e.ports.state<TerrainState>();
     const auto object = port ? port->parametricObject(s.parametric) : std::nullopt;
     if (!object)
         return;
     s.parametric = *object;
     if (const std::optional<MenuMode> m = menuModeFor(e.model, "Parametriskobjekt1Click"))
-        enterMode(e, *m);
+        enterMenuMode(e, *m);
 }
 
 void parametricDown(KuzEditor& e, const MapMouse& m) {
@@ -343,7 +343,7 @@ void objectViewDown(KuzEditor& e, const MapMouse& m) {
         return;
     }
     e.model.pickedObjectNo = object;
-    if (TerrainPort* port = portOf(e))
+    if (TerrainPort* port = terrainPortOf(e))
         port->showObjectView();
 }
 
@@ -362,7 +362,7 @@ void add(CommandTable& c, std::string id, std::string menu, std::string_view cap
 }
 
 CommandHandler modeOf(std::string_view handler) {
-    return [handler](KuzEditor& e) { modeCommand(e, handler); };
+    return [handler](KuzEditor& e) { terrainModeCommand(e, handler); };
 }
 
 } // namespace
