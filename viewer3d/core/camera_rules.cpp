@@ -1,6 +1,7 @@
 #include "viewer3d/core/camera_rules.h"
 
 #include "base/core/plane_geometry.h"
+#include "viewer3d/core/vec3_maths.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,28 +10,6 @@ namespace zov::viewer3d {
 
 namespace {
 
-Vec3 add(const Vec3& a, const Vec3& b) {
-    return {a.x + b.x, a.y + b.y, a.z + b.z};
-}
-Vec3 sub(const Vec3& a, const Vec3& b) {
-    return {a.x - b.x, a.y - b.y, a.z - b.z};
-}
-Vec3 mul(const Vec3& a, double s) {
-    return {a.x * s, a.y * s, a.z * s};
-}
-double dot(const Vec3& a, const Vec3& b) {
-    return a.x * b.x + a.y * b.y + a.z * b.z;
-}
-Vec3 cross(const Vec3& a, const Vec3& b) {
-    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-double length(const Vec3& a) {
-    return std::sqrt(dot(a, a));
-}
-Vec3 normalised(const Vec3& a) {
-    const double l = length(a);
-    return l > 0 ? mul(a, 1 / l) : a;
-}
 double planeDistance(const Camera& c) {
     return zov::base::distance2D(c.eye.x, c.eye.z, c.target.x, c.target.z);
 }
@@ -51,20 +30,20 @@ EyeAxes eyeAxes(const Camera& camera) {
 void moveForward(Camera& camera, double s) {
     const Vec3 before = camera.eye;
     const EyeAxes axes = eyeAxes(camera);
-    camera.eye = add(camera.eye, mul(axes.forward, s));
-    camera.eye = add(camera.eye, mul(axes.up, -(camera.eye.y - before.y)));
+    camera.eye = add(camera.eye, scaled(axes.forward, s));
+    camera.eye = add(camera.eye, scaled(axes.up, -(camera.eye.y - before.y)));
     camera.target.x += camera.eye.x - before.x;
     camera.target.z += camera.eye.z - before.z;
 }
 
 void slide(Camera& camera, double s) {
     const Vec3 before = camera.eye;
-    camera.eye = add(camera.eye, mul(eyeAxes(camera).right, s));
+    camera.eye = add(camera.eye, scaled(eyeAxes(camera).right, s));
     camera.target = add(camera.target, sub(camera.eye, before));
 }
 
 void lift(Camera& camera, double s) {
-    const Vec3 delta = mul(eyeAxes(camera).up, s);
+    const Vec3 delta = scaled(eyeAxes(camera).up, s);
     camera.eye = add(camera.eye, delta);
     camera.target = add(camera.target, delta);
 }
@@ -109,7 +88,7 @@ void swapEyeAndTarget(Camera& camera) {
 }
 
 void moveCloser(Camera& camera, bool towards) {
-    const Vec3 step = mul(sub(camera.target, camera.eye), 0.05);
+    const Vec3 step = scaled(sub(camera.target, camera.eye), 0.05);
     camera.eye = towards ? add(camera.eye, step) : sub(camera.eye, step);
 }
 
@@ -159,19 +138,19 @@ void input3Dx(Camera& camera, const Vec3& translation, const Vec3& rotationAxis,
         const Vec3 reference = std::abs(f.forward.x) < 1e-12 && std::abs(f.forward.z) < 1e-12
                                    ? Vec3{1, 0, 0}
                                    : Vec3{0, 1, 0};
-        f.up = normalised(sub(reference, mul(f.forward, dot(reference, f.forward))));
+        f.up = normalised(sub(reference, scaled(f.forward, dot(reference, f.forward))));
         f.right = cross(f.up, f.forward);
         return f;
     };
     EyeAxes f = frame();
-    const Vec3 move =
-        add(add(mul(f.right, -0.01 * tx), mul(f.up, 0.01 * tz)), mul(f.forward, 0.01 * ty));
+    const Vec3 move = add(add(scaled(f.right, -0.01 * tx), scaled(f.up, 0.01 * tz)),
+                          scaled(f.forward, 0.01 * ty));
     camera.eye = add(camera.eye, move);
     camera.target = add(camera.target, move);
     const double w = 0.01 * -ty;
     const double divisor = 1 - 0.01 * w;
     const double factor = divisor != 0 ? 1 / divisor : 0;
-    camera.eye = add(camera.target, mul(sub(camera.eye, camera.target), factor));
+    camera.eye = add(camera.target, scaled(sub(camera.eye, camera.target), factor));
 
     f = frame();
     const double turn = -0.02 * angle * rotationAxis.z * M_PI / 180;
@@ -180,9 +159,10 @@ void input3Dx(Camera& camera, const Vec3& translation, const Vec3& rotationAxis,
     const double dh = camera.target.y - camera.eye.y;
     const double h = std::sqrt(std::max(0.0, d * d - dh * dh));
     auto offset = [&](double p) {
-        return add(add(mul(f.right, std::sin(turn) * std::cos(p) * h), mul(f.up, std::sin(p) * d)),
-                   // Along D towards the camera, so that a twist keeps the distance.
-                   mul(f.forward, -(std::cos(turn) * std::cos(p) * h - h)));
+        return add(
+            add(scaled(f.right, std::sin(turn) * std::cos(p) * h), scaled(f.up, std::sin(p) * d)),
+            // Along D towards the camera, so that a twist keeps the distance.
+            scaled(f.forward, -(std::cos(turn) * std::cos(p) * h - h)));
     };
     auto notVertical = [&](const Vec3& eye) {
         const Vec3 v = normalised(sub(camera.target, eye));

@@ -1,6 +1,7 @@
 #include "viewer3d/core/object_constructors.h"
 
 #include "base/core/program_services.h"
+#include "viewer3d/core/vec3_maths.h"
 
 #include <cmath>
 
@@ -11,9 +12,6 @@ namespace {
 double distance(const Vec3& a, const Vec3& b) {
     return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) +
                      (a.z - b.z) * (a.z - b.z));
-}
-Vec3 cross(const Vec3& a, const Vec3& b) {
-    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "viewer3d/core/picking.h"
 
+#include "viewer3d/core/vec3_maths.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -8,20 +10,8 @@ namespace zov::viewer3d {
 
 namespace {
 
-Vec3 sub(const Vec3& a, const Vec3& b) {
-    return {a.x - b.x, a.y - b.y, a.z - b.z};
-}
 Vec3 addScaled(const Vec3& a, const Vec3& d, double s) {
     return {a.x + d.x * s, a.y + d.y * s, a.z + d.z * s};
-}
-double dot(const Vec3& a, const Vec3& b) {
-    return a.x * b.x + a.y * b.y + a.z * b.z;
-}
-Vec3 cross(const Vec3& a, const Vec3& b) {
-    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-double len(const Vec3& a) {
-    return std::sqrt(dot(a, a));
 }
 
 constexpr double none = std::numeric_limits<double>::infinity();
@@ -29,7 +19,7 @@ constexpr double none = std::numeric_limits<double>::infinity();
 // The ray parameter of the ray's closest approach to point p, and that distance.
 double closestTo(const Vec3& o, const Vec3& d, const Vec3& p, double& gap) {
     const double t = std::max(0.0, dot(sub(p, o), d));
-    gap = len(sub(addScaled(o, d, t), p));
+    gap = length(sub(addScaled(o, d, t), p));
     return t;
 }
 
@@ -80,7 +70,7 @@ double hitPolygon(const Vec3& o, const Vec3& d, const std::vector<Vec3>& nodes, 
         normal.y += (a.z - b.z) * (a.x + b.x);
         normal.z += (a.x - b.x) * (a.y + b.y);
     }
-    const double n = len(normal);
+    const double n = length(normal);
     if (n < 1e-12)
         return none;
     normal = {normal.x / n, normal.y / n, normal.z / n};
@@ -155,11 +145,11 @@ double hitObject(const SceneObject& object, const Vec3& o, const Vec3& d, double
         return hitPolygon(o, d, object.nodes, slope);
     case ObjectKind::Plane: {
         Vec3 normal = object.direction;
-        const double n = len(normal);
+        const double n = length(normal);
         if (n < 1e-12)
             return none;
         Vec3 across = cross(object.up, normal);
-        const double a = len(across);
+        const double a = length(across);
         if (a < 1e-12)
             return none;
         across = {across.x / a, across.y / a, across.z / a};
@@ -183,8 +173,10 @@ double hitObject(const SceneObject& object, const Vec3& o, const Vec3& d, double
     }
 }
 
-Vec3 unit(const Vec3& d) {
-    const double l = len(d);
+// Each coordinate divided by the length (not multiplied by its reciprocal, as normalised()
+// does); a zero direction stays as it is.
+Vec3 rayDirection(const Vec3& d) {
+    const double l = length(d);
     return l > 0 ? Vec3{d.x / l, d.y / l, d.z / l} : d;
 }
 
@@ -192,7 +184,7 @@ Vec3 unit(const Vec3& d) {
 
 std::vector<PickHit> pickObjects(const SceneObjects& objects, const Vec3& origin,
                                  const Vec3& direction, double slope, int maxHits) {
-    const Vec3 d = unit(direction);
+    const Vec3 d = rayDirection(direction);
     std::vector<PickHit> hits;
     for (int k = 0; k < objectKindCount; ++k) {
         const auto kind = static_cast<ObjectKind>(k);
@@ -220,7 +212,7 @@ std::vector<PickHit> pickObjects(const SceneObjects& objects, const Vec3& origin
 
 std::optional<int> pickLine(const SceneObjects& objects, const Vec3& origin, const Vec3& direction,
                             double slope) {
-    const Vec3 d = unit(direction);
+    const Vec3 d = rayDirection(direction);
     std::optional<int> best;
     double bestT = none;
     const auto& lines = objects.table(ObjectKind::Line);

@@ -5,6 +5,7 @@
 #include "base/core/record_lines.h"
 #include "base/core/text.h"
 #include "platform/cp1252.h"
+#include "viewer3d/core/vec3_maths.h"
 
 #include <cmath>
 
@@ -21,24 +22,8 @@ double distance3(const Vec3& a, bool aDefined, const Vec3& b, bool bDefined) {
     return std::sqrt(dx * dx + dy * dy + dz * dz);
 }
 
-Vec3 minus(const Vec3& a, const Vec3& b) {
-    return {a.x - b.x, a.y - b.y, a.z - b.z};
-}
-Vec3 scaled(const Vec3& a, double s) {
-    return {a.x * s, a.y * s, a.z * s};
-}
 Vec3 mid(const Vec3& a, const Vec3& b) {
     return {(a.x + b.x) / 2, (a.y + b.y) / 2, (a.z + b.z) / 2};
-}
-Vec3 crossOf(const Vec3& a, const Vec3& b) {
-    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-double lengthOf(const Vec3& a) {
-    return std::sqrt(a.x * a.x + a.y * a.y + a.z * a.z);
-}
-Vec3 unit(const Vec3& a) {
-    const double l = lengthOf(a);
-    return l > 0 ? scaled(a, 1 / l) : a;
 }
 
 void applyJustification(SceneObject& text, int justification) {
@@ -174,12 +159,12 @@ void SceneBuilder::codeLabel(const std::string& key, int slot, BuildResult& resu
     if (label == nullptr)
         return;
     const Vec3& p1 = m_group[0].p;
-    const Vec3 u = unit(minus(m_group[1].p, p1));
-    const Vec3 v = unit(minus(m_group[n - 2].p, p1));
+    const Vec3 u = normalised(sub(m_group[1].p, p1));
+    const Vec3 v = normalised(sub(m_group[n - 2].p, p1));
     label->text = key;
     label->lineColour = colourOfWindows(m_table.entry(slot).mat_color);
     label->alignment = label->layout = 1;
-    label->direction = unit(crossOf(u, v));
+    label->direction = normalised(cross(u, v));
     label->up = v;
     label->twoSided = true;
     label->size = 0.1;
@@ -493,7 +478,7 @@ bool SceneBuilder::lineEnd(const MaterialLookup& m, const std::string& key, Buil
                 o->Pickable = entry.mat_pickable;
                 o->scaleY = m_geometry.geoFactor;
                 o->height = length;
-                o->direction = length > 0 ? scaled(minus(p2, p1), 1 / length) : Vec3{0, 0, 1};
+                o->direction = length > 0 ? scaled(sub(p2, p1), 1 / length) : Vec3{0, 0, 1};
                 o->position = mid(p1, p2);
                 o->size = entry.mat_scale;
                 o->look = m_materials.setMaterial(entry);
@@ -633,9 +618,9 @@ bool SceneBuilder::planeEnd(const MaterialLookup& m, const std::string& key, Bui
     const Vec3& p1 = m_group[0].p;
     const double width = distance3(p1, true, m_group[1].p, true);
     const double height = distance3(p1, true, m_group[3].p, true);
-    const Vec3 u = width > 0 ? scaled(minus(m_group[1].p, p1), 1 / width) : Vec3{1, 0, 0};
-    const Vec3 v = height > 0 ? scaled(minus(m_group[3].p, p1), 1 / height) : Vec3{0, 1, 0};
-    const Vec3 normal = crossOf(u, v);
+    const Vec3 u = width > 0 ? scaled(sub(m_group[1].p, p1), 1 / width) : Vec3{1, 0, 0};
+    const Vec3 v = height > 0 ? scaled(sub(m_group[3].p, p1), 1 / height) : Vec3{0, 1, 0};
+    const Vec3 normal = cross(u, v);
     const bool shadow = type == "SHPLANE";
     const int planes = shadow ? 1 : 2;
     if (shadow) {

@@ -36,6 +36,7 @@
 #include "viewer3d/ui/code_windows.h"
 #include "viewer3d/ui/colour_scale_dialog.h"
 #include "viewer3d/ui/onscreen_icons.h"
+#include "viewer3d/ui/qt_conversions.h"
 #include "viewer3d/ui/scene_graph.h"
 #include "viewer3d/ui/scene_view.h"
 #include "viewer3d/ui/space_mouse.h"
@@ -101,14 +102,6 @@
 using namespace zov::platform::literals;
 
 namespace zov::viewer3d {
-
-namespace {
-
-QString q(std::string_view cp1252) {
-    return platform::toQString(cp1252);
-}
-
-} // namespace
 
 CameraTab::CameraTab(TfrmMain& main) : m_main(main) {}
 

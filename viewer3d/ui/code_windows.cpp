@@ -6,6 +6,7 @@
 #include "platform/cp1252.h"
 #include "platform/qt/qt_text.h"
 #include "platform/ui_port.h"
+#include "viewer3d/ui/qt_conversions.h"
 #include "viewer3d/ui/select_dialog.h"
 
 #include <QColorDialog>
@@ -28,9 +29,6 @@ namespace zov::viewer3d {
 
 namespace {
 
-QString q(std::string_view cp1252) {
-    return platform::toQString(cp1252);
-}
 std::string t(const QString& text) {
     return platform::fromQString(text);
 }

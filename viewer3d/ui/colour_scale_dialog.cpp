@@ -4,6 +4,7 @@
 #include "base/core/text.h"
 #include "platform/qt/qt_text.h"
 #include "platform/ui_port.h"
+#include "viewer3d/ui/qt_conversions.h"
 
 #include <QColorDialog>
 #include <QDialogButtonBox>
@@ -23,13 +24,6 @@
 namespace zov::viewer3d {
 
 namespace {
-QColor qColour(std::uint32_t windows) {
-    return QColor(int(windows & 0xFF), int((windows >> 8) & 0xFF), int((windows >> 16) & 0xFF));
-}
-std::uint32_t windowsColour(const QColor& c) {
-    return std::uint32_t(c.red()) | (std::uint32_t(c.green()) << 8) |
-           (std::uint32_t(c.blue()) << 16);
-}
 QString heightText(double v) {
     return platform::toQString(base::trimBlanks(base::formatHeight(v)));
 }

@@ -36,6 +36,7 @@
 #include "viewer3d/ui/objects_tab.h"
 #include "viewer3d/ui/onscreen_icons.h"
 #include "viewer3d/ui/picture_file.h"
+#include "viewer3d/ui/qt_conversions.h"
 #include "viewer3d/ui/scene_graph.h"
 #include "viewer3d/ui/scene_view.h"
 #include "viewer3d/ui/space_mouse.h"
@@ -104,10 +105,6 @@ using namespace zov::platform::literals;
 namespace zov::viewer3d {
 
 namespace {
-
-QString q(std::string_view cp1252) {
-    return zov::platform::toQString(cp1252);
-}
 
 osg::Vec4 colourOf(unsigned windowsColour) {
     const Colour c = colourOfWindows(windowsColour);

@@ -36,6 +36,7 @@
 #include "viewer3d/ui/code_windows.h"
 #include "viewer3d/ui/colour_scale_dialog.h"
 #include "viewer3d/ui/onscreen_icons.h"
+#include "viewer3d/ui/qt_conversions.h"
 #include "viewer3d/ui/scene_graph.h"
 #include "viewer3d/ui/scene_view.h"
 #include "viewer3d/ui/space_mouse.h"
@@ -103,10 +104,6 @@ using namespace zov::platform::literals;
 namespace zov::viewer3d {
 
 namespace {
-
-QString q(std::string_view cp1252) {
-    return platform::toQString(cp1252);
-}
 
 Vec3 rotated(const Vec3& v, const Vec3& axis, double degrees) {
     // Rodrigues' rotation about a unit axis.

@@ -2,6 +2,7 @@
 
 #include "base/ui/bm_spin_edit.h"
 #include "base/ui/dialog_buttons.h"
+#include "viewer3d/ui/qt_conversions.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
@@ -20,13 +21,6 @@
 namespace zov::viewer3d {
 
 namespace {
-
-QColor qColour(unsigned windows) {
-    return QColor(int(windows & 0xFF), int((windows >> 8) & 0xFF), int((windows >> 16) & 0xFF));
-}
-unsigned windowsColour(const QColor& c) {
-    return unsigned(c.red()) | unsigned(c.green()) << 8 | unsigned(c.blue()) << 16;
-}
 
 void paint(QToolButton* button, const QColor& colour) {
     button->setProperty("colour", colour);

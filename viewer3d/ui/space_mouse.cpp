@@ -2,6 +2,11 @@
 
 #include <QSocketNotifier>
 
+// The daemon is reached through its own socket: without the X11 half of the library's
+// header, Xlib's macros (None, Bool, Status ...) stay out of the sources the unity build
+// compiles after this one.
+#include <spnav_config.h>
+#undef SPNAV_USE_X11
 #include <spnav.h>
 
 #include <cmath>

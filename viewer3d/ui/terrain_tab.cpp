@@ -36,6 +36,7 @@
 #include "viewer3d/ui/code_windows.h"
 #include "viewer3d/ui/colour_scale_dialog.h"
 #include "viewer3d/ui/onscreen_icons.h"
+#include "viewer3d/ui/qt_conversions.h"
 #include "viewer3d/ui/scene_graph.h"
 #include "viewer3d/ui/scene_view.h"
 #include "viewer3d/ui/space_mouse.h"
@@ -103,10 +104,6 @@ using namespace zov::platform::literals;
 namespace zov::viewer3d {
 
 namespace {
-
-QString q(std::string_view cp1252) {
-    return platform::toQString(cp1252);
-}
 
 // The tools work in scene coordinates; their cells come from the window's cell placement.
 Vec3 toTool(const Vec3& p) {
