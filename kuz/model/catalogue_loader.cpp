@@ -119,6 +119,15 @@ void modelToCatalogue(std::string_view axisOrder, double xp, double yp, double& 
 
 namespace {
 
+// One read of up to `count` bytes, again when a signal broke it off; -1 on a failure.
+ssize_t readSome(int fd, char* into, std::size_t count) {
+    for (;;) {
+        const ssize_t n = ::read(fd, into, count);
+        if (n >= 0 || errno != EINTR)
+            return n;
+    }
+}
+
 // Reads the whole file; nothing when it cannot be read. The file is read with the
 // system's own calls straight into the buffer: a stream hands a large file over in pieces
 // of a few kilobytes, a system call each.
@@ -140,9 +149,7 @@ std::optional<CatalogueText> readWholeFile(const std::string& path) {
         text.reserve(size);
         std::size_t got = 0;
         while (got < size) {
-            const ssize_t n = ::read(fd, text.data() + got, size - got);
-            if (n < 0 && errno == EINTR)
-                continue;
+            const ssize_t n = readSome(fd, text.data() + got, size - got);
             if (n < 0)
                 return std::nullopt;
             if (n == 0)
@@ -154,9 +161,7 @@ std::optional<CatalogueText> readWholeFile(const std::string& path) {
     // Whatever the size said, read on to the end (the file may have grown).
     char buffer[1 << 16];
     for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
+        const ssize_t n = readSome(fd, buffer, sizeof buffer);
         if (n < 0)
             return std::nullopt;
         if (n == 0)
