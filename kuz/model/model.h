@@ -80,6 +80,14 @@ public:
     // or relink them call pointsEdited(), so that the pick index follows them.
     std::uint64_t pointEditCount = 0;
     void pointsEdited() { ++pointEditCount; }
+    // The catalogue changed by an edit of its points: it asks to be saved, the pick index
+    // follows, and a large catalogue's blocks are rebuilt at the next redraw.
+    void markEdited() {
+        dataChanged = true;
+        pointsEdited();
+        if (pointCount > 5000)
+            blocksStale = true;
+    }
     // Raised by clear(): a record pointer kept from before (a pick waiting for its next
     // click) belongs to a catalogue that is gone and must not be followed.
     std::uint32_t catalogueSerial = 0;

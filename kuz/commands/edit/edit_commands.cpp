@@ -327,7 +327,7 @@ void moveSecondClick(KuzEditor& e, const MapMouse& m) {
     e.clickStep = 1;
     e.wr_prompt("Udpeg punkt");
     if (changed)
-        markEdited(e.model);
+        e.model.markEdited();
     e.plotpunkter();
 }
 
@@ -360,7 +360,7 @@ void rotateAngleClick(KuzEditor& e, const MapMouse& m) {
         rotateObject(first, e.pickPoint2.x, e.pickPoint2.y, r);
     e.wr_prompt("Udpeg objekt");
     e.clickStep = 1;
-    markEdited(e.model);
+    e.model.markEdited();
     e.plotpunkter();
 }
 
@@ -516,7 +516,7 @@ void infoDown(KuzEditor& e, const MapMouse& m) {
             saved = true;
         }
     if (saved) {
-        markEdited(e.model);
+        e.model.markEdited();
         e.setState(9999, 0);
     }
 }
@@ -605,7 +605,7 @@ void selectStartsCommand(KuzEditor& e) {
 void deleteSelectionCommand(KuzEditor& e) {
     if (!deleteSelected(e.model, DeleteMode::Asking))
         return;
-    markEdited(e.model);
+    e.model.markEdited();
     e.plotpunkter();
 }
 
@@ -640,7 +640,7 @@ void undoDeleteCommand(KuzEditor& e) {
     }
     // Steps from here on are new ones.
     s.handoffs.erase(s.handoffs.lower_bound(step), s.handoffs.end());
-    markEdited(e.model);
+    e.model.markEdited();
     e.plotpunkter();
 }
 
@@ -864,7 +864,7 @@ void mapMenuEditCommand(KuzEditor& e) {
         edited->selected = wasSelected;
         *p = *edited;
         e.model.setSelected(p, select);
-        markEdited(e.model);
+        e.model.markEdited();
         e.setState(9999, 0);
         return;
     }

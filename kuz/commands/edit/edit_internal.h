@@ -1,6 +1,5 @@
 #pragma once
-// What the edit commands and their routines share (inside the edit family; the info-text
-// commands mark their point edits the same way).
+// What the edit commands and their routines share (inside the edit family).
 
 namespace zov::kuz {
 class Model;
@@ -10,8 +9,5 @@ namespace zov::kuz::window {
 
 // "Der er ikke valgt punkter !" and true when nothing is selected.
 bool refuseWithoutSelection(const Model& model);
-// The catalogue marked changed after an edit of its points (the blocks of a large one
-// rebuilt at the next redraw).
-void markEdited(Model& model);
 
 } // namespace zov::kuz::window

@@ -40,13 +40,6 @@ bool refuseWithoutSelection(const Model& model) {
     return true;
 }
 
-void markEdited(Model& model) {
-    model.dataChanged = true;
-    model.pointsEdited();
-    if (model.pointCount > 5000)
-        model.blocksStale = true;
-}
-
 namespace {
 
 // The lines of a record's info block (empty without one).
@@ -152,7 +145,7 @@ bool mirrorSelected(Model& model, double x1, double y1, double x2, double y2) {
     for (txt_type* t = model.textHead; t; t = t->next)
         if (t->selected && t->slettet == 0)
             reflect(t->xp, t->yp);
-    markEdited(model);
+    model.markEdited();
     return true;
 }
 
@@ -172,7 +165,7 @@ bool scaleSelected(Model& model, double fz, double fy, double fx, double cz, dou
             t->yp = cy + fy * (t->yp - cy);
             t->size = static_cast<std::int32_t>(std::lround(t->size * fy));
         }
-    markEdited(model);
+    model.markEdited();
     return true;
 }
 
@@ -199,7 +192,7 @@ int snapSelected(Model& model, const SnapState& snap) {
         ++count;
     }
     if (count > 0)
-        markEdited(model);
+        model.markEdited();
     return count;
 }
 
@@ -221,7 +214,7 @@ int reverseTwoPointLines(Model& model, const SnapState& snap) {
         previous = digit;
     }
     if (count > 0)
-        markEdited(model);
+        model.markEdited();
     return count;
 }
 
@@ -277,7 +270,7 @@ bool changeSelectedAttribute(Model& model, AttributeKind kind, std::string_view 
                 t->pkode = makePointCode(codes, key, suffix.geometry, suffix.second);
                 applyAttributes(*t, textCodeAttributes(codes, t->pkode));
             }
-    markEdited(model);
+    model.markEdited();
     return true;
 }
 

@@ -4,7 +4,6 @@
 #include "base/core/editor_parameters.h"
 #include "base/core/project_settings.h"
 #include "base/core/text.h"
-#include "kuz/commands/edit/edit_internal.h"
 #include "kuz/commands/options/option_commands.h"
 #include "kuz/commands/selection/selection_and_settings_commands.h"
 #include "kuz/exchange/exchange_dialogs.h"
@@ -163,7 +162,7 @@ void PointInfoSession::store() {
     model.setSelected(m_record, select);
     if (m_record->info != before)
         releaseInfoBlocks(model, {before});
-    markEdited(model);
+    model.markEdited();
     m_buffer = *m_record;
     ++m_stores;
 }
