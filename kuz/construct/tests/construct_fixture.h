@@ -7,6 +7,7 @@
 #include "kuz/construct/geometry_work.h"
 #include "kuz/model/model.h"
 #include "kuz/model/point_numbering.h"
+#include "kuz/model/tests/model_points.h"
 #include "platform/fake_ui_port.h"
 #include "platform/ui_port.h"
 #include "tests/support/peers.h"
@@ -46,15 +47,9 @@ struct ConstructFixture : ::testing::Test {
     // given.
     punkttype* add(double x, double y, char digit, double z = undefinedReal,
                    const std::string& key = "101", bool selected = false) {
-        model.newPointNr =
-            nextPointNumber(model, model.pointTail ? model.pointTail->pktnr.view() : "");
-        model.newPointCode = makePointCode(model.codes(), key, digit, '0');
-        model.newPointOrigin = "test";
-        model.newXp = x;
-        model.newYp = y;
-        model.newZp = z;
-        punkttype* at = model.pointTail;
-        model.insertPoint(at);
+        punkttype* at = kuz::testing::appendPoint(
+            model, nextPointNumber(model, model.pointTail ? model.pointTail->pktnr.view() : ""),
+            makePointCode(model.codes(), key, digit, '0'), x, y, z, "test");
         if (selected)
             model.setSelected(at, true);
         return at;

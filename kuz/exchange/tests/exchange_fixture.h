@@ -5,6 +5,7 @@
 #include "base/core/text.h"
 #include "kuz/model/model.h"
 #include "kuz/model/tests/catalogue_fixture.h"
+#include "kuz/model/tests/model_points.h"
 #include "kuz/model/tests/scripted_ui.h"
 #include "tests/support/program_run.h"
 
@@ -37,14 +38,7 @@ inline void ogrFile(const std::string& out, const std::string& format, const std
 
 inline punkttype* addPoint(Model& m, const std::string& nr, const std::string& code, double xp,
                            double yp, double zp = base::undefinedReal, bool selected = true) {
-    m.newPointNr = nr;
-    m.newPointCode = code;
-    m.newPointOrigin = "T";
-    m.newXp = xp;
-    m.newYp = yp;
-    m.newZp = zp;
-    punkttype* after = m.pointTail;
-    m.insertPoint(after);
+    kuz::testing::appendPoint(m, nr, code, xp, yp, zp, "T");
     m.setSelected(m.pointTail, selected);
     return m.pointTail;
 }

@@ -5,6 +5,7 @@
 #include "kuz/model/model.h"
 #include "kuz/model/model_tools.h"
 #include "kuz/model/tests/catalogue_fixture.h"
+#include "kuz/model/tests/model_points.h"
 #include "kuz/model/tests/scripted_ui.h"
 #include "platform/cp1252.h"
 #include "tests/support/peers.h"
@@ -128,13 +129,7 @@ TEST(ModelToolsTest, GeoTiffPlacementAsGdalWroteIt) {
 // A vertex with a full field code ("100" + geometry + second digit) and its extra value.
 punkttype* fieldPoint(Model& m, std::string_view nr, std::string_view code, double x, double y,
                       double extra = 0) {
-    m.newPointNr = nr;
-    m.newPointCode = code;
-    m.newXp = x;
-    m.newYp = y;
-    m.newZp = 1.5;
-    punkttype* at = m.pointTail;
-    m.insertPoint(at);
+    punkttype* at = kuz::testing::appendPoint(m, nr, code, x, y, 1.5);
     at->rval1 = extra;
     return at;
 }

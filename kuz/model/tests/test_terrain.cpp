@@ -3,6 +3,7 @@
 #include "kuz/model/model.h"
 #include "kuz/model/point_numbering.h"
 #include "kuz/model/terrain.h"
+#include "kuz/model/tests/model_points.h"
 #include "kuz/model/tests/scripted_ui.h"
 #include "platform/cp1252.h"
 
@@ -17,15 +18,8 @@ namespace terrain_test {
 using namespace platform::literals;
 
 punkttype* addPoint(Model& m, std::string_view nr, char digit, double x, double y, double z) {
-    m.newPointNr = nr;
-    m.newPointCode = makePointCode(m.codes(), "100", digit, '0');
-    m.newPointOrigin = "T";
-    m.newXp = x;
-    m.newYp = y;
-    m.newZp = z;
-    punkttype* at = m.pointTail;
-    m.insertPoint(at);
-    return at;
+    return kuz::testing::appendPoint(m, nr, makePointCode(m.codes(), "100", digit, '0'), x, y, z,
+                                     "T");
 }
 
 // The plane z = 10.2 + 0.1 x + 0.05 y.

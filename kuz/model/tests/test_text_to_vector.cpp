@@ -5,6 +5,7 @@
 #include "kuz/model/catalogue_writer.h"
 #include "kuz/model/model.h"
 #include "kuz/model/point_numbering.h"
+#include "kuz/model/tests/model_points.h"
 #include "kuz/model/tests/scripted_ui.h"
 #include "kuz/model/text_to_vector.h"
 
@@ -18,15 +19,8 @@ namespace text_to_vector_test {
 using Step = OutlinePoint::Step;
 
 punkttype* addPoint(Model& m, std::string_view nr, char digit, double x, double y) {
-    m.newPointNr = nr;
-    m.newPointCode = makePointCode(m.codes(), "100", digit, '0');
-    m.newPointOrigin = "T";
-    m.newXp = x;
-    m.newYp = y;
-    m.newZp = 1;
-    punkttype* at = m.pointTail;
-    m.insertPoint(at);
-    return at;
+    return kuz::testing::appendPoint(m, nr, makePointCode(m.codes(), "100", digit, '0'), x, y, 1,
+                                     "T");
 }
 
 txt_type* addText(Model& m, std::string_view text, double x, double y) {

@@ -1,6 +1,7 @@
 // The volume between two nets: the sums of cut and fill, the cells added to the model
 // with their codes, and cells that cannot be completed left out rather than guessed.
 
+#include "kuz/model/tests/model_points.h"
 #include "kuz/selection/net_volume.h"
 
 #include "base/core/number_format.h"
@@ -304,14 +305,9 @@ TEST(VolumeCellPoints, AsAppendedOneByOne) {
         m.activeRotation = 45;
         m.addInfoLine(8, "8 Dato 2024");
         const auto put = [&](double x, double y, char digit, double z, const char* key) {
-            m.newPointNr = nextPointNumber(m, m.pointTail ? m.pointTail->pktnr.view() : "");
-            m.newPointCode = makePointCode(m.codes(), key, digit, '0');
-            m.newPointOrigin = "maalt";
-            m.newXp = x;
-            m.newYp = y;
-            m.newZp = z;
-            punkttype* at = m.pointTail;
-            m.insertPoint(at);
+            kuz::testing::appendPoint(
+                m, nextPointNumber(m, m.pointTail ? m.pointTail->pktnr.view() : ""),
+                makePointCode(m.codes(), key, digit, '0'), x, y, z, "maalt");
         };
         for (int k = 0; k < 3; ++k) {
             const double x = -712373 + 2.0 * k, y = 6212295;

@@ -12,6 +12,7 @@
 #include "kuz/construct/ui/small_dialogs.h"
 #include "kuz/model/model.h"
 #include "kuz/model/point_numbering.h"
+#include "kuz/model/tests/model_points.h"
 #include "platform/cp1252.h"
 #include "platform/fake_ui_port.h"
 #include "platform/qt/qt_text.h"
@@ -53,14 +54,7 @@ void snap(QWidget& window, const QString& name) {
 }
 
 punkttype* addPoint(Model& m, const char* number, double x, double y, double z, bool selected) {
-    m.newPointNr = number;
-    m.newPointCode = "1010";
-    m.newPointOrigin = "test";
-    m.newXp = x;
-    m.newYp = y;
-    m.newZp = z;
-    punkttype* at = m.pointTail;
-    m.insertPoint(at);
+    punkttype* at = zov::kuz::testing::appendPoint(m, number, "1010", x, y, z, "test");
     if (selected)
         m.setSelected(at, true);
     return at;

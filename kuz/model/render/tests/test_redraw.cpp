@@ -7,6 +7,7 @@
 #include "kuz/model/point_numbering.h"
 #include "kuz/model/render/map_redraw.h"
 #include "kuz/model/render/picture_slots.h"
+#include "kuz/model/tests/model_points.h"
 
 #include <gtest/gtest.h>
 
@@ -18,13 +19,8 @@ namespace zov::kuz::render {
 namespace redraw_test {
 
 void addPoint(Model& m, std::string_view nr, char digit, double x, double y) {
-    m.newPointNr = nr;
-    m.newPointCode = makePointCode(m.codes(), "100", digit, '0');
-    m.newXp = x;
-    m.newYp = y;
-    m.newZp = undefinedReal;
-    punkttype* at = m.pointTail;
-    m.insertPoint(at);
+    kuz::testing::appendPoint(m, nr, makePointCode(m.codes(), "100", digit, '0'), x, y,
+                              undefinedReal);
     m.dataExtents.extend(x, y, undefinedReal);
 }
 

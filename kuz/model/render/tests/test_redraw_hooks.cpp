@@ -9,6 +9,7 @@
 #include "kuz/model/render/outline_builder.h"
 #include "kuz/model/render/primitives.h"
 #include "kuz/model/tests/catalogue_fixture.h"
+#include "kuz/model/tests/model_points.h"
 #include "kuz/model/tests/table_codes.h"
 
 #include <gtest/gtest.h>
@@ -27,13 +28,8 @@ const QRgb white = qRgb(255, 255, 255), red = qRgb(255, 0, 0), green = qRgb(0, 2
 
 punkttype* addPoint(Model& m, std::string_view nr, std::string_view code, char digit, double x,
                     double y, int codeIdx = 0, double z = undefinedReal) {
-    m.newPointNr = nr;
-    m.newPointCode = makePointCode(m.codes(), code, digit, '0');
-    m.newXp = x;
-    m.newYp = y;
-    m.newZp = z;
-    punkttype* at = m.pointTail;
-    m.insertPoint(at);
+    punkttype* at =
+        kuz::testing::appendPoint(m, nr, makePointCode(m.codes(), code, digit, '0'), x, y, z);
     at->pcolor = 1;
     at->codeTableIdx = codeIdx;
     m.dataExtents.extend(x, y, z);

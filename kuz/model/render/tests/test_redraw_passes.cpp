@@ -6,6 +6,7 @@
 #include "kuz/model/point_numbering.h"
 #include "kuz/model/render/map_redraw.h"
 #include "kuz/model/tests/catalogue_fixture.h"
+#include "kuz/model/tests/model_points.h"
 #include "kuz/model/tests/scripted_ui.h"
 #include "kuz/model/tests/table_codes.h"
 
@@ -20,13 +21,8 @@ using platform::UiCallKind;
 
 punkttype* addPoint(Model& m, std::string_view nr, std::string_view code, char digit, double x,
                     double y, int colour, int codeIdx = 0) {
-    m.newPointNr = nr;
-    m.newPointCode = makePointCode(m.codes(), code, digit, '0');
-    m.newXp = x;
-    m.newYp = y;
-    m.newZp = undefinedReal;
-    punkttype* at = m.pointTail;
-    m.insertPoint(at);
+    punkttype* at = kuz::testing::appendPoint(m, nr, makePointCode(m.codes(), code, digit, '0'), x,
+                                              y, undefinedReal);
     at->pcolor = colour;
     at->codeTableIdx = codeIdx;
     return at;

@@ -5,6 +5,7 @@
 
 #include "base/core/project_settings.h"
 #include "kuz/model/model.h"
+#include "kuz/model/tests/model_points.h"
 #include "kuz/selection/about_statistics.h"
 #include "kuz/selection/ui/about_box.h"
 
@@ -31,13 +32,7 @@ QString folder() {
 }
 
 void addPoint(Model& m, double x, double y, double z) {
-    m.newPointNr = "1";
-    m.newPointCode = "1010";
-    m.newXp = x;
-    m.newYp = y;
-    m.newZp = z;
-    punkttype* at = m.pointTail;
-    m.insertPoint(at);
+    zov::kuz::testing::appendPoint(m, "1", "1010", x, y, z);
 }
 
 // Every label's text fits in the width it was given.
