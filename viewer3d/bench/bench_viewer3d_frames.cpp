@@ -139,11 +139,16 @@ struct PeerRun {
     double cpuSecondsPerFrame = 0; // the program's own and its renderer threads' CPU time
 };
 
-double childCpuSeconds() {
+// User and system time of this process (RUSAGE_SELF) or of its ended children.
+double cpuSeconds(int who) {
     rusage usage{};
-    getrusage(RUSAGE_CHILDREN, &usage);
+    getrusage(who, &usage);
     return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
            double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+}
+
+double childCpuSeconds() {
+    return cpuSeconds(RUSAGE_CHILDREN);
 }
 
 // The mesh written once, osgviewer run on it as often as asked.
@@ -279,10 +284,7 @@ struct TerrainFinder : osg::NodeVisitor {
 };
 
 double ownCpuSeconds() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+    return cpuSeconds(RUSAGE_SELF);
 }
 
 // The program's own window on a terrain grid of 708 x 707 cells (1,001,112 triangles, one
