@@ -67,7 +67,8 @@ public:
                                       const std::vector<std::string>& items, int initial) = 0;
     // A file dialog: the chosen path (a file-system name), nothing on cancel.
     virtual std::optional<std::string> selectFile(const FileRequest& request) = 0;
-    // A wait window shown from begin to end; `processEvents` keeps the window alive in long scans.
+    // A wait window shown from begin to end; `processEvents` keeps the window alive in long
+    // scans (it paints; the user's input waits until the scan has finished).
     virtual void beginWait(std::string_view text) = 0;
     virtual void endWait() = 0;
     virtual void processEvents() = 0;

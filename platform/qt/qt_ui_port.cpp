@@ -2,6 +2,7 @@
 
 #include "platform/qt/qt_text.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -35,6 +36,17 @@
 namespace zov::platform {
 
 namespace {
+
+// The window paints while work runs; the user's clicks and keys wait until the work has
+// finished, since a command run inside it would find its points half made, or free them
+// under it. The window system keeps the input it was given meanwhile in its own queue and
+// looks at that queue again only when woken: the wake-up left here brings the input in as
+// soon as the work is over.
+void paintHoldingInput() {
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance())
+        dispatcher->wakeUp();
+}
 
 QWidget* dialogParent() {
     return QApplication::activeWindow();
@@ -482,8 +494,7 @@ void QtUiPort::beginWait(std::string_view text) {
     if (area.isValid())
         m_waitWindow->move(area.center() - m_waitWindow->rect().center());
     m_waitWindow->show();
-    // The window paints; the user's clicks and keys wait until the work has finished.
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    paintHoldingInput();
 }
 
 void QtUiPort::endWait() {
@@ -494,7 +505,8 @@ void QtUiPort::endWait() {
 }
 
 void QtUiPort::processEvents() {
-    QCoreApplication::processEvents();
+    // Long scans call this between their steps to repaint and show their status.
+    paintHoldingInput();
 }
 
 void QtUiPort::setStatus(int panel, std::string_view text) {
