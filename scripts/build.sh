@@ -30,10 +30,10 @@ if [ -z "$builddir" ]; then
     if [ "$sanitize" = ON ]; then builddir="$top/build-sanitize"; else builddir="$top/build"; fi
 fi
 export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}"
-# Paths inside the checkout are hashed relative to it, so another checkout of the same
-# sources (a second clone, a git worktree) reuses the cache.
-export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$top}"
-export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-1}"
+# Each checkout keeps its own entries in the cache: shared between checkouts (a base folder
+# and no hashed working folder), a hit handed one checkout the dependency lists of another,
+# whose unity files name their sources by absolute path, and ninja then did not rebuild an
+# edited source.
 # The plain and the sanitizer builds of the suite, in their changing versions, outgrow ccache's
 # default 5 GB, which evicted objects between two runs.
 export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-12G}"
