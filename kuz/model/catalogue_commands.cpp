@@ -82,11 +82,14 @@ bool openCatalogue(Model& model, SaveSession& session) {
         return false;
     std::error_code ec;
     const auto age = std::filesystem::last_write_time(*chosen, ec);
-    closeCatalogueExtras(model);
     LoadOptions options;
     options.append = false;
     options.takeViews = true;
     options.showWait = true;
+    // The same storage as a catalogue opened by name gets, made ready while the old
+    // catalogue is closed.
+    preparePointStorageForFile(model, text->view().size(), options);
+    closeCatalogueExtras(model);
     loadCatalogueText(model, text->view(), *chosen, options);
     session.catalogueFileAge = age;
     if (std::filesystem::exists(listFileOf(*chosen), ec))

@@ -1013,6 +1013,14 @@ std::optional<CatalogueText> readCatalogueFile(const std::string& asked) {
 // Bytes of a point line as the editor writes it: sizes the point storage from the file.
 constexpr std::uintmax_t pointLineBytes = 85;
 
+void preparePointStorageForFile(Model& model, std::uintmax_t fileBytes,
+                                const LoadOptions& options) {
+    if (fileBytes / pointLineBytes > 0 && options.pointLimit > 0)
+        model.preparePointStorage(static_cast<std::size_t>(std::min<std::uintmax_t>(
+                                      fileBytes / pointLineBytes, options.pointLimit)),
+                                  !options.append);
+}
+
 bool loadCatalogue(Model& model, const std::string& asked, const LoadOptions& options) {
     // DEMO.PKT is found when demo.pkt is asked for, and becomes the catalogue file, so
     // that a save writes over the file that was read.
@@ -1021,10 +1029,8 @@ bool loadCatalogue(Model& model, const std::string& asked, const LoadOptions& op
     // other lines only gets it back a little later.
     std::error_code ec;
     const std::uintmax_t size = std::filesystem::file_size(openFileName, ec);
-    if (!ec && size / pointLineBytes > 0 && options.pointLimit > 0)
-        model.preparePointStorage(static_cast<std::size_t>(std::min<std::uintmax_t>(
-                                      size / pointLineBytes, options.pointLimit)),
-                                  !options.append);
+    if (!ec)
+        preparePointStorageForFile(model, size, options);
     const auto text = readCatalogueFile(asked);
     if (!text) {
         model.releaseSpareRecords();

@@ -26,6 +26,11 @@ struct LoadOptions {
 // when the file cannot be read or holds binary data; the model is then untouched.
 bool loadCatalogue(Model& model, const std::string& openFileName, const LoadOptions& options);
 
+// Makes the point storage ready, in the background, for the points a catalogue file of
+// `fileBytes` bytes may hold, before its text is loaded. A load that fails gives the spare
+// storage back (Model::releaseSpareRecords).
+void preparePointStorageForFile(Model& model, std::uintmax_t fileBytes, const LoadOptions& options);
+
 // The bytes of a catalogue file, read whole.
 class CatalogueText {
 public:
