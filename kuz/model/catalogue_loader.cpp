@@ -386,7 +386,7 @@ public:
         m_begin = line.data();
         m_textEnd = m_begin + room;
         const std::size_t size = line.size();
-        std::size_t starts = 0, ends = 0;
+        std::size_t edges = 0;
         std::uint64_t carry = 0; // 1 when the byte before the block belongs to a field
         for (std::size_t at = 0; at < size; at += 64) {
             std::uint64_t quotes = 0;
@@ -394,23 +394,26 @@ public:
             if (quotes)
                 return false;
             // A field starts where a field byte follows a separator and ends at the
-            // separator after it; the n-th end closes the n-th start.
+            // separator after it: the edges alternate, start, end, start ... Past the
+            // fields kept, the count stays in the spare slots (a block has at most 64
+            // edges) and keeps its parity.
             const std::uint64_t before = (fieldBytes << 1) | carry;
             carry = fieldBytes >> 63;
-            for (std::uint64_t b = fieldBytes & ~before; b; b &= b - 1)
-                m_start[slot(starts++)] = at + static_cast<std::size_t>(std::countr_zero(b));
-            for (std::uint64_t b = ~fieldBytes & before; b; b &= b - 1)
-                m_end[slot(ends++)] = at + static_cast<std::size_t>(std::countr_zero(b));
+            if (edges > 2 * maxFields)
+                edges = 2 * maxFields + (edges & 1);
+            for (std::uint64_t b = fieldBytes ^ before; b; b &= b - 1)
+                m_edge[edges++] = at + static_cast<std::size_t>(std::countr_zero(b));
         }
-        if (ends < starts)
-            m_end[slot(ends)] = size;
-        m_count = std::min(starts, maxFields);
+        if (edges & 1)
+            m_edge[edges++] = size;
+        m_count = std::min(edges / 2, maxFields);
         return true;
     }
     std::size_t count() const { return m_count; }
     std::string_view operator[](std::size_t i) const {
-        return i < m_count ? std::string_view(m_begin + m_start[i], m_end[i] - m_start[i])
-                           : std::string_view();
+        return i < m_count
+                   ? std::string_view(m_begin + m_edge[2 * i], m_edge[2 * i + 1] - m_edge[2 * i])
+                   : std::string_view();
     }
 
     // The value of a real field as base::nextReal gives it; false when it is no number.
@@ -525,10 +528,6 @@ private:
             mantissa = mantissa * 10 + digit(*c);
         return c;
     }
-    // Where the n-th field edge is kept: fields past the last kept share one spare slot.
-    static std::size_t slot(std::size_t n) {
-        return std::min(n, maxFields);
-    }
     // One bit for each of up to 64 bytes from `p` that is no separator, and in `quotes`
     // one for each quote: a point line is split from these masks instead of byte by
     // byte (its fields are padded with runs of blanks). Of the `room` bytes from `p` on,
@@ -576,8 +575,9 @@ private:
 
     const char* m_begin = nullptr;
     const char* m_textEnd = nullptr; // of the text the line lies in
-    // Field i is [m_start[i], m_end[i]) of the line; the last slot is the spare one.
-    std::array<std::size_t, maxFields + 1> m_start{}, m_end{};
+    // Field i is [m_edge[2i], m_edge[2i + 1]) of the line; the slots past the kept fields
+    // are spare.
+    std::array<std::size_t, 2 * maxFields + 2 + 64> m_edge{};
     std::size_t m_count = 0;
 };
 
