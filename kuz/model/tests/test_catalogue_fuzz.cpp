@@ -140,5 +140,72 @@ TEST(CatalogueFuzzTest, PointLinesReadAsTheGeneralReadersReadThem) {
     EXPECT_EQ(fast, general);
 }
 
+// A catalogue of some megabytes has its second half read ahead on a helper thread, whose
+// lines the parser takes as they come: points, damaged point lines, info lines, texts,
+// orthogonal points and NUL lines mixed give the points, info blocks and messages the
+// general readers give (a quote at the end of every point line sends it to them).
+TEST(CatalogueFuzzTest, LargeCatalogueReadsAsTheGeneralReadersReadIt) {
+    std::mt19937 rng(7);
+    std::string plain, quoted;
+    int n = 0;
+    while (plain.size() < (std::size_t{3} << 20)) {
+        std::string line;
+        bool point = false;
+        switch (rng() % 8) {
+        case 0:
+            line = randomLine(rng);
+            break;
+        case 1:
+            line = rng() % 50 == 0 ? std::string(" 6 N") + '\0' + " 1 2"
+                                   : " 80 Info " + std::to_string(n);
+            break;
+        case 2:
+            line = randomPointLine(rng);
+            point = line.rfind(" 6 ", 0) == 0;
+            break;
+        default:
+            line = " 6 P" + std::to_string(n) + "  10" + std::to_string(rng() % 10) + "  " +
+                   std::to_string(6170000 + n % 1000) + "." + std::to_string(n % 1000) + "  " +
+                   std::to_string(570000 + n / 1000) + ".25  " + std::to_string(n % 37) +
+                   ".125 opr 0 0";
+            point = true;
+            break;
+        }
+        ++n;
+        const char* end = rng() % 4 == 0 ? "\n" : "\r\n";
+        plain += line + end;
+        quoted += line + (point ? " \"\"" : "") + end;
+    }
+    const auto read = [](const std::string& text) {
+        testing::ScriptedUi ui;
+        Model m;
+        LoadOptions o;
+        o.showWait = false;
+        EXPECT_TRUE(loadCatalogueText(m, text, "stor.pkt", o));
+        std::vector<std::string> out;
+        for (const punkttype* p = m.pointHead; p; p = p->next) {
+            // A damaged point line is kept as it stands, the quote of the general reading
+            // with it.
+            std::string info = p->info ? p->info->info : "-";
+            if (info.ends_with(" \"\""))
+                info.resize(info.size() - 3);
+            char buffer[300];
+            std::snprintf(buffer, sizeof buffer, "%s|%s|%a|%a|%a|%s|%d|%d|%d|%s",
+                          std::string(p->pktnr.view()).c_str(),
+                          std::string(p->pkode.view()).c_str(), p->xp, p->yp, p->zp,
+                          std::string(p->oprind.view()).c_str(), p->iRot, p->grp, p->orto,
+                          info.c_str());
+            out.emplace_back(buffer);
+        }
+        for (const std::string& e : ui.port.errors())
+            out.push_back(e.substr(0, 2000)); // the line numbers named first
+        return out;
+    };
+    const auto fast = read(plain);
+    const auto general = read(quoted);
+    EXPECT_GT(fast.size(), 40000u);
+    EXPECT_EQ(fast, general);
+}
+
 } // namespace
 } // namespace zov::kuz
