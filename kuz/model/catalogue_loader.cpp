@@ -13,7 +13,6 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <bit>
 #include <cerrno>
 #include <charconv>
@@ -21,10 +20,7 @@
 #include <cstring>
 #include <filesystem>
 #include <iterator>
-#include <new>
 #include <optional>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 #include <fcntl.h>
@@ -589,174 +585,18 @@ bool contains(std::string_view line, std::string_view what) {
     return line.find(what) != std::string_view::npos;
 }
 
-// The project's axis order, which a load does not change, compared once.
-enum class Axis { EN, NE, Other };
-
-Axis axisOf(std::string_view axisOrder) {
-    return axisOrder == "EN" ? Axis::EN : axisOrder == "NE" ? Axis::NE : Axis::Other;
-}
-
-// The number, code and plane values of a point or orthogonal point line: false when one
-// of them cannot be read.
-bool readPointStart(const Fields& f, punkttype& p, double& c1, double& c2) {
-    return f.upper(f[1], p.pktnr) && f.upper(f[2], p.pkode) && Fields::real(f[3], c1) &&
-           Fields::real(f[4], c2);
-}
-
-// A point line's values (record 6) from its fields. They depend on no line before it, so
-// a helper thread may read them ahead of the parser.
-bool readPointValues(const Fields& f, Axis axis, punkttype& p) {
-    double c1 = 0, c2 = 0;
-    if (!readPointStart(f, p, c1, c2))
-        return false;
-    // catalogueToModel's rules.
-    switch (axis) {
-    case Axis::EN:
-        p.xp = -c1;
-        p.yp = c2;
-        break;
-    case Axis::NE:
-        p.xp = -c2;
-        p.yp = c1;
-        break;
-    case Axis::Other:
-        p.xp = c2;
-        p.yp = c1;
-        break;
-    }
-    if (!Fields::real(f[5], p.zp))
-        p.zp = undefinedReal;
-    std::string_view origin = f[6];
-    if (origin.find_first_not_of('-') == std::string_view::npos)
-        origin = {}; // the dashes of a blank origin
-    if (origin.size() > str10::capacity())
-        return false;
-    p.oprind = origin;
-    int value = 0;
-    p.iRot = Fields::integer(f[7], value) ? value : 0;
-    p.grp = Fields::integer(f[8], value) ? value : 0;
-    p.orto = false;
-    return true;
-}
-
-// One line as the helper read it ahead: a point line's values, or that the parser reads
-// the line itself.
-struct LineReadAhead {
-    enum Kind : std::uint8_t { Other, Point, BadPoint };
-    Kind kind;
-    std::uint8_t fields; // of a point line, at most Fields::maxFields
-    std::int32_t iRot, grp;
-    double xp, yp, zp;
-    str13 pktnr;
-    str10 pkode, oprind;
-};
-
-// Reads the lines of a large catalogue's second half on a helper thread while the parser
-// reads the first half: splitting a point line and reading its numbers is most of a
-// load's work. The parser takes each line as the helper left it and reads on by itself
-// from the first line the helper has not reached, so it never waits for the helper.
-class ReadAhead {
-public:
-    // The lines of `text` from `from` (the start of a line) on.
-    ReadAhead(std::string_view text, std::size_t from, Axis axis)
-        : m_begin(text.data() + from),
-          // Room for lines of 64 bytes: point lines are longer; past it the parser reads.
-          m_capacity((text.size() - from) / 64 + 1),
-          m_lines(static_cast<LineReadAhead*>(::operator new(m_capacity * sizeof(LineReadAhead)))) {
-        try {
-            m_thread = std::thread([this, text, from, axis] { run(text, from, axis); });
-        } catch (const std::system_error&) {
-            m_done.store(0); // no helper: the parser reads every line
-        }
-    }
-    ReadAhead(const ReadAhead&) = delete;
-    ReadAhead& operator=(const ReadAhead&) = delete;
-    ~ReadAhead() {
-        stop();
-        ::operator delete(m_lines);
-    }
-    // Where the helper's first line begins.
-    const char* begin() const { return m_begin; }
-    // The i-th line from begin(), once the helper has read it; else nothing, and the
-    // helper is stopped.
-    const LineReadAhead* line(std::size_t i) {
-        if (i >= m_seen) {
-            m_seen = m_done.load(std::memory_order_acquire);
-            if (i >= m_seen) {
-                stop();
-                return nullptr;
-            }
-        }
-        return &m_lines[i];
-    }
-    void stop() noexcept {
-        m_stop.store(true, std::memory_order_relaxed);
-        if (m_thread.joinable())
-            m_thread.join();
-    }
-
-private:
-    void run(std::string_view text, std::size_t from, Axis axis) {
-        const char* const end = text.data() + text.size();
-        LineReader lines(text.substr(from));
-        Fields fields;
-        std::string_view line;
-        std::size_t n = 0;
-        while (n < m_capacity && lines.next(line)) {
-            if ((n & 255) == 0) {
-                m_done.store(n, std::memory_order_release);
-                if (m_stop.load(std::memory_order_relaxed))
-                    return;
-            }
-            LineReadAhead* e = ::new (static_cast<void*>(m_lines + n)) LineReadAhead{};
-            e->kind = LineReadAhead::Other;
-            int record = 0;
-            if (!lines.lineHasNul() &&
-                fields.split(line, static_cast<std::size_t>(end - line.data())) &&
-                fields.count() > 0 && Fields::integer(fields[0], record) &&
-                record == base::recordPoint) {
-                e->fields = static_cast<std::uint8_t>(fields.count());
-                punkttype p;
-                if (readPointValues(fields, axis, p)) {
-                    e->kind = LineReadAhead::Point;
-                    e->xp = p.xp;
-                    e->yp = p.yp;
-                    e->zp = p.zp;
-                    e->iRot = p.iRot;
-                    e->grp = p.grp;
-                    e->pktnr = p.pktnr;
-                    e->pkode = p.pkode;
-                    e->oprind = p.oprind;
-                } else {
-                    e->kind = LineReadAhead::BadPoint;
-                }
-            }
-            ++n;
-        }
-        m_done.store(n, std::memory_order_release);
-    }
-
-    const char* m_begin;
-    std::size_t m_capacity;
-    LineReadAhead* m_lines; // the first m_done are written
-    std::atomic<std::size_t> m_done{0};
-    std::atomic<bool> m_stop{false};
-    std::size_t m_seen = 0; // m_done as the parser last read it
-    std::thread m_thread;
-};
-
 class Parser {
 public:
     // `textEnd` ends the text the parsed lines lie in.
     Parser(Model& model, bool append, const char* textEnd)
         : m_model(model), m_append(append), m_textEnd(textEnd),
-          m_axis(axisOf(model.settings.axisOrder)) {}
+          m_axis(model.settings.axisOrder == "EN"   ? Axis::EN
+                 : model.settings.axisOrder == "NE" ? Axis::NE
+                                                    : Axis::Other) {}
 
     // `number` counts the file's lines from 1; `last` says that the line is the file's
-    // last and has no line end; `hasNul` that it holds a NUL byte; `ahead` is the line as
-    // the helper read it, if it did.
-    void parse(std::string_view line, std::size_t number, bool last, bool hasNul,
-               const LineReadAhead* ahead);
+    // last and has no line end; `hasNul` that it holds a NUL byte.
+    void parse(std::string_view line, std::size_t number, bool last, bool hasNul);
     bool viewsLoaded = false;
     // Point and text lines that could not become objects and are kept as they stand.
     std::vector<std::size_t> keptLines;
@@ -771,8 +611,6 @@ private:
     void parseRecord(std::string_view line, std::size_t number);
     bool parsePoint(std::string_view line, int record, int pos);
     bool parsePointFields(int record);
-    // A point line read ahead, as parseRecord would take it.
-    void takePoint(const LineReadAhead& e, std::string_view line, std::size_t number);
     void orthoPoint(punkttype& p, double station, double offset);
     void storePoint(punkttype& p, int record);
     bool parseText(std::string_view line);
@@ -802,6 +640,8 @@ private:
     infotype* m_claimedInfo = nullptr; // the last block a record has taken
     bool m_append;
     const char* m_textEnd;
+    // The project's axis order, which a load does not change, compared once.
+    enum class Axis { EN, NE, Other };
     Axis m_axis;
     // Fields of the last point line read: a last line with fewer was cut off.
     std::size_t m_pointFields = 0;
@@ -810,12 +650,7 @@ private:
     Fields m_fields;
 };
 
-void Parser::parse(std::string_view line, std::size_t number, bool last, bool hasNul,
-                   const LineReadAhead* ahead) {
-    if (ahead && ahead->kind != LineReadAhead::Other && !last && !hasNul) {
-        takePoint(*ahead, line, number);
-        return;
-    }
+void Parser::parse(std::string_view line, std::size_t number, bool last, bool hasNul) {
     if (hasNul) {
         binaryLines.push_back(number);
         return;
@@ -956,37 +791,46 @@ bool Parser::parsePoint(std::string_view line, int record, int pos) {
 
 // parsePoint over the fields of a line without quotes: the same rules, field by field.
 bool Parser::parsePointFields(int record) {
+    const Fields& f = m_fields;
     punkttype p;
+    if (!f.upper(f[1], p.pktnr) || !f.upper(f[2], p.pkode))
+        return false;
+    double c1 = 0, c2 = 0;
+    if (!Fields::real(f[3], c1) || !Fields::real(f[4], c2))
+        return false;
     if (record == base::recordPoint) {
-        if (!readPointValues(m_fields, m_axis, p))
+        // The axis order as read once for the load: catalogueToModel's rules.
+        switch (m_axis) {
+        case Axis::EN:
+            p.xp = -c1;
+            p.yp = c2;
+            break;
+        case Axis::NE:
+            p.xp = -c2;
+            p.yp = c1;
+            break;
+        case Axis::Other:
+            p.xp = c2;
+            p.yp = c1;
+            break;
+        }
+        if (!Fields::real(f[5], p.zp))
+            p.zp = undefinedReal;
+        std::string_view origin = f[6];
+        if (origin.find_first_not_of('-') == std::string_view::npos)
+            origin = {}; // the dashes of a blank origin
+        if (origin.size() > str10::capacity())
             return false;
+        p.oprind = origin;
+        int value = 0;
+        p.iRot = Fields::integer(f[7], value) ? value : 0;
+        p.grp = Fields::integer(f[8], value) ? value : 0;
+        p.orto = false;
     } else {
-        double c1 = 0, c2 = 0;
-        if (!readPointStart(m_fields, p, c1, c2))
-            return false;
         orthoPoint(p, c1, c2);
     }
     storePoint(p, record);
     return true;
-}
-
-void Parser::takePoint(const LineReadAhead& e, std::string_view line, std::size_t number) {
-    m_pointFields = e.fields;
-    if (e.kind == LineReadAhead::BadPoint) {
-        keepUnread(base::recordPoint, line, number);
-        return;
-    }
-    punkttype p;
-    p.pktnr = e.pktnr;
-    p.pkode = e.pkode;
-    p.xp = e.xp;
-    p.yp = e.yp;
-    p.zp = e.zp;
-    p.oprind = e.oprind;
-    p.iRot = e.iRot;
-    p.grp = e.grp;
-    p.orto = false;
-    storePoint(p, base::recordPoint);
 }
 
 bool Parser::parseText(std::string_view line) {
@@ -1073,9 +917,6 @@ std::string withExtension(const std::string& path, std::string_view extension) {
     return p.string();
 }
 
-// Below this size a catalogue is read by the parser alone.
-constexpr std::size_t readAheadBytes = std::size_t{1} << 20;
-
 } // namespace
 
 bool loadCatalogueText(Model& model, std::string_view bytes, const std::string& name,
@@ -1104,33 +945,13 @@ bool loadCatalogueText(Model& model, std::string_view bytes, const std::string& 
         ui.beginWait("Indlæser data..."_cp);
 
     Parser parser(model, options.append, bytes.data() + bytes.size());
-    // A large catalogue's second half is read ahead from the first line after its middle.
-    std::optional<ReadAhead> ahead;
-    std::size_t aheadFirstLine = 0;
-    if (bytes.size() >= readAheadBytes && std::thread::hardware_concurrency() >= 2) {
-        const std::size_t lf = bytes.find('\n', bytes.size() / 2);
-        try {
-            if (lf != std::string_view::npos && lf + 1 < bytes.size())
-                ahead.emplace(bytes, lf + 1, axisOf(model.settings.axisOrder));
-        } catch (const std::bad_alloc&) {
-            // Without room for the helper's lines the parser reads them all.
-        }
-    }
     LineReader lines(bytes);
     std::string_view line;
     bool capped = false;
     const bool endsInsideLine = !bytes.empty() && bytes.back() != '\n' && bytes.back() != '\r';
     while (lines.next(line)) {
-        const LineReadAhead* read = nullptr;
-        if (ahead && line.data() >= ahead->begin()) {
-            if (aheadFirstLine == 0)
-                aheadFirstLine = line.data() == ahead->begin() ? lines.lineIndex() : 0;
-            read = aheadFirstLine != 0 ? ahead->line(lines.lineIndex() - aheadFirstLine) : nullptr;
-            if (!read)
-                ahead.reset();
-        }
         parser.parse(line, lines.lineIndex(), endsInsideLine && lines.offset() >= bytes.size(),
-                     lines.lineHasNul(), read);
+                     lines.lineHasNul());
         if (lines.lineIndex() % 10000 == 0) {
             ui.setStatus(0, std::to_string(lines.lineIndex()) + std::string(" læst ..."_cp));
             ui.processEvents();
@@ -1141,7 +962,6 @@ bool loadCatalogueText(Model& model, std::string_view bytes, const std::string& 
             break;
         }
     }
-    ahead.reset();
     model.dataChanged = true;
     model.releaseSpareRecords();
 
