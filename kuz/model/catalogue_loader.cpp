@@ -219,6 +219,35 @@ std::size_t firstHighByte(std::string_view bytes) {
     return bytes.size();
 }
 
+// What the reading of a whole catalogue asks of its bytes, in one pass over a text that is
+// mostly ASCII: where the first high byte is (firstHighByte) and whether a NUL is anywhere.
+struct ByteSurvey {
+    std::size_t firstHigh = 0;
+    bool nul = false;
+};
+ByteSurvey surveyBytes(std::string_view bytes) {
+    ByteSurvey survey;
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 64 <= bytes.size(); i += 64) {
+        const auto* p = reinterpret_cast<const __m128i*>(bytes.data() + i);
+        const __m128i a = _mm_loadu_si128(p), b = _mm_loadu_si128(p + 1);
+        const __m128i c = _mm_loadu_si128(p + 2), d = _mm_loadu_si128(p + 3);
+        if (_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(a, b), _mm_or_si128(c, d))) != 0)
+            break;
+        const __m128i nuls =
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(a, zero), _mm_cmpeq_epi8(b, zero)),
+                         _mm_or_si128(_mm_cmpeq_epi8(c, zero), _mm_cmpeq_epi8(d, zero)));
+        survey.nul = survey.nul || _mm_movemask_epi8(nuls) != 0;
+    }
+#endif
+    const std::string_view rest = bytes.substr(i);
+    survey.firstHigh = i + firstHighByte(rest);
+    survey.nul = survey.nul || std::memchr(rest.data(), '\0', rest.size()) != nullptr;
+    return survey;
+}
+
 // A NUL byte is a damaged line, not a refusal: the file is still a catalogue when some
 // line reads as a record. A file with no such line (a picture chosen by mistake) is no
 // catalogue at all.
@@ -240,10 +269,11 @@ std::optional<CatalogueText> catalogueText(CatalogueText raw, TextEncoding& enco
         return CatalogueText(platform::utf8ToCp1252(utf16ToUtf8(bytes.substr(2), false)));
     if (starts("\xFE\xFF"))
         return CatalogueText(platform::utf8ToCp1252(utf16ToUtf8(bytes.substr(2), true)));
-    if (std::memchr(bytes.data(), '\0', bytes.size()) && !holdsCatalogueRecord(bytes))
+    const ByteSurvey survey = surveyBytes(bytes);
+    if (survey.nul && !holdsCatalogueRecord(bytes))
         return std::nullopt;
     // Before the first high byte the text is ASCII, valid in either reading.
-    const std::size_t high = firstHighByte(bytes);
+    const std::size_t high = survey.firstHigh;
     if (high < bytes.size() && platform::isValidUtf8(bytes.substr(high))) {
         CatalogueText text(platform::utf8ToCp1252(bytes, &lossy));
         encoding = lossy ? TextEncoding::Utf8Lossy : TextEncoding::Utf8;
@@ -266,7 +296,8 @@ public:
             return false;
         const char* const begin = m_text.data() + m_pos;
         // A lone CR also ends a line.
-        const std::size_t length = lineLength(begin, m_text.size() - m_pos);
+        m_nul = false;
+        const std::size_t length = lineLength(begin, m_text.size() - m_pos, m_nul);
         line = std::string_view(begin, length);
         const std::size_t end = m_pos + length;
         if (end < m_text.size() && m_text[end] == '\r' && end + 1 < m_text.size() &&
@@ -278,41 +309,56 @@ public:
         return true;
     }
     std::size_t lineIndex() const { return m_lineIndex; }
+    // Whether the line last given holds a NUL byte.
+    bool lineHasNul() const { return m_nul; }
     // Where the line that follows begins.
     std::size_t offset() const { return m_pos; }
 
 private:
-    // Bytes before the first CR or LF of the `n` from `p` (n when there is none): one
-    // pass for both, 16 bytes a step where SSE2 is there.
-    static std::size_t lineLength(const char* p, std::size_t n) {
+    // Bytes before the first CR or LF of the `n` from `p` (n when there is none), and in
+    // `nul` whether a NUL byte is among them: one pass for all three, 16 bytes a step where
+    // SSE2 is there.
+    static std::size_t lineLength(const char* p, std::size_t n, bool& nul) {
         std::size_t i = 0;
 #if defined(__SSE2__)
         const __m128i lf = _mm_set1_epi8('\n');
         const __m128i cr = _mm_set1_epi8('\r');
+        const __m128i zero = _mm_setzero_si128();
+        unsigned nuls = 0;
         for (; i + 16 <= n; i += 16) {
             const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
             const unsigned ends = static_cast<unsigned>(
                 _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr))));
-            if (ends != 0)
-                return i + static_cast<std::size_t>(std::countr_zero(ends));
+            const unsigned zeros =
+                static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, zero)));
+            if (ends != 0) {
+                const unsigned at = static_cast<unsigned>(std::countr_zero(ends));
+                nul = nuls != 0 || (zeros & ((1u << at) - 1)) != 0;
+                return i + at;
+            }
+            nuls |= zeros;
         }
+        nul = nuls != 0;
 #endif
-        for (; i < n; ++i)
+        for (; i < n; ++i) {
             if (p[i] == '\n' || p[i] == '\r')
                 return i;
+            nul = nul || p[i] == '\0';
+        }
         return n;
     }
 
     std::string_view m_text;
     std::size_t m_pos = 0;
     std::size_t m_lineIndex = 0;
+    bool m_nul = false;
 };
 
 bool holdsCatalogueRecord(std::string_view bytes) {
     LineReader lines(bytes);
     std::string_view line;
     while (lines.next(line)) {
-        if (std::memchr(line.data(), '\0', line.size()))
+        if (lines.lineHasNul())
             continue;
         int pos = 1;
         int status = 0;
@@ -340,7 +386,7 @@ public:
         m_begin = line.data();
         m_textEnd = m_begin + room;
         const std::size_t size = line.size();
-        std::size_t starts = 0, ends = 0;
+        std::size_t edges = 0;
         std::uint64_t carry = 0; // 1 when the byte before the block belongs to a field
         for (std::size_t at = 0; at < size; at += 64) {
             std::uint64_t quotes = 0;
@@ -348,23 +394,26 @@ public:
             if (quotes)
                 return false;
             // A field starts where a field byte follows a separator and ends at the
-            // separator after it; the n-th end closes the n-th start.
+            // separator after it: the edges alternate, start, end, start ... Past the
+            // fields kept, the count stays in the spare slots (a block has at most 64
+            // edges) and keeps its parity.
             const std::uint64_t before = (fieldBytes << 1) | carry;
             carry = fieldBytes >> 63;
-            for (std::uint64_t b = fieldBytes & ~before; b; b &= b - 1)
-                m_start[slot(starts++)] = at + static_cast<std::size_t>(std::countr_zero(b));
-            for (std::uint64_t b = ~fieldBytes & before; b; b &= b - 1)
-                m_end[slot(ends++)] = at + static_cast<std::size_t>(std::countr_zero(b));
+            if (edges > 2 * maxFields)
+                edges = 2 * maxFields + (edges & 1);
+            for (std::uint64_t b = fieldBytes ^ before; b; b &= b - 1)
+                m_edge[edges++] = at + static_cast<std::size_t>(std::countr_zero(b));
         }
-        if (ends < starts)
-            m_end[slot(ends)] = size;
-        m_count = std::min(starts, maxFields);
+        if (edges & 1)
+            m_edge[edges++] = size;
+        m_count = std::min(edges / 2, maxFields);
         return true;
     }
     std::size_t count() const { return m_count; }
     std::string_view operator[](std::size_t i) const {
-        return i < m_count ? std::string_view(m_begin + m_start[i], m_end[i] - m_start[i])
-                           : std::string_view();
+        return i < m_count
+                   ? std::string_view(m_begin + m_edge[2 * i], m_edge[2 * i + 1] - m_edge[2 * i])
+                   : std::string_view();
     }
 
     // The value of a real field as base::nextReal gives it; false when it is no number.
@@ -479,10 +528,6 @@ private:
             mantissa = mantissa * 10 + digit(*c);
         return c;
     }
-    // Where the n-th field edge is kept: fields past the last kept share one spare slot.
-    static std::size_t slot(std::size_t n) {
-        return std::min(n, maxFields);
-    }
     // One bit for each of up to 64 bytes from `p` that is no separator, and in `quotes`
     // one for each quote: a point line is split from these masks instead of byte by
     // byte (its fields are padded with runs of blanks). Of the `room` bytes from `p` on,
@@ -530,8 +575,9 @@ private:
 
     const char* m_begin = nullptr;
     const char* m_textEnd = nullptr; // of the text the line lies in
-    // Field i is [m_start[i], m_end[i]) of the line; the last slot is the spare one.
-    std::array<std::size_t, maxFields + 1> m_start{}, m_end{};
+    // Field i is [m_edge[2i], m_edge[2i + 1]) of the line; the slots past the kept fields
+    // are spare.
+    std::array<std::size_t, 2 * maxFields + 2 + 64> m_edge{};
     std::size_t m_count = 0;
 };
 
@@ -542,15 +588,15 @@ bool contains(std::string_view line, std::string_view what) {
 class Parser {
 public:
     // `textEnd` ends the text the parsed lines lie in.
-    Parser(Model& model, bool append, bool checkNul, const char* textEnd)
-        : m_model(model), m_append(append), m_checkNul(checkNul), m_textEnd(textEnd),
+    Parser(Model& model, bool append, const char* textEnd)
+        : m_model(model), m_append(append), m_textEnd(textEnd),
           m_axis(model.settings.axisOrder == "EN"   ? Axis::EN
                  : model.settings.axisOrder == "NE" ? Axis::NE
                                                     : Axis::Other) {}
 
     // `number` counts the file's lines from 1; `last` says that the line is the file's
-    // last and has no line end.
-    void parse(std::string_view line, std::size_t number, bool last);
+    // last and has no line end; `hasNul` that it holds a NUL byte.
+    void parse(std::string_view line, std::size_t number, bool last, bool hasNul);
     bool viewsLoaded = false;
     // Point and text lines that could not become objects and are kept as they stand.
     std::vector<std::size_t> keptLines;
@@ -593,7 +639,6 @@ private:
     infotype* m_textInfo = nullptr;    // and the one texts carry
     infotype* m_claimedInfo = nullptr; // the last block a record has taken
     bool m_append;
-    bool m_checkNul;
     const char* m_textEnd;
     // The project's axis order, which a load does not change, compared once.
     enum class Axis { EN, NE, Other };
@@ -605,8 +650,8 @@ private:
     Fields m_fields;
 };
 
-void Parser::parse(std::string_view line, std::size_t number, bool last) {
-    if (m_checkNul && std::memchr(line.data(), '\0', line.size())) {
+void Parser::parse(std::string_view line, std::size_t number, bool last, bool hasNul) {
+    if (hasNul) {
         binaryLines.push_back(number);
         return;
     }
@@ -899,14 +944,14 @@ bool loadCatalogueText(Model& model, std::string_view bytes, const std::string& 
     if (options.showWait)
         ui.beginWait("Indlæser data..."_cp);
 
-    Parser parser(model, options.append, std::memchr(bytes.data(), '\0', bytes.size()) != nullptr,
-                  bytes.data() + bytes.size());
+    Parser parser(model, options.append, bytes.data() + bytes.size());
     LineReader lines(bytes);
     std::string_view line;
     bool capped = false;
     const bool endsInsideLine = !bytes.empty() && bytes.back() != '\n' && bytes.back() != '\r';
     while (lines.next(line)) {
-        parser.parse(line, lines.lineIndex(), endsInsideLine && lines.offset() >= bytes.size());
+        parser.parse(line, lines.lineIndex(), endsInsideLine && lines.offset() >= bytes.size(),
+                     lines.lineHasNul());
         if (lines.lineIndex() % 10000 == 0) {
             ui.setStatus(0, std::to_string(lines.lineIndex()) + std::string(" læst ..."_cp));
             ui.processEvents();

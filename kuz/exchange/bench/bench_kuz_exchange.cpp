@@ -17,6 +17,7 @@
 #include "kuz/model/catalogue_loader.h"
 #include "kuz/model/catalogue_writer.h"
 #include "kuz/model/model.h"
+#include "kuz/model/selection.h"
 #include "platform/fake_ui_port.h"
 #include "platform/ui_port.h"
 #include "tests/support/program_run.h"
@@ -87,11 +88,6 @@ const PointFiles& millionPoints() {
     return files;
 }
 
-void selectAll(zov::kuz::Model& m) {
-    for (zov::kuz::punkttype* p = m.pointHead; p; p = p->next)
-        m.setSelected(p, true);
-}
-
 void KmlMillionRecords(benchmark::State& state) {
     const PointFiles& files = millionPoints();
     const std::string kml = (folder() / "punkter.kml").string();
@@ -109,7 +105,7 @@ void KmlMillionRecords(benchmark::State& state) {
             state.SkipWithError("the catalogue did not load");
             return;
         }
-        selectAll(model);
+        zov::kuz::selectAll(model, true);
         zov::kuz::KmlOptions options;
         options.dataType = 1;
         options.tooltip = 1;
@@ -203,7 +199,7 @@ void ShapefileMillionVerticesOut(benchmark::State& state) {
         state.SkipWithError("the shapefile did not read");
         return;
     }
-    selectAll(model);
+    zov::kuz::selectAll(model, true);
     double ours = 0, ogr = 0, floor = 0;
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
@@ -266,7 +262,7 @@ void ShapefileUsersRoad(benchmark::State& state) {
             return;
         }
         loaded += secondsSince(start);
-        selectAll(model);
+        zov::kuz::selectAll(model, true);
         const auto exportStart = std::chrono::steady_clock::now();
         zov::kuz::ShapeExportOptions options;
         options.kind = 7;
