@@ -339,6 +339,34 @@ Transformations::Pair* Transformations::pairFor(std::string_view from, std::stri
     return m_lastPair;
 }
 
+// The point through the pair found under the lock (null with the status when none); in the
+// body of both calls, which a catalogue's every point takes.
+[[gnu::always_inline]] inline std::int32_t
+Transformations::transformOnPair(Pair* pair, std::int32_t status, const Point3& in, Point3& out) {
+    if (!pair)
+        return status;
+    if (pair->status != statusOk)
+        return pair->status;
+    if ((status = checkPoint(pair->from, pair->fromBox, in)) != statusOk)
+        return status;
+    PJ_COORD input;
+    input.v[0] = in.x;
+    input.v[1] = in.y;
+    input.v[2] = in.z;
+    input.v[3] = 0;
+    PJ_COORD c;
+    const bool done = pair->hasAreas ? transformThroughAreas(*pair, input, c)
+                                     : run(pair->pipeline.get(), input, c);
+    if (!done)
+        return statusOutsideArea;
+    const Point3 result{c.xyz.x, c.xyz.y, c.xyz.z};
+    status = checkPoint(pair->to, pair->toBox, result);
+    if (status != statusOk)
+        return statusOutsideArea;
+    out = result;
+    return statusOk;
+}
+
 std::int32_t Transformations::transform(std::string_view from, std::string_view to,
                                         const Point3& in, Point3& out) {
     std::lock_guard lock(m_lock);
@@ -365,33 +393,6 @@ std::int32_t Transformations::transform(const char* from, const char* to, const 
                      ? m_lastPair
                      : pairFor(from, to, status);
     return transformOnPair(pair, status, in, out);
-}
-
-// The point through the pair found under the lock (null with the status when none).
-std::int32_t Transformations::transformOnPair(Pair* pair, std::int32_t status, const Point3& in,
-                                              Point3& out) {
-    if (!pair)
-        return status;
-    if (pair->status != statusOk)
-        return pair->status;
-    if ((status = checkPoint(pair->from, pair->fromBox, in)) != statusOk)
-        return status;
-    PJ_COORD input;
-    input.v[0] = in.x;
-    input.v[1] = in.y;
-    input.v[2] = in.z;
-    input.v[3] = 0;
-    PJ_COORD c;
-    const bool done = pair->hasAreas ? transformThroughAreas(*pair, input, c)
-                                     : run(pair->pipeline.get(), input, c);
-    if (!done)
-        return statusOutsideArea;
-    const Point3 result{c.xyz.x, c.xyz.y, c.xyz.z};
-    status = checkPoint(pair->to, pair->toBox, result);
-    if (status != statusOk)
-        return statusOutsideArea;
-    out = result;
-    return statusOk;
 }
 
 std::int32_t Transformations::localGeometry(std::string_view label, double x, double y,
