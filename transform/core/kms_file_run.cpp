@@ -502,9 +502,9 @@ private:
     }
     // The first CR or LF from where the last search stopped (CR LF, LF and CR all end a
     // line), noting on the way a byte no catalogue holds and, where SSE2 is there, a comma or
-    // a quote (which send a point line to the general reader). Sixteen bytes are looked at a
-    // time, eight without SSE2: most lines hold none of these but their end, which the look
-    // then points at.
+    // a quote (which send a point line to the general reader). 32 bytes are looked at a time,
+    // eight without SSE2: most lines hold none of these but their end, which the look then
+    // points at.
     std::size_t findLineEnd() {
         const char* const data = m_storage.data();
         const std::size_t size = m_size;
@@ -513,19 +513,21 @@ private:
         const __m128i controls = _mm_set1_epi8(0x1f);
         const __m128i comma = _mm_set1_epi8(',');
         const __m128i quote = _mm_set1_epi8('"');
-        for (; i + 16 <= size; i += 16) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
-            // The bytes up to 0x1f (unsigned: 0x80 and above are not), commas and quotes.
+        // The bytes up to 0x1f (unsigned: 0x80 and above are not), commas and quotes.
+        const auto marksOf = [&](const char* p) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
             const __m128i marked =
                 _mm_or_si128(_mm_cmpeq_epi8(_mm_min_epu8(v, controls), v),
                              _mm_or_si128(_mm_cmpeq_epi8(v, comma), _mm_cmpeq_epi8(v, quote)));
-            for (auto marks = static_cast<unsigned>(_mm_movemask_epi8(marked)); marks != 0;
+            return static_cast<unsigned>(_mm_movemask_epi8(marked));
+        };
+        for (; i + 32 <= size; i += 32)
+            for (unsigned marks = marksOf(data + i) | marksOf(data + i + 16) << 16; marks != 0;
                  marks &= marks - 1) {
                 const std::size_t at = i + static_cast<std::size_t>(std::countr_zero(marks));
                 if (noteByte(static_cast<unsigned char>(data[at])))
                     return at;
             }
-        }
 #else
         constexpr std::uint64_t ones = 0x0101010101010101, highs = 0x8080808080808080;
         while (i + 8 <= size) {

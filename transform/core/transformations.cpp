@@ -201,6 +201,7 @@ Transformations::~Transformations() {
 
 void Transformations::resetContext() {
     m_lastPair = nullptr;
+    m_errorMayBeLeft = true;
     m_lastFrom.clear();
     m_lastTo.clear();
     m_pairs.clear(); // before the context the pipelines were made in
@@ -295,6 +296,7 @@ Transformations::Pair* Transformations::pairFor(std::string_view from, std::stri
             m_pairs.clear();
             m_lastPair = nullptr;
         }
+        m_errorMayBeLeft = true; // by a pipeline PROJ cannot build
         auto pair = std::make_unique<Pair>();
         pair->from = *fromLabel;
         pair->to = *toLabel;
@@ -355,8 +357,19 @@ Transformations::transformOnPair(Pair* pair, std::int32_t status, const Point3& 
     input.v[2] = in.z;
     input.v[3] = 0;
     PJ_COORD c;
-    const bool done = pair->hasAreas ? transformThroughAreas(*pair, input, c)
-                                     : run(pair->pipeline.get(), input, c);
+    bool done = false;
+    if (pair->hasAreas) {
+        done = transformThroughAreas(*pair, input, c);
+        m_errorMayBeLeft = true; // by a region that did not take the point
+    } else if (PJ* const pj = pair->pipeline.get()) {
+        if (m_errorMayBeLeft) {
+            proj_errno_reset(pj);
+            m_errorMayBeLeft = false;
+        }
+        c = proj_trans(pj, PJ_FWD, input);
+        done = proj_errno(pj) == 0 && finite({c.xyz.x, c.xyz.y, c.xyz.z});
+        m_errorMayBeLeft = !done;
+    }
     if (!done)
         return statusOutsideArea;
     const Point3 result{c.xyz.x, c.xyz.y, c.xyz.z};
@@ -400,6 +413,7 @@ std::int32_t Transformations::localGeometry(std::string_view label, double x, do
     std::lock_guard lock(m_lock);
     if (!m_context)
         return statusNotInitialised;
+    m_errorMayBeLeft = true; // by a point it refuses
     const std::optional<SystemLabel> parsed = parseSystemLabel(label);
     if (!parsed)
         return statusUnknownLabel;
