@@ -25,6 +25,10 @@
 #include <memory>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace zov::transform {
 
 using namespace zov::base;
@@ -172,17 +176,18 @@ FieldWalk walkFields(std::string_view line,
                      std::initializer_list<std::pair<std::string*, int>> texts, int numbers,
                      bool lastMayBeMissing) {
     FieldWalk walk;
-    if (hasDecimalComma(line)) {
-        walk.problem = "komma som decimaltegn (brug punktum)";
-        return walk;
-    }
     int pos = 1, status = tokenFound;
     std::string token;
+    // The text fields even of a line with a decimal comma: it is written with its own.
     for (const auto& [target, width] : texts) {
         std::string& field = target ? *target : token;
         nextTokenInto(line, pos, status, field);
         if (static_cast<int>(field.size()) == width && isDashes(field))
             field.clear();
+    }
+    if (hasDecimalComma(line)) {
+        walk.problem = "komma som decimaltegn (brug punktum)";
+        return walk;
     }
     const std::string_view names[] = {"1. koordinat", "2. koordinat", "højden"_cp};
     for (int i = 0; i < numbers; ++i) {
@@ -274,10 +279,13 @@ private:
 
 // A point line of plain fields, the short road: read, transformed and written without the
 // general readers and writers. False, with nothing counted or written, for any other line.
+// `withoutSeparators`: the line is known to hold no comma and no quote.
 bool transformPlainPointLine(std::string_view line, const FileRunRules& rules,
-                             KmsFileResult& result, OutputBuffer& out, std::string& scratch) {
+                             KmsFileResult& result, OutputBuffer& out, std::string& scratch,
+                             bool withoutSeparators) {
     KmsPlainPoint plain;
-    if (!kmsReadPlainPoint(line, plain))
+    if (!(withoutSeparators ? kmsReadPlainPointWithoutSeparators(line, plain)
+                            : kmsReadPlainPoint(line, plain)))
         return false;
     ++result.points;
     const Transformed t = transformPosition(rules, plain.first, plain.second, plain.height);
@@ -457,8 +465,9 @@ struct FileCloser {
 class LineReader {
 public:
     explicit LineReader(std::FILE* file) : m_file(file) {}
-    // False at the end of the input; `notText` is set on a byte no catalogue holds.
-    bool next(std::string_view& line, bool& notText, bool& readError) {
+    // False at the end of the input; `notText` is set on a byte no catalogue holds,
+    // `withoutSeparators` when the line is known to hold no comma and no quote.
+    bool next(std::string_view& line, bool& notText, bool& withoutSeparators, bool& readError) {
         for (;;) {
             const std::size_t end = findLineEnd();
             if (end != std::string::npos) {
@@ -469,14 +478,14 @@ public:
                 else if (m_storage[end] == '\r' && m_start == m_size && !m_eof) {
                     m_pendingCr = true;
                 }
-                return taken(notText);
+                return taken(notText, withoutSeparators);
             }
             if (m_eof) {
                 if (m_start >= m_size)
                     return false;
                 line = std::string_view(m_storage.data() + m_start, m_size - m_start);
                 m_start = m_size;
-                return taken(notText);
+                return taken(notText, withoutSeparators);
             }
             if (!fill(readError))
                 return false;
@@ -485,19 +494,42 @@ public:
     std::uint64_t bytesRead() const { return m_read; }
 
 private:
-    bool taken(bool& notText) {
+    bool taken(bool& notText, bool& withoutSeparators) {
         notText = m_notText;
-        m_notText = false;
+        withoutSeparators = kFindsSeparators && !m_separators;
+        m_notText = m_separators = false;
         return true;
     }
     // The first CR or LF from where the last search stopped (CR LF, LF and CR all end a
-    // line), noting on the way a byte no catalogue holds. Bytes below 0x20 are looked for
-    // eight at a time: most lines hold none but their end, which the word then points at.
+    // line), noting on the way a byte no catalogue holds and, where SSE2 is there, a comma or
+    // a quote (which send a point line to the general reader). 32 bytes are looked at a time,
+    // eight without SSE2: most lines hold none of these but their end, which the look then
+    // points at.
     std::size_t findLineEnd() {
-        constexpr std::uint64_t ones = 0x0101010101010101, highs = 0x8080808080808080;
         const char* const data = m_storage.data();
         const std::size_t size = m_size;
         std::size_t i = m_scan > m_start ? m_scan : m_start;
+#if defined(__SSE2__)
+        const __m128i controls = _mm_set1_epi8(0x1f);
+        const __m128i comma = _mm_set1_epi8(',');
+        const __m128i quote = _mm_set1_epi8('"');
+        // The bytes up to 0x1f (unsigned: 0x80 and above are not), commas and quotes.
+        const auto marksOf = [&](const char* p) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            const __m128i marked =
+                _mm_or_si128(_mm_cmpeq_epi8(_mm_min_epu8(v, controls), v),
+                             _mm_or_si128(_mm_cmpeq_epi8(v, comma), _mm_cmpeq_epi8(v, quote)));
+            return static_cast<unsigned>(_mm_movemask_epi8(marked));
+        };
+        for (; i + 32 <= size; i += 32)
+            for (unsigned marks = marksOf(data + i) | marksOf(data + i + 16) << 16; marks != 0;
+                 marks &= marks - 1) {
+                const std::size_t at = i + static_cast<std::size_t>(std::countr_zero(marks));
+                if (noteByte(static_cast<unsigned char>(data[at])))
+                    return at;
+            }
+#else
+        constexpr std::uint64_t ones = 0x0101010101010101, highs = 0x8080808080808080;
         while (i + 8 <= size) {
             std::uint64_t word;
             std::memcpy(&word, data + i, 8);
@@ -509,22 +541,26 @@ private:
                 continue;
             }
             i += static_cast<std::size_t>(std::countr_zero(below)) / 8;
-            const auto c = static_cast<unsigned char>(data[i]);
-            if (c == '\n' || c == '\r')
+            if (noteByte(static_cast<unsigned char>(data[i])))
                 return i;
-            if (isNotText(c))
-                m_notText = true;
             ++i;
         }
-        for (; i < size; ++i) {
-            const auto c = static_cast<unsigned char>(data[i]);
-            if (c == '\n' || c == '\r')
+#endif
+        for (; i < size; ++i)
+            if (noteByte(static_cast<unsigned char>(data[i])))
                 return i;
-            if (isNotText(c))
-                m_notText = true;
-        }
         m_scan = size;
         return std::string::npos;
+    }
+    // Whether `c` ends the line; a byte no catalogue holds, a comma or a quote is noted.
+    bool noteByte(unsigned char c) {
+        if (c == '\n' || c == '\r')
+            return true;
+        if (c == ',' || c == '"')
+            m_separators = true;
+        else if (isNotText(c))
+            m_notText = true;
+        return false;
     }
     bool fill(bool& readError) {
         // What is left of the last piece to the front, the next piece after it; the storage is
@@ -554,7 +590,12 @@ private:
     std::string m_storage; // the bytes read and not yet taken, from the front, m_size of them
     std::size_t m_size = 0, m_start = 0, m_scan = 0;
     std::uint64_t m_read = 0;
-    bool m_eof = false, m_pendingCr = false, m_notText = false;
+    bool m_eof = false, m_pendingCr = false, m_notText = false, m_separators = false;
+#if defined(__SSE2__)
+    static constexpr bool kFindsSeparators = true;
+#else
+    static constexpr bool kFindsSeparators = false; // the eight-byte look sees only controls
+#endif
 };
 
 } // namespace
@@ -574,15 +615,18 @@ std::vector<std::string> kmsFileHeader(const KmsSides& sides, const std::string&
 
 namespace {
 
-// `scratch` holds a line built as text on its way to `out`.
+// `scratch` holds a line built as text on its way to `out`; `withoutSeparators`: the line is
+// known to hold no comma and no quote.
 void transformLineByRules(std::string_view line, std::size_t lineNumber, const FileRunRules& rules,
-                          KmsFileResult& result, OutputBuffer& out, std::string& scratch) {
+                          KmsFileResult& result, OutputBuffer& out, std::string& scratch,
+                          bool withoutSeparators = false) {
     // " 6 " begins nearly every line: a point, as the record reader would find.
     const int type =
         line.size() > 2 && line[0] == ' ' && line[1] == '6' && (line[2] == ' ' || line[2] == '\t')
             ? recordPoint
             : catalogueRecordType(line);
-    if (type == recordPoint && transformPlainPointLine(line, rules, result, out, scratch))
+    if (type == recordPoint &&
+        transformPlainPointLine(line, rules, result, out, scratch, withoutSeparators))
         return;
     scratch.clear();
     if (type == recordPoint)
@@ -668,9 +712,9 @@ KmsFileResult kmsRunFile(const KmsFileRun& run, const PointTransform& transform,
     const FileRunRules rules(run, transform);
     LineReader reader(input.get());
     std::string_view line;
-    bool notText = false, readError = false;
+    bool notText = false, withoutSeparators = false, readError = false;
     std::size_t number = 0;
-    while (reader.next(line, notText, readError)) {
+    while (reader.next(line, notText, withoutSeparators, readError)) {
         ++number;
         if (notText) {
             result.outcome = KmsFileResult::Outcome::InputNotText;
@@ -678,7 +722,7 @@ KmsFileResult kmsRunFile(const KmsFileRun& run, const PointTransform& transform,
             writer.discard();
             return result;
         }
-        transformLineByRules(line, number, rules, result, out, scratch);
+        transformLineByRules(line, number, rules, result, out, scratch, withoutSeparators);
         if (out.size() >= kFlushAt) {
             if (!writer.append(out.text()))
                 return failWrite();

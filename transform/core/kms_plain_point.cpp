@@ -434,6 +434,12 @@ bool kmsReadPlainPoint(std::string_view line, KmsPlainPoint& point) {
     if (line.empty() || std::memchr(line.data(), ',', line.size()) ||
         std::memchr(line.data(), '"', line.size()))
         return false;
+    return kmsReadPlainPointWithoutSeparators(line, point);
+}
+
+bool kmsReadPlainPointWithoutSeparators(std::string_view line, KmsPlainPoint& point) {
+    if (line.empty())
+        return false;
     const char* p = line.data();
     const char* const end = p + line.size();
     std::string_view record;

@@ -39,6 +39,9 @@ struct KmsPlainPoint {
     std::size_t rest = 0;
 };
 bool kmsReadPlainPoint(std::string_view line, KmsPlainPoint& point);
+// The same for a line known to hold no comma and no quote: the file run's reader looks for
+// them as it looks for the line's end.
+bool kmsReadPlainPointWithoutSeparators(std::string_view line, KmsPlainPoint& point);
 
 // A record 6 line as the file run writes it (" 6 ", number and code upper-cased and padded
 // to their widths, the coordinates and the height in 12 columns, dashes where undefined, the

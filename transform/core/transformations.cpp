@@ -201,6 +201,7 @@ Transformations::~Transformations() {
 
 void Transformations::resetContext() {
     m_lastPair = nullptr;
+    m_errorMayBeLeft = true;
     m_lastFrom.clear();
     m_lastTo.clear();
     m_pairs.clear(); // before the context the pipelines were made in
@@ -295,6 +296,7 @@ Transformations::Pair* Transformations::pairFor(std::string_view from, std::stri
             m_pairs.clear();
             m_lastPair = nullptr;
         }
+        m_errorMayBeLeft = true; // by a pipeline PROJ cannot build
         auto pair = std::make_unique<Pair>();
         pair->from = *fromLabel;
         pair->to = *toLabel;
@@ -339,6 +341,45 @@ Transformations::Pair* Transformations::pairFor(std::string_view from, std::stri
     return m_lastPair;
 }
 
+// The point through the pair found under the lock (null with the status when none); in the
+// body of both calls, which a catalogue's every point takes.
+[[gnu::always_inline]] inline std::int32_t
+Transformations::transformOnPair(Pair* pair, std::int32_t status, const Point3& in, Point3& out) {
+    if (!pair)
+        return status;
+    if (pair->status != statusOk)
+        return pair->status;
+    if ((status = checkPoint(pair->from, pair->fromBox, in)) != statusOk)
+        return status;
+    PJ_COORD input;
+    input.v[0] = in.x;
+    input.v[1] = in.y;
+    input.v[2] = in.z;
+    input.v[3] = 0;
+    PJ_COORD c;
+    bool done = false;
+    if (pair->hasAreas) {
+        done = transformThroughAreas(*pair, input, c);
+        m_errorMayBeLeft = true; // by a region that did not take the point
+    } else if (PJ* const pj = pair->pipeline.get()) {
+        if (m_errorMayBeLeft) {
+            proj_errno_reset(pj);
+            m_errorMayBeLeft = false;
+        }
+        c = proj_trans(pj, PJ_FWD, input);
+        done = proj_errno(pj) == 0 && finite({c.xyz.x, c.xyz.y, c.xyz.z});
+        m_errorMayBeLeft = !done;
+    }
+    if (!done)
+        return statusOutsideArea;
+    const Point3 result{c.xyz.x, c.xyz.y, c.xyz.z};
+    status = checkPoint(pair->to, pair->toBox, result);
+    if (status != statusOk)
+        return statusOutsideArea;
+    out = result;
+    return statusOk;
+}
+
 std::int32_t Transformations::transform(std::string_view from, std::string_view to,
                                         const Point3& in, Point3& out) {
     std::lock_guard lock(m_lock);
@@ -367,38 +408,12 @@ std::int32_t Transformations::transform(const char* from, const char* to, const 
     return transformOnPair(pair, status, in, out);
 }
 
-// The point through the pair found under the lock (null with the status when none).
-std::int32_t Transformations::transformOnPair(Pair* pair, std::int32_t status, const Point3& in,
-                                              Point3& out) {
-    if (!pair)
-        return status;
-    if (pair->status != statusOk)
-        return pair->status;
-    if ((status = checkPoint(pair->from, pair->fromBox, in)) != statusOk)
-        return status;
-    PJ_COORD input;
-    input.v[0] = in.x;
-    input.v[1] = in.y;
-    input.v[2] = in.z;
-    input.v[3] = 0;
-    PJ_COORD c;
-    const bool done = pair->hasAreas ? transformThroughAreas(*pair, input, c)
-                                     : run(pair->pipeline.get(), input, c);
-    if (!done)
-        return statusOutsideArea;
-    const Point3 result{c.xyz.x, c.xyz.y, c.xyz.z};
-    status = checkPoint(pair->to, pair->toBox, result);
-    if (status != statusOk)
-        return statusOutsideArea;
-    out = result;
-    return statusOk;
-}
-
 std::int32_t Transformations::localGeometry(std::string_view label, double x, double y,
                                             double& scale, double& convergence) {
     std::lock_guard lock(m_lock);
     if (!m_context)
         return statusNotInitialised;
+    m_errorMayBeLeft = true; // by a point it refuses
     const std::optional<SystemLabel> parsed = parseSystemLabel(label);
     if (!parsed)
         return statusUnknownLabel;

@@ -107,6 +107,10 @@ private:
     std::unordered_map<std::string, std::unique_ptr<Pair>> m_pairs;
     Pair* m_lastPair = nullptr; // the pair of the previous call, found without a lookup
     std::string m_lastFrom, m_lastTo;
+    // Whether a PROJ call since the last point of a one-pipeline pair may have left an error
+    // in the context (a refused point, a pipeline that could not be built): the next point
+    // clears it first, and a point does not read it before its transformation.
+    bool m_errorMayBeLeft = true;
 };
 
 } // namespace zov::transform

@@ -432,9 +432,12 @@ TEST(KmsFileRun, LinesThatDoNotReadAreNamedAndNotTransformed) {
         EXPECT_EQ(counts.failed, 1) << c.line;
         ASSERT_GE(out.size(), 2u);
         EXPECT_EQ(out[0], " 8  Transformationsfejl: 5") << c.line;
-        // Nothing of the line is written as if transformed.
+        // Nothing of the line is written as if transformed; a point keeps its own number.
         EXPECT_EQ(out[1].find("6100002"), std::string::npos) << out[1];
         EXPECT_EQ(out[1].find("6223923"), std::string::npos) << out[1];
+        if (out[1].rfind(" 6 ", 0) == 0) {
+            EXPECT_EQ(out[1].substr(0, 5), std::string(c.line).substr(0, 5)) << out[1];
+        }
     }
     // The run's message names them in Windows-1252, with the counts in the singular for one.
     KmsFileRun named = run;
@@ -578,4 +581,47 @@ TEST(KmsFileRun, LineEndsOfEveryKindAndBytesNoCatalogueHolds) {
             EXPECT_EQ(refused.outcome, KmsFileResult::Outcome::InputNotText) << at;
             EXPECT_EQ(refused.notTextLine, 3u) << at;
         }
+}
+
+// The reader looks for commas and quotes as it looks for a line's end, and a line it finds
+// one in goes to the general reader: at every place in the line, the file gives what the
+// lines give one by one (where the plain reader looks for them itself).
+TEST(KmsFileRun, CommasAndQuotesFoundAtEveryPlaceOfALine) {
+    ScratchFolder folder;
+    KmsFileRun run;
+    run.sides = sides("utm32", "kp2000s");
+    run.inputPath = folder.path() + "/in.pkt";
+    run.outputPath = folder.path() + "/out.pkt";
+    const std::string values = " K 6100000.000 500000.000 1.0";
+    std::vector<std::string> lines;
+    for (std::size_t n = 0; n < 40; ++n) {
+        const std::string blanks(n + 1, ' ');
+        // A comma or quotes in the number: other fields than the plain reader would take.
+        lines.push_back(" 6" + blanks + "1,2" + values);
+        lines.push_back(" 6" + blanks + "\"1\"" + values);
+        // A decimal comma after the height: the line is named.
+        lines.push_back(" 6 1" + values + blanks + "1,5");
+        lines.push_back(" 6 1" + values + " OPR" + blanks + "1,5 x");
+    }
+    std::string content;
+    for (const std::string& line : lines)
+        content += line + "\r\n";
+    zov::platform::writeFileAtomically(run.inputPath, content);
+    const KmsFileResult result = kmsRunFile(run, fakeTransform);
+    ASSERT_EQ(result.outcome, KmsFileResult::Outcome::Done);
+    KmsFileResult expectedCounts;
+    const std::vector<std::string> expected =
+        kmsTransformLines(lines, run, fakeTransform, expectedCounts);
+    std::ifstream f(run.outputPath, std::ios::binary);
+    std::vector<std::string> written =
+        zov::base::splitTextLines(std::string(std::istreambuf_iterator<char>(f), {}));
+    ASSERT_EQ(written.size(), expected.size() + 5);
+    written.erase(written.begin(), written.begin() + 5); // the header
+    EXPECT_EQ(written, expected);
+    EXPECT_EQ(result.problemCount, expectedCounts.problemCount);
+    EXPECT_EQ(result.failed, expectedCounts.failed);
+    // Every decimal comma is named, and the line is not transformed.
+    EXPECT_EQ(result.problemCount, 3 * 40u);
+    EXPECT_EQ(std::count(written.begin(), written.end(), " 8  Transformationsfejl: 5"),
+              result.failed);
 }

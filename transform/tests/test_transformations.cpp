@@ -100,6 +100,29 @@ TEST_F(TransformationsTest, ThreadsCallingAtOnceGetTheSingleThreadResults) {
     EXPECT_EQ(mismatches.load(), 0);
 }
 
+// A point PROJ refuses, or a pair it cannot build, leaves its error in the context: the points
+// after it are not refused for it, in the same pair or another.
+TEST_F(TransformationsTest, AnErrorLeftByPROJDoesNotRefuseThePointsAfterIt) {
+    const Point3 geo{10 * kDegree, 56 * kDegree, 50};
+    const Point3 outsideTheGrid{30 * kDegree, 40 * kDegree, 50};
+    const char* dvr90 = "geoHeuref89_h_dvr90";
+    Point3 height, utm, out;
+    ASSERT_EQ(trf.transform("geoEeuref89", dvr90, geo, height), statusOk);
+    ASSERT_EQ(trf.transform("geoEeuref89", "utm32Eeuref89", geo, utm), statusOk);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(trf.transform("geoEeuref89", dvr90, outsideTheGrid, out), statusOutsideArea);
+        ASSERT_EQ(trf.transform("geoEeuref89", dvr90, geo, out), statusOk);
+        EXPECT_EQ(out.z, height.z);
+        EXPECT_EQ(trf.transform("geoEeuref89", dvr90, outsideTheGrid, out), statusOutsideArea);
+        ASSERT_EQ(trf.transform("geoEeuref89", "utm32Eeuref89", geo, out), statusOk);
+        EXPECT_EQ(out.x, utm.x);
+        // The DNN grid is not installed: PROJ cannot build the pair.
+        EXPECT_EQ(trf.transform("geoEeuref89", "geoHeuref89_h_dnn", geo, out), statusNotAvailable);
+        ASSERT_EQ(trf.transform("geoEeuref89", "utm32Eeuref89", geo, out), statusOk);
+        EXPECT_EQ(out.y, utm.y);
+    }
+}
+
 TEST(Transformations, WithoutTheDefinitionsNothingIsServed) {
     Transformations trf;
     EXPECT_EQ(trf.initialise("/nonexistent", ""), statusNotInitialised);

@@ -26,7 +26,8 @@ namespace status = zov::transform;
 
 constexpr const char* kVersionText = "zovtrf 6.23 over PROJ ";
 
-Transformations& transformations() {
+// Inline in every call: a catalogue's points each ask for it.
+[[gnu::always_inline]] inline Transformations& transformations() {
     static Transformations instance;
     return instance;
 }
