@@ -12,6 +12,7 @@
 #include "kuz/model/catalogue_loader.h"
 #include "kuz/model/model.h"
 #include "kuz/model/tests/catalogue_fixture.h"
+#include "kuz/model/tests/model_points.h"
 #include "kuz/model/tests/scripted_ui.h"
 #include "platform/cp1252.h"
 
@@ -195,13 +196,7 @@ TEST(PrintArea, OpeningSizesFrameTypesAndRotation) {
 }
 
 punkttype* addPoint(Model& m, const char* nr, const char* code, double x, double y) {
-    m.newPointNr = nr;
-    m.newPointCode = code;
-    m.newXp = x;
-    m.newYp = y;
-    punkttype* after = m.pointTail;
-    m.insertPoint(after);
-    return after;
+    return kuz::testing::appendPoint(m, nr, code, x, y, undefinedReal);
 }
 
 TEST(UserFrame, FittedWithPlrBoxAndNoDivisionByAZeroExtent) {
