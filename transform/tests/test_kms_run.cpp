@@ -461,10 +461,6 @@ TEST(KmsFileRun, ARunThatCannotDoItsJobLeavesTheEarlierOutputAsItWas) {
     const std::string output = folder.path() + "/out.pkt";
     const std::string earlier = " 8 en god tidligere koersel\r\n 6 1 K 1.000 2.000\r\n";
     zov::platform::writeFileAtomically(output, earlier);
-    const auto read = [](const std::string& path) {
-        std::ifstream f(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(f), {});
-    };
     KmsFileRun run;
     run.sides = sides("utm32", "kp2000s");
     run.inputPath = input;
@@ -496,8 +492,8 @@ TEST(KmsFileRun, ARunThatCannotDoItsJobLeavesTheEarlierOutputAsItWas) {
         run.outputPath = c.outputIsInput ? input : output;
         const KmsFileResult result = kmsRunFile(run, fakeTransform);
         EXPECT_EQ(result.outcome, c.outcome) << c.what;
-        EXPECT_EQ(read(output), earlier) << c.what;
-        EXPECT_EQ(read(input), c.content) << c.what;
+        EXPECT_EQ(ScratchFolder::read(output), earlier) << c.what;
+        EXPECT_EQ(ScratchFolder::read(input), c.content) << c.what;
         const auto text = kmsFileResultText(run, result);
         ASSERT_FALSE(text.empty());
         EXPECT_EQ(text[0].rfind(c.message, 0), 0u) << c.what << ": " << text[0];
@@ -517,7 +513,7 @@ TEST(KmsFileRun, ARunThatCannotDoItsJobLeavesTheEarlierOutputAsItWas) {
             return ++reports < 2;
         });
     EXPECT_EQ(stopped.outcome, Outcome::Stopped);
-    EXPECT_EQ(read(output), earlier);
+    EXPECT_EQ(ScratchFolder::read(output), earlier);
     // And a full run tells its counts.
     const KmsFileResult done = kmsRunFile(run, fakeTransform);
     EXPECT_EQ(done.outcome, Outcome::Done);
@@ -534,10 +530,6 @@ TEST(KmsFileRun, LineEndsOfEveryKindAndBytesNoCatalogueHolds) {
     run.sides = sides("utm32", "kp2000s");
     run.inputPath = folder.path() + "/in.pkt";
     run.outputPath = folder.path() + "/out.pkt";
-    const auto read = [](const std::string& path) {
-        std::ifstream f(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(f), {});
-    };
     // CR LF, LF and CR line ends; a tab, a form feed and the old end-of-file mark inside
     // lines; a CR LF split between the reader's first and second megabyte; no end at the end.
     std::vector<std::string> lines{" 6 1 K 6100000.000 500000.000 1.0",
@@ -561,7 +553,8 @@ TEST(KmsFileRun, LineEndsOfEveryKindAndBytesNoCatalogueHolds) {
     KmsFileResult expectedCounts;
     const std::vector<std::string> expected =
         kmsTransformLines(lines, run, fakeTransform, expectedCounts);
-    std::vector<std::string> written = zov::base::splitTextLines(read(run.outputPath));
+    std::vector<std::string> written =
+        zov::base::splitTextLines(ScratchFolder::read(run.outputPath));
     ASSERT_EQ(written.size(), expected.size() + 5);
     written.erase(written.begin(), written.begin() + 5); // the header
     EXPECT_EQ(written, expected);
@@ -612,9 +605,8 @@ TEST(KmsFileRun, CommasAndQuotesFoundAtEveryPlaceOfALine) {
     KmsFileResult expectedCounts;
     const std::vector<std::string> expected =
         kmsTransformLines(lines, run, fakeTransform, expectedCounts);
-    std::ifstream f(run.outputPath, std::ios::binary);
     std::vector<std::string> written =
-        zov::base::splitTextLines(std::string(std::istreambuf_iterator<char>(f), {}));
+        zov::base::splitTextLines(ScratchFolder::read(run.outputPath));
     ASSERT_EQ(written.size(), expected.size() + 5);
     written.erase(written.begin(), written.begin() + 5); // the header
     EXPECT_EQ(written, expected);
