@@ -371,10 +371,10 @@ void Model::releaseSpareRecords() {
     m_points.releaseSpare();
 }
 
-void Model::preparePointStorage(std::size_t points, bool replacing) {
+void Model::preparePointStorage(std::size_t points, bool replacing, unsigned helpers) {
     m_pointPrefaulter.stop();
     m_points.reserve(replacing ? points : m_points.size() + points);
-    m_pointPrefaulter.start(m_points.spareRanges());
+    m_pointPrefaulter.start(m_points.spareRanges(), helpers);
 }
 
 punkttype* Model::appendLoadedPoint(const punkttype& src) {

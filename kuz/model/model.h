@@ -196,8 +196,8 @@ public:
     // Room for `points` more points than the list holds (a replacing load counts the
     // records clear() hands back) made ready in the background, for a load that knows
     // the size of its file. releaseSpareRecords() ends the background work and returns
-    // what the load did not use.
-    void preparePointStorage(std::size_t points, bool replacing);
+    // what the load did not use; `helpers` threads clear the memory.
+    void preparePointStorage(std::size_t points, bool replacing, unsigned helpers = 1);
     // Appends a point record made by the loader (already filled) at the tail.
     punkttype* appendLoadedPoint(const punkttype& p);
     txt_type* appendLoadedText(const txt_type& t);

@@ -1,5 +1,6 @@
 #include "kuz/model/page_memory.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <new>
@@ -62,35 +63,45 @@ bool populatePages(void*, std::size_t) noexcept {
 
 #endif
 
-void PagePrefaulter::start(std::vector<Range> ranges) {
+void PagePrefaulter::start(std::vector<Range> ranges, unsigned helpers) {
     stop();
-    if (ranges.empty() || std::thread::hardware_concurrency() < 2)
+    const unsigned cores = std::thread::hardware_concurrency();
+    if (ranges.empty() || cores < 2)
         return;
+    helpers = std::clamp(helpers, 1u, cores - 1);
     m_ranges = std::move(ranges);
+    m_next.store(0, std::memory_order_relaxed);
     m_stop.store(false, std::memory_order_relaxed);
-    try {
-        m_thread = std::thread([this] {
-            for (const Range& r : m_ranges) {
-                auto* p = static_cast<char*>(r.begin);
-                for (std::size_t done = 0; done < r.bytes; done += largePageBytes) {
-                    if (m_stop.load(std::memory_order_relaxed))
-                        return;
-                    const std::size_t n =
-                        r.bytes - done < largePageBytes ? r.bytes - done : largePageBytes;
-                    if (!populatePages(p + done, n))
-                        return;
-                }
+    // The helpers take the large pages in turn, in the order given.
+    const auto work = [this] {
+        std::size_t at = m_next.fetch_add(1, std::memory_order_relaxed);
+        std::size_t before = 0; // large pages in the ranges before `r`
+        for (const Range& r : m_ranges) {
+            const std::size_t pages = (r.bytes + largePageBytes - 1) / largePageBytes;
+            for (; at < before + pages; at = m_next.fetch_add(1, std::memory_order_relaxed)) {
+                if (m_stop.load(std::memory_order_relaxed))
+                    return;
+                const std::size_t done = (at - before) * largePageBytes;
+                const std::size_t n = std::min(r.bytes - done, largePageBytes);
+                if (!populatePages(static_cast<char*>(r.begin) + done, n))
+                    return;
             }
-        });
+            before += pages;
+        }
+    };
+    try {
+        while (m_threads.size() < helpers)
+            m_threads.emplace_back(work);
     } catch (const std::system_error&) {
-        // No helper thread: the pages are faulted in as they are used.
+        // Fewer helpers, or none: the other pages are faulted in as they are used.
     }
 }
 
 void PagePrefaulter::stop() noexcept {
     m_stop.store(true, std::memory_order_relaxed);
-    if (m_thread.joinable())
-        m_thread.join();
+    for (std::thread& t : m_threads)
+        t.join();
+    m_threads.clear();
     m_ranges.clear();
 }
 

@@ -31,7 +31,7 @@ void releaseLargePages(void* block, std::size_t bytes) noexcept;
 // is stored there unchanged. False where the system offers no such call.
 bool populatePages(void* begin, std::size_t bytes) noexcept;
 
-// Populates ranges on a helper thread, large page by large page in the order given,
+// Populates ranges on helper threads, large page by large page in the order given,
 // until done or stopped. Another thread may use the ranges meanwhile: populating does
 // not change their contents.
 class PagePrefaulter {
@@ -45,15 +45,18 @@ public:
     PagePrefaulter& operator=(const PagePrefaulter&) = delete;
     ~PagePrefaulter() { stop(); }
 
-    // Starts on `ranges`; without effect where the system cannot populate.
-    void start(std::vector<Range> ranges);
+    // Starts on `ranges` with up to `helpers` threads (where the system backs fresh
+    // memory slowly, several clear it faster than one); without effect where the system
+    // cannot populate.
+    void start(std::vector<Range> ranges, unsigned helpers = 1);
     // Ends the work early and waits for the helper.
     void stop() noexcept;
 
 private:
     std::vector<Range> m_ranges;
+    std::atomic<std::size_t> m_next{0}; // the next large page to take
     std::atomic<bool> m_stop{false};
-    std::thread m_thread;
+    std::vector<std::thread> m_threads;
 };
 
 } // namespace zov::kuz

@@ -104,18 +104,16 @@ private:
 // without the walk for every net-1 point that made two survey-size nets take minutes.
 // The cells are an array over the points' extent where the points are spread over it, so
 // that a net's neighbouring points are neighbours in memory too; a hash of cells a few
-// tolerances wide otherwise (points in far-apart clusters).
+// tolerances wide otherwise (points in far-apart clusters). A cell holds the candidates'
+// places in list order, not copies of their positions: the memory a run takes for the
+// first time is cleared page by page, and that cost more than reading the points again.
 class PartnerIndex {
 public:
-    struct Entry {
-        double x = 0, y = 0;
-        std::uint32_t order = 0; // place in the list order of the candidates
-        std::int32_t block = 0;
-    };
-    // The candidates in list order, each with finite coordinates, and their points.
-    PartnerIndex(const VolumeArray<Entry>& entries, VolumeArray<const punkttype*> points,
+    // The candidates in list order, each with finite coordinates, and their block codes
+    // as found (a redraw may give the points new ones meanwhile; empty without culling).
+    PartnerIndex(VolumeArray<const punkttype*> points, VolumeArray<std::int32_t> blocks,
                  const SnapState& snap)
-        : m_snap(snap), m_points(std::move(points)) {
+        : m_snap(snap), m_points(std::move(points)), m_blocks(std::move(blocks)) {
         const std::size_t n = m_points.size();
         if (!(snap.snapDistance > 0) || n == 0)
             return;
@@ -124,10 +122,10 @@ public:
         // reaches a little further than the tolerance.
         m_reach = tolerance * (1 + 1e-6) + 1e-6;
         VolumeArray<std::uint32_t> bucketOf(n);
-        if (!spreadOverArray(entries, bucketOf))
-            hashCells(entries, bucketOf, std::max(8 * tolerance, 1e-9));
+        if (!spreadOverArray(bucketOf))
+            hashCells(bucketOf, std::max(8 * tolerance, 1e-9));
         // The counts become the starts, each start the cursor of its bucket while the
-        // entries go in, in list order; then each cursor has reached the next start.
+        // places go in, in list order; then each cursor has reached the next start.
         std::uint32_t begin = 0;
         for (std::uint32_t& start : m_start) {
             const std::uint32_t count = start;
@@ -136,7 +134,7 @@ public:
         }
         m_byCell.resize(n);
         for (std::size_t i = 0; i < n; ++i)
-            m_byCell[m_start[bucketOf[i]]++] = entries[i];
+            m_byCell[m_start[bucketOf[i]]++] = static_cast<std::uint32_t>(i);
         std::copy_backward(m_start.begin(), m_start.end() - 1, m_start.end());
         m_start[0] = 0;
     }
@@ -144,17 +142,18 @@ public:
     const punkttype* partnerOf(const punkttype& p) const {
         if (m_byCell.empty() || !std::isfinite(p.xp) || !std::isfinite(p.yp))
             return nullptr;
-        const Entry* best = nullptr;
+        std::uint32_t best = noPlace;
         const auto scan = [&](std::size_t bucket) {
-            const Entry* e = m_byCell.data() + m_start[bucket];
-            for (const Entry* end = m_byCell.data() + m_start[bucket + 1]; e != end; ++e) {
-                if (best && e->order > best->order)
+            const std::uint32_t* e = m_byCell.data() + m_start[bucket];
+            for (const std::uint32_t* end = m_byCell.data() + m_start[bucket + 1]; e != end; ++e) {
+                if (*e > best)
                     return;
-                if (m_snap.blockCulling && !quadCodesMatch(e->block, p.bloknr))
+                if (m_snap.blockCulling && !quadCodesMatch(m_blocks[*e], p.bloknr))
                     continue;
-                const double d2 = (e->x - p.xp) * (e->x - p.xp) + (e->y - p.yp) * (e->y - p.yp);
-                if (d2 < m_snap.snapDistance && m_points[e->order] != &p) {
-                    best = e;
+                const punkttype& q = *m_points[*e];
+                const double d2 = (q.xp - p.xp) * (q.xp - p.xp) + (q.yp - p.yp) * (q.yp - p.yp);
+                if (d2 < m_snap.snapDistance && &q != &p) {
+                    best = *e;
                     return;
                 }
             }
@@ -177,19 +176,19 @@ public:
                         scan(slot);
                 }
         }
-        return best ? m_points[best->order] : nullptr;
+        return best != noPlace ? m_points[best] : nullptr;
     }
 
 private:
     // The array: cells at least the search's width and about one point each; refused
     // when the points crowd into few of them (a scan would read too many).
-    bool spreadOverArray(const VolumeArray<Entry>& entries, VolumeArray<std::uint32_t>& bucketOf) {
-        double x0 = entries[0].x, x1 = x0, y0 = entries[0].y, y1 = y0;
-        for (const Entry& e : entries) {
-            x0 = std::min(x0, e.x);
-            x1 = std::max(x1, e.x);
-            y0 = std::min(y0, e.y);
-            y1 = std::max(y1, e.y);
+    bool spreadOverArray(VolumeArray<std::uint32_t>& bucketOf) {
+        double x0 = m_points[0]->xp, x1 = x0, y0 = m_points[0]->yp, y1 = y0;
+        for (const punkttype* p : m_points) {
+            x0 = std::min(x0, p->xp);
+            x1 = std::max(x1, p->xp);
+            y0 = std::min(y0, p->yp);
+            y1 = std::max(y1, p->yp);
         }
         const double n = double(m_points.size()), limit = n + 1024;
         const double width = x1 - x0, height = y1 - y0;
@@ -203,9 +202,9 @@ private:
         m_columns = static_cast<long long>(std::floor(width / cell)) + 1;
         m_rows = static_cast<long long>(std::floor(height / cell)) + 1;
         m_start.assign(static_cast<std::size_t>(m_columns * m_rows) + 1, 0);
-        for (std::size_t i = 0; i < entries.size(); ++i) {
-            const long long cx = std::min(column(entries[i].x), m_columns - 1);
-            const long long cy = std::min(row(entries[i].y), m_rows - 1);
+        for (std::size_t i = 0; i < m_points.size(); ++i) {
+            const long long cx = std::min(column(m_points[i]->xp), m_columns - 1);
+            const long long cy = std::min(row(m_points[i]->yp), m_rows - 1);
             bucketOf[i] = static_cast<std::uint32_t>(cy * m_columns + cx);
             ++m_start[bucketOf[i]];
         }
@@ -239,8 +238,7 @@ private:
             std::clamp(std::floor((y - m_y0) / m_cell), -1.0, double(m_rows)));
     }
 
-    void hashCells(const VolumeArray<Entry>& entries, VolumeArray<std::uint32_t>& bucketOf,
-                   double cell) {
+    void hashCells(VolumeArray<std::uint32_t>& bucketOf, double cell) {
         m_cell = cell;
         std::size_t slots = 16;
         while (slots < 2 * m_points.size())
@@ -249,7 +247,7 @@ private:
         m_keys.assign(slots, emptyKey);
         m_start.assign(slots + 1, 0);
         for (std::size_t i = 0; i < m_points.size(); ++i) {
-            const std::uint64_t key = keyOf(hashCell(entries[i].x), hashCell(entries[i].y));
+            const std::uint64_t key = keyOf(hashCell(m_points[i]->xp), hashCell(m_points[i]->yp));
             const std::size_t slot = slotFor(key);
             m_keys[slot] = key;
             ++m_start[slot];
@@ -277,15 +275,17 @@ private:
         return s;
     }
     static constexpr std::uint64_t emptyKey = ~std::uint64_t{0};
+    static constexpr std::uint32_t noPlace = ~std::uint32_t{0};
 
     const SnapState& m_snap;
     VolumeArray<const punkttype*> m_points;
+    VolumeArray<std::int32_t> m_blocks;
     double m_reach = 0, m_cell = 1, m_x0 = 0, m_y0 = 0;
     long long m_columns = 0, m_rows = 0; // the array; 0 with the hash
     std::size_t m_mask = 0;
-    VolumeArray<std::uint64_t> m_keys;  // the hash's cell of each slot
-    VolumeArray<std::uint32_t> m_start; // a bucket's first entry; one more at the end
-    VolumeArray<Entry> m_byCell;
+    VolumeArray<std::uint64_t> m_keys;   // the hash's cell of each slot
+    VolumeArray<std::uint32_t> m_start;  // a bucket's first entry; one more at the end
+    VolumeArray<std::uint32_t> m_byCell; // the candidates' places, by bucket
 };
 
 // A canonical decimal number ("17", not "017" or " 17") and its value: the only texts
@@ -472,12 +472,13 @@ VolumeSums computeVolume(GeometryWork& work, const SnapState& snap, std::string 
     // One walk over the list: the net-1 points (the cells appended below are not walked),
     // the net-2 points that can be partners, the numbers in use.
     VolumeArray<const punkttype*> net1;
-    VolumeArray<PartnerIndex::Entry> net2;
-    VolumeArray<const punkttype*> net2Points;
+    VolumeArray<const punkttype*> net2;
+    VolumeArray<std::int32_t> net2Blocks;
     // Room for every point: untouched room costs no memory.
     net1.reserve(static_cast<std::size_t>(m.pointCount));
     net2.reserve(static_cast<std::size_t>(m.pointCount));
-    net2Points.reserve(static_cast<std::size_t>(m.pointCount));
+    if (snap.blockCulling)
+        net2Blocks.reserve(static_cast<std::size_t>(m.pointCount));
     {
         NetRoles roles(m.codes(), code1, code2);
         SnapState anyBlock = snap; // the block test needs the net-1 point: made in the search
@@ -493,8 +494,9 @@ VolumeSums computeVolume(GeometryWork& work, const SnapState& snap, std::string 
             // A point off every finite position is near nothing.
             if ((r & NetRoles::net2) && std::isfinite(p->xp) && std::isfinite(p->yp) &&
                 isSnapCandidate(m, anyBlock, *p, 0)) {
-                net2.push_back({p->xp, p->yp, static_cast<std::uint32_t>(net2.size()), p->bloknr});
-                net2Points.push_back(p);
+                net2.push_back(p);
+                if (snap.blockCulling)
+                    net2Blocks.push_back(p->bloknr);
             }
         }
         numbers.startCounting();
@@ -503,14 +505,21 @@ VolumeSums computeVolume(GeometryWork& work, const SnapState& snap, std::string 
     // found (none without partners).
     const bool prepared = snap.snapDistance > 0 && !net2.empty() && !net1.empty();
     if (prepared)
-        m.preparePointStorage(net1.size(), false);
-    const PartnerIndex partners(net2, std::move(net2Points), snap);
-    net2 = {};
+        m.preparePointStorage(net1.size(), false, 3);
+    const PartnerIndex partners(std::move(net2), std::move(net2Blocks), snap);
     VolumeSums s;
     std::array<Corner, 4> corners{};
     int i = 0;
-    for (const punkttype* p : net1) {
-        const punkttype* q = partners.partnerOf(*p);
+    // The partners are found a batch ahead of the cells: searches in a row, with nothing
+    // in between, wait for their points' memory together rather than one by one.
+    constexpr std::size_t batch = 256;
+    std::array<const punkttype*, batch> found{};
+    for (std::size_t k = 0; k < net1.size(); ++k) {
+        if (k % batch == 0)
+            for (std::size_t j = k; j < std::min(k + batch, net1.size()); ++j)
+                found[j - k] = partners.partnerOf(*net1[j]);
+        const punkttype* p = net1[k];
+        const punkttype* q = found[k % batch];
         const bool closing = p->gkod == 8;
         if (!q && !closing)
             continue;
