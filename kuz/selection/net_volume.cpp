@@ -105,10 +105,14 @@ private:
 // The cells are an array over the points' extent where the points are spread over it, so
 // that a net's neighbouring points are neighbours in memory too; a hash of cells a few
 // tolerances wide otherwise (points in far-apart clusters). A cell holds the candidates'
-// places in list order, not copies of their positions: the memory a run takes for the
-// first time is cleared page by page, and that cost more than reading the points again.
+// copies of the candidates' positions in list order, so that the search reads them in
+// the order of the cells, not scattered over the points' records.
 class PartnerIndex {
 public:
+    struct Entry {
+        double x = 0, y = 0, z = 0;
+        std::uint32_t place = 0; // in the list order of the candidates
+    };
     // The candidates in list order, each with finite coordinates, and their block codes
     // as found (a redraw may give the points new ones meanwhile; empty without culling).
     PartnerIndex(VolumeArray<const punkttype*> points, VolumeArray<std::int32_t> blocks,
@@ -121,6 +125,11 @@ public:
         // Rounding of the cell bounds at 6e6 m must never lose a candidate: the search
         // reaches a little further than the tolerance.
         m_reach = tolerance * (1 + 1e-6) + 1e-6;
+        // Fresh memory is cleared by the system page by page: helpers clear the entries'
+        // while the cells are counted.
+        m_byCell.reserve(n);
+        PagePrefaulter entries;
+        entries.start({{m_byCell.data(), n * sizeof(Entry)}}, 2);
         VolumeArray<std::uint32_t> bucketOf(n);
         if (!spreadOverArray(bucketOf))
             hashCells(bucketOf, std::max(8 * tolerance, 1e-9));
@@ -132,28 +141,31 @@ public:
             start = begin;
             begin += count;
         }
+        entries.stop();
         m_byCell.resize(n);
-        for (std::size_t i = 0; i < n; ++i)
-            m_byCell[m_start[bucketOf[i]]++] = static_cast<std::uint32_t>(i);
+        for (std::size_t i = 0; i < n; ++i) {
+            const punkttype& q = *m_points[i];
+            m_byCell[m_start[bucketOf[i]]++] = {q.xp, q.yp, q.zp, static_cast<std::uint32_t>(i)};
+        }
         std::copy_backward(m_start.begin(), m_start.end() - 1, m_start.end());
         m_start[0] = 0;
     }
 
-    const punkttype* partnerOf(const punkttype& p) const {
+    // The partner's entry (its position and height), or null.
+    const Entry* partnerOf(const punkttype& p) const {
         if (m_byCell.empty() || !std::isfinite(p.xp) || !std::isfinite(p.yp))
             return nullptr;
-        std::uint32_t best = noPlace;
+        const Entry* best = nullptr;
         const auto scan = [&](std::size_t bucket) {
-            const std::uint32_t* e = m_byCell.data() + m_start[bucket];
-            for (const std::uint32_t* end = m_byCell.data() + m_start[bucket + 1]; e != end; ++e) {
-                if (*e > best)
+            const Entry* e = m_byCell.data() + m_start[bucket];
+            for (const Entry* end = m_byCell.data() + m_start[bucket + 1]; e != end; ++e) {
+                if (best && e->place > best->place)
                     return;
-                if (m_snap.blockCulling && !quadCodesMatch(m_blocks[*e], p.bloknr))
+                if (m_snap.blockCulling && !quadCodesMatch(m_blocks[e->place], p.bloknr))
                     continue;
-                const punkttype& q = *m_points[*e];
-                const double d2 = (q.xp - p.xp) * (q.xp - p.xp) + (q.yp - p.yp) * (q.yp - p.yp);
-                if (d2 < m_snap.snapDistance && &q != &p) {
-                    best = *e;
+                const double d2 = (e->x - p.xp) * (e->x - p.xp) + (e->y - p.yp) * (e->y - p.yp);
+                if (d2 < m_snap.snapDistance && m_points[e->place] != &p) {
+                    best = e;
                     return;
                 }
             }
@@ -176,7 +188,7 @@ public:
                         scan(slot);
                 }
         }
-        return best != noPlace ? m_points[best] : nullptr;
+        return best;
     }
 
 private:
@@ -275,7 +287,6 @@ private:
         return s;
     }
     static constexpr std::uint64_t emptyKey = ~std::uint64_t{0};
-    static constexpr std::uint32_t noPlace = ~std::uint32_t{0};
 
     const SnapState& m_snap;
     VolumeArray<const punkttype*> m_points;
@@ -283,9 +294,9 @@ private:
     double m_reach = 0, m_cell = 1, m_x0 = 0, m_y0 = 0;
     long long m_columns = 0, m_rows = 0; // the array; 0 with the hash
     std::size_t m_mask = 0;
-    VolumeArray<std::uint64_t> m_keys;   // the hash's cell of each slot
-    VolumeArray<std::uint32_t> m_start;  // a bucket's first entry; one more at the end
-    VolumeArray<std::uint32_t> m_byCell; // the candidates' places, by bucket
+    VolumeArray<std::uint64_t> m_keys;  // the hash's cell of each slot
+    VolumeArray<std::uint32_t> m_start; // a bucket's first entry; one more at the end
+    VolumeArray<Entry> m_byCell;
 };
 
 // A canonical decimal number ("17", not "017" or " 17") and its value: the only texts
@@ -479,6 +490,24 @@ VolumeSums computeVolume(GeometryWork& work, const SnapState& snap, std::string 
     net2.reserve(static_cast<std::size_t>(m.pointCount));
     if (snap.blockCulling)
         net2Blocks.reserve(static_cast<std::size_t>(m.pointCount));
+    // Fresh memory is cleared by the system page by page: helpers do it for the lists
+    // ahead of the walk, a page of each in turn.
+    PagePrefaulter lists;
+    {
+        std::vector<PagePrefaulter::Range> pages;
+        const auto page = [&](auto& list, std::size_t k) {
+            const std::size_t bytes = list.capacity() * sizeof list[0];
+            if (bytes >= largePageBytes && k * largePageBytes < bytes)
+                pages.push_back({reinterpret_cast<char*>(list.data()) + k * largePageBytes,
+                                 std::min(largePageBytes, bytes - k * largePageBytes)});
+        };
+        const std::size_t most = largePageSpan(net2.capacity() * sizeof net2[0]) / largePageBytes;
+        for (std::size_t k = 0; k < most; ++k) {
+            page(net1, k);
+            page(net2, k);
+        }
+        lists.start(std::move(pages), 2);
+    }
     {
         NetRoles roles(m.codes(), code1, code2);
         SnapState anyBlock = snap; // the block test needs the net-1 point: made in the search
@@ -501,6 +530,7 @@ VolumeSums computeVolume(GeometryWork& work, const SnapState& snap, std::string 
         }
         numbers.startCounting();
     }
+    lists.stop();
     // The memory of the cell points is made ready in the background while the cells are
     // found (none without partners).
     const bool prepared = snap.snapDistance > 0 && !net2.empty() && !net1.empty();
@@ -513,20 +543,20 @@ VolumeSums computeVolume(GeometryWork& work, const SnapState& snap, std::string 
     // The partners are found a batch ahead of the cells: searches in a row, with nothing
     // in between, wait for their points' memory together rather than one by one.
     constexpr std::size_t batch = 256;
-    std::array<const punkttype*, batch> found{};
+    std::array<const PartnerIndex::Entry*, batch> found{};
     for (std::size_t k = 0; k < net1.size(); ++k) {
         if (k % batch == 0)
             for (std::size_t j = k; j < std::min(k + batch, net1.size()); ++j)
                 found[j - k] = partners.partnerOf(*net1[j]);
         const punkttype* p = net1[k];
-        const punkttype* q = found[k % batch];
+        const PartnerIndex::Entry* q = found[k % batch];
         const bool closing = p->gkod == 8;
         if (!q && !closing)
             continue;
         if (q) {
             // A fifth corner before the closing vertex has no slot: the cell is spoilt.
             if (i < 4)
-                corners[static_cast<std::size_t>(i)] = {q->xp, q->yp, p->zp - q->zp};
+                corners[static_cast<std::size_t>(i)] = {q->x, q->y, p->zp - q->z};
             ++i;
         }
         if (!closing)
