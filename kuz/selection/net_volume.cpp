@@ -113,10 +113,20 @@ public:
         double x = 0, y = 0, z = 0;
         std::uint32_t place = 0; // in the list order of the candidates
     };
+    // The candidates' extent.
+    struct Bounds {
+        double x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+        void extend(double x, double y) {
+            x0 = std::min(x0, x);
+            x1 = std::max(x1, x);
+            y0 = std::min(y0, y);
+            y1 = std::max(y1, y);
+        }
+    };
     // The candidates in list order, each with finite coordinates, and their block codes
     // as found (a redraw may give the points new ones meanwhile; empty without culling).
     PartnerIndex(VolumeArray<const punkttype*> points, VolumeArray<std::int32_t> blocks,
-                 const SnapState& snap)
+                 const Bounds& bounds, const SnapState& snap)
         : m_snap(snap), m_points(std::move(points)), m_blocks(std::move(blocks)) {
         const std::size_t n = m_points.size();
         if (!(snap.snapDistance > 0) || n == 0)
@@ -131,7 +141,7 @@ public:
         PagePrefaulter entries;
         entries.start({{m_byCell.data(), n * sizeof(Entry)}}, 2);
         VolumeArray<std::uint32_t> bucketOf(n);
-        if (!spreadOverArray(bucketOf))
+        if (!spreadOverArray(bounds, bucketOf))
             hashCells(bucketOf, std::max(8 * tolerance, 1e-9));
         // The counts become the starts, each start the cursor of its bucket while the
         // places go in, in list order; then each cursor has reached the next start.
@@ -194,14 +204,8 @@ public:
 private:
     // The array: cells at least the search's width and about one point each; refused
     // when the points crowd into few of them (a scan would read too many).
-    bool spreadOverArray(VolumeArray<std::uint32_t>& bucketOf) {
-        double x0 = m_points[0]->xp, x1 = x0, y0 = m_points[0]->yp, y1 = y0;
-        for (const punkttype* p : m_points) {
-            x0 = std::min(x0, p->xp);
-            x1 = std::max(x1, p->xp);
-            y0 = std::min(y0, p->yp);
-            y1 = std::max(y1, p->yp);
-        }
+    bool spreadOverArray(const Bounds& bounds, VolumeArray<std::uint32_t>& bucketOf) {
+        const auto [x0, x1, y0, y1] = bounds;
         const double n = double(m_points.size()), limit = n + 1024;
         const double width = x1 - x0, height = y1 - y0;
         double cell =
@@ -485,6 +489,7 @@ VolumeSums computeVolume(GeometryWork& work, const SnapState& snap, std::string 
     VolumeArray<const punkttype*> net1;
     VolumeArray<const punkttype*> net2;
     VolumeArray<std::int32_t> net2Blocks;
+    PartnerIndex::Bounds bounds;
     // Room for every point: untouched room costs no memory.
     net1.reserve(static_cast<std::size_t>(m.pointCount));
     net2.reserve(static_cast<std::size_t>(m.pointCount));
@@ -523,6 +528,9 @@ VolumeSums computeVolume(GeometryWork& work, const SnapState& snap, std::string 
             // A point off every finite position is near nothing.
             if ((r & NetRoles::net2) && std::isfinite(p->xp) && std::isfinite(p->yp) &&
                 isSnapCandidate(m, anyBlock, *p, 0)) {
+                if (net2.empty())
+                    bounds = {p->xp, p->xp, p->yp, p->yp};
+                bounds.extend(p->xp, p->yp);
                 net2.push_back(p);
                 if (snap.blockCulling)
                     net2Blocks.push_back(p->bloknr);
@@ -536,7 +544,7 @@ VolumeSums computeVolume(GeometryWork& work, const SnapState& snap, std::string 
     const bool prepared = snap.snapDistance > 0 && !net2.empty() && !net1.empty();
     if (prepared)
         m.preparePointStorage(net1.size(), false, 3);
-    const PartnerIndex partners(std::move(net2), std::move(net2Blocks), snap);
+    const PartnerIndex partners(std::move(net2), std::move(net2Blocks), bounds, snap);
     VolumeSums s;
     std::array<Corner, 4> corners{};
     int i = 0;
