@@ -136,6 +136,7 @@ public:
         // reaches a little further than the tolerance.
         m_reach = tolerance * (1 + 1e-6) + 1e-6;
         // Fresh memory is cleared by the system page by page: helpers clear the entries'
+        // memory
         // while the cells are counted.
         m_byCell.reserve(n);
         PagePrefaulter entries;
@@ -144,7 +145,7 @@ public:
         if (!spreadOverArray(bounds, bucketOf))
             hashCells(bucketOf, std::max(8 * tolerance, 1e-9));
         // The counts become the starts, each start the cursor of its bucket while the
-        // places go in, in list order; then each cursor has reached the next start.
+        // entries go in, in list order; then each cursor has reached the next start.
         std::uint32_t begin = 0;
         for (std::uint32_t& start : m_start) {
             const std::uint32_t count = start;
@@ -549,7 +550,7 @@ VolumeSums computeVolume(GeometryWork& work, const SnapState& snap, std::string 
     std::array<Corner, 4> corners{};
     int i = 0;
     // The partners are found a batch ahead of the cells: searches in a row, with nothing
-    // in between, wait for their points' memory together rather than one by one.
+    // in between, wait for their entries' memory together rather than one by one.
     constexpr std::size_t batch = 256;
     std::array<const PartnerIndex::Entry*, batch> found{};
     for (std::size_t k = 0; k < net1.size(); ++k) {
