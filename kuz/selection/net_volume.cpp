@@ -136,8 +136,7 @@ public:
         // reaches a little further than the tolerance.
         m_reach = tolerance * (1 + 1e-6) + 1e-6;
         // Fresh memory is cleared by the system page by page: helpers clear the entries'
-        // memory
-        // while the cells are counted.
+        // memory while the cells are counted.
         m_byCell.reserve(n);
         PagePrefaulter entries;
         entries.start({{m_byCell.data(), n * sizeof(Entry)}}, 2);
