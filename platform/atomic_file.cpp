@@ -64,6 +64,16 @@ std::string followLink(const std::string& path) {
     return ec ? path : target.string();
 }
 
+void syncFolder(const std::string& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+} // namespace
+
 bool writeAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
         const ssize_t n = ::write(fd, bytes.data(), bytes.size());
@@ -80,16 +90,6 @@ bool writeAll(int fd, std::string_view bytes) {
     }
     return true;
 }
-
-void syncFolder(const std::string& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
-} // namespace
 
 AtomicFileWriter::AtomicFileWriter(std::string_view path) : m_requested(path), m_target(path) {}
 

@@ -9,6 +9,10 @@
 
 namespace zov::platform {
 
+// Writes all of `bytes` to the open descriptor `fd`, again after a signal broke a write
+// off. False with errno set when the system refuses the rest (a full disk among them).
+bool writeAll(int fd, std::string_view bytes);
+
 // Writes `bytes` to `path` atomically. The target keeps its permissions when it exists
 // (a new file gets the usual ones, 0666 less the umask); a target that is a link is
 // written through it, so the link stays; a target the user may not write is refused as

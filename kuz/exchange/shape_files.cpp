@@ -8,6 +8,7 @@
 #include "kuz/model/model.h"
 #include "kuz/model/model_tools.h"
 #include "kuz/model/point_numbering.h"
+#include "platform/atomic_file.h"
 #include "platform/classic_numbers.h"
 #include "platform/code_page_text.h"
 #include "platform/cp1252.h"
@@ -109,16 +110,7 @@ private:
         const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
         if (fd < 0)
             return false;
-        bool ok = true;
-        for (std::size_t done = 0; ok && done < bytes.size();) {
-            const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-            if (n > 0)
-                done += static_cast<std::size_t>(n);
-            else if (n < 0 && errno == EINTR)
-                continue;
-            else
-                ok = false;
-        }
+        const bool ok = platform::writeAll(fd, std::string_view(bytes.data(), bytes.size()));
         return ::close(fd) == 0 && ok;
     }
 
