@@ -377,6 +377,18 @@ void Model::preparePointStorage(std::size_t points, bool replacing, unsigned hel
     m_pointPrefaulter.start(m_points.spareRanges(), helpers);
 }
 
+punkttype* Model::appendCopyAt(const punkttype& like, std::string_view number, double x, double y,
+                               double z) {
+    punkttype copy = like;
+    copy.pktnr = number;
+    copy.xp = x;
+    copy.yp = y;
+    copy.zp = z;
+    punkttype* p = appendLoadedPoint(copy);
+    dataExtents.extend(x, y, z);
+    return p;
+}
+
 punkttype* Model::appendLoadedPoint(const punkttype& src) {
     punkttype* p = m_points.create(src);
     p->prev = pointTail;

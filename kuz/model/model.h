@@ -200,6 +200,10 @@ public:
     void preparePointStorage(std::size_t points, bool replacing, unsigned helpers = 1);
     // Appends a point record made by the loader (already filled) at the tail.
     punkttype* appendLoadedPoint(const punkttype& p);
+    // Appends a copy of `like` with its own number and position, the data extents widened
+    // to it: the bulk road of commands that make millions of points of a few codes.
+    punkttype* appendCopyAt(const punkttype& like, std::string_view number, double x, double y,
+                            double z);
     txt_type* appendLoadedText(const txt_type& t);
 
     // Sets a point's selection, keeping selectedCount in step.

@@ -416,13 +416,7 @@ public:
             const Corner& c = corners[i];
             std::optional<punkttype>& made = m_made[cut][d];
             if (made) {
-                punkttype copy = *made;
-                copy.pktnr = number;
-                copy.xp = c.x;
-                copy.yp = c.y;
-                copy.zp = c.dz;
-                m.appendLoadedPoint(copy);
-                m.dataExtents.extend(c.x, c.y, c.dz);
+                m.appendCopyAt(*made, number, c.x, c.y, c.dz);
             } else {
                 m.newPointNr = number;
                 m.newPointCode = m_codes[cut][d];

@@ -65,13 +65,7 @@ public:
             made = *at;
             return;
         }
-        punkttype copy = *made;
-        copy.pktnr = number;
-        copy.xp = x;
-        copy.yp = y;
-        copy.zp = z;
-        m_model.appendLoadedPoint(copy);
-        m_model.dataExtents.extend(x, y, z);
+        m_model.appendCopyAt(*made, number, x, y, z);
     }
 
 private:
