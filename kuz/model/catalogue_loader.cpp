@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
 #include <cerrno>
 #include <charconv>
@@ -21,6 +22,7 @@
 #include <filesystem>
 #include <iterator>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include <fcntl.h>
@@ -585,14 +587,226 @@ bool contains(std::string_view line, std::string_view what) {
     return line.find(what) != std::string_view::npos;
 }
 
+// The project's axis order, which a load does not change, compared once.
+enum class Axis { EN, NE, Other };
+
+Axis axisOf(const Model& model) {
+    return model.settings.axisOrder == "EN"   ? Axis::EN
+           : model.settings.axisOrder == "NE" ? Axis::NE
+                                              : Axis::Other;
+}
+
+// The number, code and plane values of a point line (6 or 5) split into `f`; false
+// where they do not read. A field longer than the model holds is not cut: the line is
+// kept as it stands.
+bool readPointPlace(const Fields& f, punkttype& p, double& c1, double& c2) {
+    return f.upper(f[1], p.pktnr) && f.upper(f[2], p.pkode) && Fields::real(f[3], c1) &&
+           Fields::real(f[4], c2);
+}
+
+// A point line (6) split into `f` as the point it gives, apart from the model (so that
+// helpers may read lines ahead); false where the line is no point. parsePoint's rules.
+bool readPointFields(const Fields& f, Axis axis, punkttype& p) {
+    double c1 = 0, c2 = 0;
+    if (!readPointPlace(f, p, c1, c2))
+        return false;
+    // catalogueToModel's rules.
+    switch (axis) {
+    case Axis::EN:
+        p.xp = -c1;
+        p.yp = c2;
+        break;
+    case Axis::NE:
+        p.xp = -c2;
+        p.yp = c1;
+        break;
+    case Axis::Other:
+        p.xp = c2;
+        p.yp = c1;
+        break;
+    }
+    if (!Fields::real(f[5], p.zp))
+        p.zp = undefinedReal;
+    std::string_view origin = f[6];
+    if (origin.find_first_not_of('-') == std::string_view::npos)
+        origin = {}; // the dashes of a blank origin
+    if (origin.size() > str10::capacity())
+        return false;
+    p.oprind = origin;
+    int value = 0;
+    p.iRot = Fields::integer(f[7], value) ? value : 0;
+    p.grp = Fields::integer(f[8], value) ? value : 0;
+    p.orto = false;
+    return true;
+}
+
+// The point lines of a large text read on helper threads, stretch by stretch ahead of
+// the main thread, which stores the points in file order: reading a line's fields is
+// most of a load's work and needs nothing of the model. The stretches go round a few
+// slots whose memory is reused, so reading ahead takes no fresh memory to speak of.
+// A line the helpers do not give (another record, a quote, a NUL, a point that does not
+// read) is read by the main thread as before.
+class PointReadAhead {
+public:
+    struct Read {
+        const char* line = nullptr;
+        std::size_t fields = 0;
+        punkttype point;
+    };
+
+    // Helpers for a text this large (`asked` as LoadOptions::readAheadHelpers): none for
+    // a small text, nor by default on one core; up to four, which keep up with the main
+    // thread.
+    static unsigned helpersFor(std::size_t bytes, int asked) {
+        if (bytes < 4 * stretchBytes || asked == 0)
+            return 0;
+        if (asked > 0)
+            return static_cast<unsigned>(std::min(asked, 4));
+        const unsigned cores = std::thread::hardware_concurrency();
+        return cores < 2 ? 0 : std::clamp(cores - 2, 1u, 4u);
+    }
+
+    PointReadAhead(std::string_view text, Axis axis, unsigned helpers)
+        : m_text(text), m_axis(axis), m_stretches((text.size() + stretchBytes - 1) / stretchBytes) {
+        try {
+            for (unsigned i = 0; i < helpers; ++i)
+                m_threads.emplace_back([this] { work(); });
+        } catch (...) {
+            // Without every helper some stretches would never come: read it all here.
+            stop();
+            m_stretches = 0;
+        }
+    }
+    PointReadAhead(const PointReadAhead&) = delete;
+    PointReadAhead& operator=(const PointReadAhead&) = delete;
+    ~PointReadAhead() { stop(); }
+
+    // The point of the line starting at `line`, or null. The lines are asked for in
+    // file order; the read is valid until the next call.
+    const Read* pointAt(const char* line) {
+        while (!m_have || line >= m_end) {
+            if (m_have) {
+                m_have = false;
+                m_consumed.store(++m_current, std::memory_order_release);
+                m_consumed.notify_all();
+            }
+            if (m_current >= m_stretches)
+                return nullptr;
+            Slot& slot = m_slots[m_current % slotCount];
+            for (std::size_t r = slot.ready.load(std::memory_order_acquire); r != m_current + 1;
+                 r = slot.ready.load(std::memory_order_acquire))
+                slot.ready.wait(r, std::memory_order_acquire);
+            m_have = true;
+            m_end = m_text.data() + slot.end;
+            m_next = 0;
+        }
+        const std::vector<Read>& reads = m_slots[m_current % slotCount].reads;
+        while (m_next < reads.size() && reads[m_next].line < line)
+            ++m_next;
+        if (m_next < reads.size() && reads[m_next].line == line)
+            return &reads[m_next++];
+        return nullptr;
+    }
+
+private:
+    static constexpr std::size_t stretchBytes = std::size_t{256} << 10;
+    static constexpr std::size_t slotCount = 12;
+    struct Slot {
+        std::atomic<std::size_t> ready{0}; // the stretch held, plus one
+        std::size_t end = 0;               // where the stretch ends in the text
+        std::vector<Read> reads;
+    };
+
+    // Stretch k begins at the first line that starts at or after k stretches' bytes: a
+    // line always starts after a LF (a CR before it belongs to the same line end).
+    std::size_t stretchBegin(std::size_t k) const {
+        if (k == 0)
+            return 0;
+        if (k >= m_stretches)
+            return m_text.size();
+        const std::size_t lf = m_text.find('\n', k * stretchBytes - 1);
+        return lf == std::string_view::npos ? m_text.size() : lf + 1;
+    }
+
+    void work() {
+        Fields fields;
+        for (;;) {
+            const std::size_t k = m_taken.fetch_add(1, std::memory_order_relaxed);
+            if (k >= m_stretches)
+                return;
+            // The slot is free once the main thread has left the stretch before it.
+            for (std::size_t c = m_consumed.load(std::memory_order_acquire); c + slotCount <= k;
+                 c = m_consumed.load(std::memory_order_acquire))
+                m_consumed.wait(c, std::memory_order_acquire);
+            if (m_stop.load(std::memory_order_relaxed))
+                return;
+            Slot& slot = m_slots[k % slotCount];
+            const std::size_t begin = stretchBegin(k);
+            slot.end = std::max(begin, stretchBegin(k + 1));
+            slot.reads.clear();
+            try {
+                read(fields, begin, slot.end, slot.reads);
+            } catch (...) {
+                slot.reads.clear(); // out of memory: the main thread reads the stretch
+            }
+            slot.ready.store(k + 1, std::memory_order_release);
+            slot.ready.notify_all();
+        }
+    }
+
+    void read(Fields& fields, std::size_t begin, std::size_t end, std::vector<Read>& reads) const {
+        LineReader lines(m_text.substr(begin, end - begin));
+        const char* const textEnd = m_text.data() + m_text.size();
+        std::string_view line;
+        Read r;
+        while (lines.next(line)) {
+            int record = 0;
+            if (lines.lineHasNul() ||
+                !fields.split(line, static_cast<std::size_t>(textEnd - line.data())) ||
+                fields.count() == 0 || !Fields::integer(fields[0], record) ||
+                record != base::recordPoint)
+                continue;
+            r.point = punkttype();
+            if (!readPointFields(fields, m_axis, r.point))
+                continue;
+            r.line = line.data();
+            r.fields = fields.count();
+            reads.push_back(r);
+        }
+    }
+
+    void stop() noexcept {
+        m_stop.store(true, std::memory_order_relaxed);
+        // Frees every slot, so that a waiting helper wakes and sees the stop.
+        m_consumed.store(static_cast<std::size_t>(-1) / 2, std::memory_order_release);
+        m_consumed.notify_all();
+        for (std::thread& t : m_threads)
+            t.join();
+        m_threads.clear();
+    }
+
+    const std::string_view m_text;
+    const Axis m_axis;
+    std::size_t m_stretches;
+    std::array<Slot, slotCount> m_slots;
+    std::atomic<std::size_t> m_taken{0};    // the next stretch a helper takes
+    std::atomic<std::size_t> m_consumed{0}; // the stretches the main thread is done with
+    std::atomic<bool> m_stop{false};
+    std::vector<std::thread> m_threads;
+    // The main thread's place: the stretch it reads from and the next read in it.
+    std::size_t m_current = 0;
+    bool m_have = false;
+    const char* m_end = nullptr;
+    std::size_t m_next = 0;
+};
+
 class Parser {
 public:
-    // `textEnd` ends the text the parsed lines lie in.
-    Parser(Model& model, bool append, const char* textEnd)
-        : m_model(model), m_append(append), m_textEnd(textEnd),
-          m_axis(model.settings.axisOrder == "EN"   ? Axis::EN
-                 : model.settings.axisOrder == "NE" ? Axis::NE
-                                                    : Axis::Other) {}
+    // `textEnd` ends the text the parsed lines lie in; `ahead`, where given, has the
+    // point lines of the text read already.
+    Parser(Model& model, bool append, const char* textEnd, PointReadAhead* ahead = nullptr)
+        : m_model(model), m_append(append), m_textEnd(textEnd), m_axis(axisOf(model)),
+          m_ahead(ahead) {}
 
     // `number` counts the file's lines from 1; `last` says that the line is the file's
     // last and has no line end; `hasNul` that it holds a NUL byte.
@@ -640,9 +854,8 @@ private:
     infotype* m_claimedInfo = nullptr; // the last block a record has taken
     bool m_append;
     const char* m_textEnd;
-    // The project's axis order, which a load does not change, compared once.
-    enum class Axis { EN, NE, Other };
     Axis m_axis;
+    PointReadAhead* m_ahead;
     // Fields of the last point line read: a last line with fewer was cut off.
     std::size_t m_pointFields = 0;
     std::string m_base1, m_base2;
@@ -662,6 +875,14 @@ void Parser::parse(std::string_view line, std::size_t number, bool last, bool ha
         if (Fields::integer(m_fields[0], record) && record == base::recordPoint) {
             keep(record, line);
             cutLine = number;
+            return;
+        }
+    }
+    if (m_ahead) {
+        if (const PointReadAhead::Read* read = m_ahead->pointAt(line.data())) {
+            m_pointFields = read->fields;
+            punkttype p = read->point;
+            storePoint(p, base::recordPoint);
             return;
         }
     }
@@ -791,42 +1012,14 @@ bool Parser::parsePoint(std::string_view line, int record, int pos) {
 
 // parsePoint over the fields of a line without quotes: the same rules, field by field.
 bool Parser::parsePointFields(int record) {
-    const Fields& f = m_fields;
     punkttype p;
-    if (!f.upper(f[1], p.pktnr) || !f.upper(f[2], p.pkode))
-        return false;
-    double c1 = 0, c2 = 0;
-    if (!Fields::real(f[3], c1) || !Fields::real(f[4], c2))
-        return false;
     if (record == base::recordPoint) {
-        // The axis order as read once for the load: catalogueToModel's rules.
-        switch (m_axis) {
-        case Axis::EN:
-            p.xp = -c1;
-            p.yp = c2;
-            break;
-        case Axis::NE:
-            p.xp = -c2;
-            p.yp = c1;
-            break;
-        case Axis::Other:
-            p.xp = c2;
-            p.yp = c1;
-            break;
-        }
-        if (!Fields::real(f[5], p.zp))
-            p.zp = undefinedReal;
-        std::string_view origin = f[6];
-        if (origin.find_first_not_of('-') == std::string_view::npos)
-            origin = {}; // the dashes of a blank origin
-        if (origin.size() > str10::capacity())
+        if (!readPointFields(m_fields, m_axis, p))
             return false;
-        p.oprind = origin;
-        int value = 0;
-        p.iRot = Fields::integer(f[7], value) ? value : 0;
-        p.grp = Fields::integer(f[8], value) ? value : 0;
-        p.orto = false;
     } else {
+        double c1 = 0, c2 = 0;
+        if (!readPointPlace(m_fields, p, c1, c2))
+            return false;
         orthoPoint(p, c1, c2);
     }
     storePoint(p, record);
@@ -944,7 +1137,10 @@ bool loadCatalogueText(Model& model, std::string_view bytes, const std::string& 
     if (options.showWait)
         ui.beginWait("Indlæser data..."_cp);
 
-    Parser parser(model, options.append, bytes.data() + bytes.size());
+    std::optional<PointReadAhead> ahead;
+    if (const unsigned helpers = PointReadAhead::helpersFor(bytes.size(), options.readAheadHelpers))
+        ahead.emplace(bytes, axisOf(model), helpers);
+    Parser parser(model, options.append, bytes.data() + bytes.size(), ahead ? &*ahead : nullptr);
     LineReader lines(bytes);
     std::string_view line;
     bool capped = false;
@@ -962,6 +1158,7 @@ bool loadCatalogueText(Model& model, std::string_view bytes, const std::string& 
             break;
         }
     }
+    ahead.reset();
     model.dataChanged = true;
     model.releaseSpareRecords();
 

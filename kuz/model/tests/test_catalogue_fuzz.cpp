@@ -140,5 +140,102 @@ TEST(CatalogueFuzzTest, PointLinesReadAsTheGeneralReadersReadThem) {
     EXPECT_EQ(fast, general);
 }
 
+// A large text's point lines are read on helper threads, stretch by stretch, and stored
+// by the main thread in file order: whatever lines fall on the stretches' edges (every
+// kind of line end, a line longer than a stretch, damaged and quoted lines, orthogonal
+// points on their base lines), the model, the messages and the lines kept unread are
+// those of the load without helpers.
+TEST(CatalogueFuzzTest, LinesReadAheadOnHelpersGiveTheSameCatalogue) {
+    std::mt19937 rng(23);
+    std::string text;
+    const char* ends[] = {"\r\n", "\n", "\r", "\r\n", "\r\n"};
+    long number = 0;
+    bool longLines[4] = {};
+    while (text.size() < (std::size_t{6} << 20)) {
+        const unsigned kind = rng() % 100;
+        std::string line;
+        if (kind < 70) {
+            char buffer[120];
+            std::snprintf(
+                buffer, sizeof buffer, " 6 %-12ld %-10s %14.3f %13.3f %12s %-10s %d %d", ++number,
+                rng() % 9 ? "1001" : "abc8", 6200000 + 0.001 * double(rng() % 9000000),
+                -575000 - 0.001 * double(rng() % 9000000), rng() % 3 ? "------------" : "12.345",
+                rng() % 4 ? "-" : "GPS", int(rng() % 3), int(rng() % 2));
+            line = buffer;
+        } else if (kind < 80) {
+            line = randomPointLine(rng);
+        } else if (kind < 88) {
+            line = randomLine(rng);
+        } else if (kind < 91) {
+            line = rng() % 2 ? "51 B1" : "52 B2";
+        } else if (kind < 94) {
+            line = " 2 en infolinie til punktet efter";
+        } else if (kind < 96) {
+            line = " 6 N1 1000 6200000.0 -575000.0 \"a\" - 0 0";
+        } else if (kind < 98) {
+            line = std::string(" 6 NUL 1000 1.0 2.0") + '\0' + " - 0 0";
+        } else if (kind < 99) {
+            line =
+                " 6 L" + std::to_string(number) + " 1000 1.0 2.0" + std::string(rng() % 700, ' ');
+        } else {
+            line = "99 " + std::string(300, 'x');
+        }
+        // Twice a line that spans whole stretches.
+        if (kind == 99 && (text.size() >> 20) % 3 == 1 && !longLines[text.size() >> 21]) {
+            longLines[text.size() >> 21] = true;
+            line = "99 " + std::string(600'000, 'x');
+        }
+        text += line + ends[rng() % std::size(ends)];
+    }
+    text += " 6 SIDSTE 1000 6200000.0"; // cut off: kept as it stands
+
+    struct Loaded {
+        std::string saved;
+        std::vector<std::string> points;
+        std::vector<std::string> messages;
+        std::string unread;
+    };
+    const auto load = [&](const char* axis, int helpers, bool append, std::int32_t limit) {
+        testing::ScriptedUi ui;
+        Model m;
+        m.settings.axisOrder = axis;
+        LoadOptions o;
+        o.showWait = false;
+        o.readAheadHelpers = helpers;
+        o.pointLimit = limit;
+        if (append) {
+            EXPECT_TRUE(loadCatalogueText(m, " 6 FOR 1000 1.0 2.0 3.0\r\n", "for.pkt", o));
+        }
+        o.append = append;
+        EXPECT_TRUE(loadCatalogueText(m, text, "a.pkt", o));
+        Loaded out{testing::maskHeaderDate(formatCatalogue(m, false)), {}, {}, m.unreadTail};
+        for (const punkttype* p = m.pointHead; p; p = p->next) {
+            char buffer[200];
+            std::snprintf(buffer, sizeof buffer, "%s|%s|%a|%a|%a|%s|%d|%d|%d|%d|%d",
+                          std::string(p->pktnr.view()).c_str(),
+                          std::string(p->pkode.view()).c_str(), p->xp, p->yp, p->zp,
+                          std::string(p->oprind.view()).c_str(), p->iRot, p->grp, p->orto,
+                          p->selected, p->info != nullptr);
+            out.points.emplace_back(buffer);
+        }
+        out.messages = ui.port.texts(platform::UiCallKind::ShowError);
+        return out;
+    };
+    for (const char* axis : {"NW", "EN"}) {
+        for (const bool append : {false, true}) {
+            const std::int32_t limit = append ? 20000 : 5000000;
+            const Loaded alone = load(axis, 0, append, limit);
+            EXPECT_GE(alone.points.size(), 20000u);
+            for (const int helpers : {1, 4}) {
+                const Loaded ahead = load(axis, helpers, append, limit);
+                EXPECT_EQ(ahead.saved, alone.saved) << axis << " " << helpers;
+                EXPECT_EQ(ahead.points, alone.points) << axis << " " << helpers;
+                EXPECT_EQ(ahead.messages, alone.messages) << axis << " " << helpers;
+                EXPECT_EQ(ahead.unread, alone.unread) << axis << " " << helpers;
+            }
+        }
+    }
+}
+
 } // namespace
 } // namespace zov::kuz
