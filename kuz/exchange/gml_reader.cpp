@@ -11,6 +11,7 @@
 #include "platform/paths.h"
 #include "platform/ui_port.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace zov::kuz {
@@ -18,6 +19,32 @@ namespace zov::kuz {
 using namespace platform::literals;
 
 namespace {
+
+// Whether an undeclared list of numbers that groups by two and by three alike holds
+// pairs. A ring closes on its first position in the right grouping only; otherwise each
+// column of the right grouping holds one axis and its values lie close together, where
+// the wrong grouping mixes eastings with northings, or heights with either.
+bool holdsPairs(const std::vector<double>& v, bool ring) {
+    const auto closes = [&](std::size_t d) {
+        return std::equal(v.begin(), v.begin() + static_cast<long>(d),
+                          v.end() - static_cast<long>(d));
+    };
+    if (ring && closes(2) != closes(3))
+        return closes(2);
+    const auto spread = [&](std::size_t d) {
+        double most = 0;
+        for (std::size_t c = 0; c < d; ++c) {
+            double lo = v[c], hi = v[c];
+            for (std::size_t i = c; i < v.size(); i += d) {
+                lo = std::min(lo, v[i]);
+                hi = std::max(hi, v[i]);
+            }
+            most = std::max(most, hi - lo);
+        }
+        return most;
+    };
+    return spread(2) < spread(3);
+}
 
 class GmlReader {
 public:
@@ -162,10 +189,12 @@ void GmlReader::text(const std::string& name, const std::string& content) {
             const std::vector<double> numbers = spacedNumbers(content, complete);
             std::size_t d = m_coordinateDimension ? m_coordinateDimension : m_o.threeD ? 3 : 2;
             const std::string feature = m_featureName.empty() ? m_code : m_featureName;
-            // Without a declared dimension, 3D asked of a list that only pairs evenly is
-            // 2D: grouped by three every vertex would shift.
-            if (!m_coordinateDimension && d == 3 && numbers.size() % 3 != 0 &&
-                numbers.size() % 2 == 0) {
+            // Without a declared dimension, 3D asked of a list of pairs is 2D: grouped by
+            // three every vertex would shift. A list that groups either way is told by
+            // its values.
+            if (!m_coordinateDimension && d == 3 && numbers.size() % 2 == 0 &&
+                (numbers.size() % 3 != 0 ||
+                 (numbers.size() >= 6 && holdsPairs(numbers, m_inArea)))) {
                 d = 2;
                 m_notes.push_back(std::string("koordinaterne i "_cp) + feature +
                                   " er 2D og er l\xE6st som 2D");

@@ -161,5 +161,82 @@ TEST_F(Gml, UndeclaredDimensionIsNotGuessedWrong) {
                                ": koordinaterne i BYG er 2D og er l\xE6st som 2D.");
 }
 
+// A list that groups by two and by three alike (6 or 12 numbers), no dimension declared,
+// 3D asked: a ring is told by where it closes, a line by which grouping keeps each axis
+// in its own column. Either way every vertex is where the file put it.
+TEST_F(Gml, ListsThatGroupEitherWayAreReadAsTheyAre) {
+    struct Case {
+        const char* name;
+        const char* geometry; // the element around the posList, and its end
+        const char* end;
+        const char* numbers;
+        std::vector<std::array<double, 3>> vertices; // easting, northing, height
+        bool toldAs2D;
+    };
+    const double none = -999.999; // the active height: the points have none of their own
+    const std::vector<Case> cases = {
+        {"2D line of 3",
+         "<LineString><posList>",
+         "</posList></LineString>",
+         "576000 6225000 576010 6225002 576020 6225001",
+         {{576000, 6225000, none}, {576010, 6225002, none}, {576020, 6225001, none}},
+         true},
+        {"3D line of 2",
+         "<LineString><posList>",
+         "</posList></LineString>",
+         "576000 6225000 41.5 576010 6225002 42.25",
+         {{576000, 6225000, 41.5}, {576010, 6225002, 42.25}},
+         false},
+        {"2D ring of 6",
+         "<Polygon><exterior><LinearRing><posList>",
+         "</posList></LinearRing></exterior></Polygon>",
+         "576000 6225000 576010 6225000 576010 6225010 576005 6225012 576000 6225010 "
+         "576000 6225000",
+         {{576000, 6225000, none},
+          {576010, 6225000, none},
+          {576010, 6225010, none},
+          {576005, 6225012, none},
+          {576000, 6225010, none},
+          {576000, 6225000, none}},
+         true},
+        {"3D ring of 4",
+         "<Polygon><exterior><LinearRing><posList>",
+         "</posList></LinearRing></exterior></Polygon>",
+         "576000 6225000 40 576010 6225000 41 576010 6225010 42 576000 6225000 40",
+         {{576000, 6225000, 40},
+          {576010, 6225000, 41},
+          {576010, 6225010, 42},
+          {576000, 6225000, 40}},
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Model model;
+        model.activeCode = "100";
+        ScriptedUi caseUi;
+        const std::string file = dir.file("e.gml");
+        writeBytes(file, std::string("<x><byg>") + c.geometry + c.numbers + c.end + "</byg></x>");
+        GmlOptions o;
+        o.themeList = "BYG";
+        o.threeD = true;
+        o.activeHeight = none;
+        ASSERT_EQ(readGml(model, file, o), static_cast<int>(c.vertices.size()));
+        std::size_t i = 0;
+        for (const punkttype* p = model.pointHead; p; p = p->next, ++i) {
+            ASSERT_LT(i, c.vertices.size());
+            EXPECT_EQ(-p->xp, c.vertices[i][0]) << i;
+            EXPECT_EQ(p->yp, c.vertices[i][1]) << i;
+            EXPECT_EQ(p->zp, c.vertices[i][2]) << i;
+        }
+        const auto told = caseUi.port.texts(platform::UiCallKind::ShowError);
+        if (c.toldAs2D)
+            EXPECT_EQ(told, std::vector<std::string>{"GML-filen " + file +
+                                                     ": koordinaterne i BYG er 2D og er l\xE6st "
+                                                     "som 2D."});
+        else
+            EXPECT_TRUE(told.empty()) << told.front();
+    }
+}
+
 } // namespace gml_reader_test
 } // namespace zov::kuz
