@@ -230,8 +230,9 @@ TEST_F(ConstructClippingTest, RoundBuffersStayWithinTheArcTolerance) {
                     const auto& p = r[i];
                     const auto& q = r[(i + 1) % r.size()];
                     const double atVertex = distanceToLine(line, p.first, p.second);
-                    // Vertices lie on the offset, or where two of its chords cross.
-                    worst = std::max(worst, d - atVertex);
+                    // Vertices lie on the offset, or where two of its chords cross: never
+                    // farther out, nor farther in, than the tolerance.
+                    worst = std::max({worst, d - atVertex, atVertex - d});
                     const double mid =
                         distanceToLine(line, (p.first + q.first) / 2, (p.second + q.second) / 2);
                     worst = std::max(worst, d - mid);

@@ -154,15 +154,15 @@ TEST_F(Kml, PeersReadEveryFeature) {
     const std::vector<std::string> expected = {
         "POINT Z (0.01 0.02 5)",
         "LINESTRING Z (0.001 0.001 1.5,0.002 0.003 2.5)",
-        "POLYGON ((0 0 0,0.001 0.0 0,0.001 0.001 0,0 0 0),(0.0004 0.0004 0,0.0006 0.0004 0,"
+        // Each ring closed once, on its first vertex: a repeated closing vertex would show.
+        "POLYGON Z ((0 0 0,0.001 0.0 0,0.001 0.001 0,0 0 0),(0.0004 0.0004 0,0.0006 0.0004 0,"
         "0.0005 0.0006 0,0.0004 0.0004 0))",
     };
     const auto got = ogrGeometries(file);
     ASSERT_EQ(got.size(), 3u);
     EXPECT_EQ(got[0], expected[0]);
     EXPECT_EQ(got[1], expected[1]);
-    EXPECT_EQ(got[2].rfind("POLYGON Z ((", 0), 0u) << got[2];
-    EXPECT_NE(got[2].find("),("), std::string::npos) << got[2]; // the hole
+    EXPECT_EQ(got[2], expected[2]); // the outer ring, then the hole
     EXPECT_NE(readBytes(file).find("Skel &amp; &lt;hegn&gt;"), std::string::npos);
 }
 
