@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -15,6 +16,8 @@
 #include <memory>
 #include <new>
 #include <optional>
+#include <system_error>
+#include <thread>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -161,8 +164,9 @@ public:
         m_start[0] = 0;
     }
 
-    // The partner's entry (its position and height), or null.
-    const Entry* partnerOf(const punkttype& p) const {
+    // The partner's entry (its position and height), or null, for the net-1 point p with
+    // the block code `block` (as found by the walk). Only reads: helpers search at once.
+    const Entry* partnerOf(const punkttype& p, std::int32_t block) const {
         if (m_byCell.empty() || !std::isfinite(p.xp) || !std::isfinite(p.yp))
             return nullptr;
         const Entry* best = nullptr;
@@ -171,7 +175,7 @@ public:
             for (const Entry* end = m_byCell.data() + m_start[bucket + 1]; e != end; ++e) {
                 if (best && e->place > best->place)
                     return;
-                if (m_snap.blockCulling && !quadCodesMatch(m_blocks[e->place], p.bloknr))
+                if (m_snap.blockCulling && !quadCodesMatch(m_blocks[e->place], block))
                     continue;
                 const double d2 = (e->x - p.xp) * (e->x - p.xp) + (e->y - p.yp) * (e->y - p.yp);
                 if (d2 < m_snap.snapDistance && m_points[e->place] != &p) {
@@ -301,6 +305,118 @@ private:
     VolumeArray<std::uint64_t> m_keys;  // the hash's cell of each slot
     VolumeArray<std::uint32_t> m_start; // a bucket's first entry; one more at the end
     VolumeArray<Entry> m_byCell;
+};
+
+// The partners of the net-1 points in list order, found by helper threads a few batches
+// ahead of the cells: the searches only read the index, and the main thread meanwhile
+// writes the cell points. A ring of batches, so that no fresh memory is taken; without
+// helpers (one core, small nets) each batch is found when it is reached.
+class PartnerFeed {
+public:
+    using Entry = PartnerIndex::Entry;
+    static constexpr std::size_t batch = 256, ring = 32;
+    static constexpr std::size_t helpersFrom = 4 * batch; // net-1 points
+
+    PartnerFeed(const PartnerIndex& index, const VolumeArray<const punkttype*>& points,
+                const VolumeArray<std::int32_t>& blocks)
+        : m_index(index), m_points(points), m_blocks(blocks),
+          m_batches((points.size() + batch - 1) / batch), m_slots(std::make_unique<Slot[]>(ring)) {
+        const unsigned cores = std::thread::hardware_concurrency();
+        if (cores < 2 || points.size() < helpersFrom)
+            return;
+        try {
+            for (unsigned h = 0; h < std::min(2u, cores - 1); ++h)
+                m_helpers.emplace_back([this] { help(); });
+        } catch (const std::system_error&) {
+            // Fewer helpers, or none: the main thread finds the batches nobody took.
+        }
+    }
+    PartnerFeed(const PartnerFeed&) = delete;
+    PartnerFeed& operator=(const PartnerFeed&) = delete;
+    ~PartnerFeed() {
+        m_stop.store(true, std::memory_order_relaxed);
+        m_consumed.store(m_batches + ring, std::memory_order_release);
+        m_consumed.notify_all();
+        for (std::thread& t : m_helpers)
+            t.join();
+    }
+
+    // The partner of net-1 point k; called for k = 0, 1, 2, ... in turn.
+    const Entry* at(std::size_t k) {
+        const std::size_t b = k / batch;
+        Slot& slot = m_slots[b % ring];
+        if (k % batch == 0) {
+            if (m_helpers.empty()) {
+                find(b, slot);
+            } else {
+                // The batches before are read: their slots may take the batches a ring
+                // ahead. The helpers are woken every few batches, not for each one.
+                m_consumed.store(b, std::memory_order_release);
+                if (b % (ring / 4) == 0)
+                    m_consumed.notify_all();
+                if (take(b)) {
+                    find(b, slot);
+                } else if (slot.ready.load(std::memory_order_acquire) != b + 1) {
+                    m_consumed.notify_all();
+                    wait(b, slot);
+                }
+            }
+        }
+        return slot.found[k % batch];
+    }
+
+private:
+    struct Slot {
+        std::array<const Entry*, batch> found{};
+        std::atomic<std::size_t> ready{0}; // one more than the batch it holds
+    };
+    // Claims batch b for the main thread when no helper has taken it (helpers take the
+    // batches in order, so that is only where helpers are too few or slow to start).
+    bool take(std::size_t b) {
+        std::size_t next = m_next.load(std::memory_order_relaxed);
+        while (next <= b)
+            if (m_next.compare_exchange_weak(next, b + 1, std::memory_order_relaxed))
+                return next == b;
+        return false;
+    }
+    void wait(std::size_t b, Slot& slot) const {
+        for (std::size_t v = slot.ready.load(std::memory_order_acquire); v != b + 1;
+             v = slot.ready.load(std::memory_order_acquire))
+            slot.ready.wait(v, std::memory_order_acquire);
+    }
+    void find(std::size_t b, Slot& slot) const {
+        const std::size_t end = std::min((b + 1) * batch, m_points.size());
+        for (std::size_t j = b * batch; j < end; ++j)
+            slot.found[j - b * batch] =
+                m_index.partnerOf(*m_points[j], m_blocks.empty() ? 0 : m_blocks[j]);
+    }
+    void help() {
+        for (;;) {
+            const std::size_t b = m_next.fetch_add(1, std::memory_order_relaxed);
+            if (b >= m_batches)
+                return;
+            // Wait until the main thread has read the batch a ring before, in this slot.
+            for (std::size_t c = m_consumed.load(std::memory_order_acquire); b >= c + ring;
+                 c = m_consumed.load(std::memory_order_acquire))
+                m_consumed.wait(c, std::memory_order_acquire);
+            if (m_stop.load(std::memory_order_relaxed))
+                return;
+            Slot& slot = m_slots[b % ring];
+            find(b, slot);
+            slot.ready.store(b + 1, std::memory_order_release);
+            slot.ready.notify_one();
+        }
+    }
+
+    const PartnerIndex& m_index;
+    const VolumeArray<const punkttype*>& m_points;
+    const VolumeArray<std::int32_t>& m_blocks;
+    const std::size_t m_batches;
+    std::unique_ptr<Slot[]> m_slots;
+    std::atomic<std::size_t> m_next{0};     // the next batch to find
+    std::atomic<std::size_t> m_consumed{0}; // the batches the main thread has read
+    std::atomic<bool> m_stop{false};
+    std::vector<std::thread> m_helpers;
 };
 
 // A canonical decimal number ("17", not "017" or " 17") and its value: the only texts
@@ -482,13 +598,15 @@ VolumeSums computeVolume(GeometryWork& work, const SnapState& snap, std::string 
     // the net-2 points that can be partners, the numbers in use.
     VolumeArray<const punkttype*> net1;
     VolumeArray<const punkttype*> net2;
-    VolumeArray<std::int32_t> net2Blocks;
+    VolumeArray<std::int32_t> net1Blocks, net2Blocks;
     PartnerIndex::Bounds bounds;
     // Room for every point: untouched room costs no memory.
     net1.reserve(static_cast<std::size_t>(m.pointCount));
     net2.reserve(static_cast<std::size_t>(m.pointCount));
-    if (snap.blockCulling)
+    if (snap.blockCulling) {
+        net1Blocks.reserve(static_cast<std::size_t>(m.pointCount));
         net2Blocks.reserve(static_cast<std::size_t>(m.pointCount));
+    }
     // Fresh memory is cleared by the system page by page: helpers do it for the lists
     // ahead of the walk, a page of each in turn.
     PagePrefaulter lists;
@@ -517,8 +635,11 @@ VolumeSums computeVolume(GeometryWork& work, const SnapState& snap, std::string 
                 continue;
             numbers.inUse(p->pktnr);
             const unsigned r = roles.of(p->pkode);
-            if (r & NetRoles::net1)
+            if (r & NetRoles::net1) {
                 net1.push_back(p);
+                if (snap.blockCulling)
+                    net1Blocks.push_back(p->bloknr);
+            }
             // A point off every finite position is near nothing.
             if ((r & NetRoles::net2) && std::isfinite(p->xp) && std::isfinite(p->yp) &&
                 isSnapCandidate(m, anyBlock, *p, 0)) {
@@ -542,16 +663,10 @@ VolumeSums computeVolume(GeometryWork& work, const SnapState& snap, std::string 
     VolumeSums s;
     std::array<Corner, 4> corners{};
     int i = 0;
-    // The partners are found a batch ahead of the cells: searches in a row, with nothing
-    // in between, wait for their entries' memory together rather than one by one.
-    constexpr std::size_t batch = 256;
-    std::array<const PartnerIndex::Entry*, batch> found{};
+    PartnerFeed feed(partners, net1, net1Blocks);
     for (std::size_t k = 0; k < net1.size(); ++k) {
-        if (k % batch == 0)
-            for (std::size_t j = k; j < std::min(k + batch, net1.size()); ++j)
-                found[j - k] = partners.partnerOf(*net1[j]);
         const punkttype* p = net1[k];
-        const PartnerIndex::Entry* q = found[k % batch];
+        const PartnerIndex::Entry* q = feed.at(k);
         const bool closing = p->gkod == 8;
         if (!q && !closing)
             continue;

@@ -289,6 +289,63 @@ INSTANTIATE_TEST_SUITE_P(
                       RandomNetCase{"0.5 m, corners within 0.6 m", 0.5, 0.6, false, false},
                       RandomNetCase{"1.5 m: neighbouring corners compete", 1.5, 0.3, false, true}));
 
+// Nets large enough that helper threads search the partners and build the index: a
+// 17 x 17 net 1, net 2 shuffled, jittered past the tolerance in places and partly doubled,
+// against the plain rule, to the last bit and cell by cell.
+class VolumeWithHelpers : public Volume, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(VolumeWithHelpers, SameSumsAndCellsAsThePlainRule) {
+    snap.blockCulling = GetParam();
+    std::mt19937 random(29);
+    std::uniform_real_distribution<double> unit(0, 1);
+    std::vector<std::array<double, 2>> origins;
+    for (int j = 0; j < 17; ++j)
+        for (int i = 0; i < 17; ++i)
+            origins.push_back({-712373 + 2.0 * i, 6212295 + 2.0 * j});
+    const auto addCell = [&](const std::array<double, 2>& o, const char* key, double jitter,
+                             double z0) {
+        for (int k = 0; k < 4; ++k) {
+            const double x = o[0] + (k == 1 || k == 2 ? 2 : 0), y = o[1] + (k >= 2 ? 2 : 0);
+            punkttype* p =
+                add(x + jitter * (2 * unit(random) - 1), y + jitter * (2 * unit(random) - 1),
+                    k == 3 ? '8' : '1', z0 + unit(random), key);
+            p->bloknr = int(unit(random) * 3) * 1000 + 11;
+        }
+    };
+    for (const auto& o : origins)
+        addCell(o, "201", 0, 10);
+    std::shuffle(origins.begin(), origins.end(), random);
+    for (std::size_t k = 0; k < origins.size(); ++k) {
+        addCell(origins[k], "202", 0.011, 10);
+        if (k % 6 == 0)
+            addCell(origins[k], "202", 0.011, 10.5);
+    }
+    const ReferenceRun expected = referenceVolume(model, snap, "201", "202");
+    ASSERT_GT(expected.sums.cells, 100);
+    ASSERT_GT(expected.sums.cellsSkipped, 0);
+    const punkttype* last = model.pointTail;
+    const VolumeSums s = computeVolume(work, snap, "201", "202", "301", "302");
+    EXPECT_EQ(s.cells, expected.sums.cells);
+    EXPECT_EQ(s.cellsSkipped, expected.sums.cellsSkipped);
+    EXPECT_EQ(s.volume, expected.sums.volume);
+    EXPECT_EQ(s.area, expected.sums.area);
+    EXPECT_EQ(s.volumeAbove, expected.sums.volumeAbove);
+    EXPECT_EQ(s.volumeBelow, expected.sums.volumeBelow);
+    const punkttype* p = last->next;
+    for (const ReferenceCell& cell : expected.cells)
+        for (int k = 0; k < 4; ++k) {
+            ASSERT_NE(p, nullptr);
+            EXPECT_EQ(p->xp, cell.corners[std::size_t(k)][0]);
+            EXPECT_EQ(p->yp, cell.corners[std::size_t(k)][1]);
+            EXPECT_EQ(p->zp, cell.corners[std::size_t(k)][2]);
+            EXPECT_EQ(model.codes().codeTableKey(p->pkode), cell.cut ? "302" : "301");
+            p = p->next;
+        }
+    EXPECT_EQ(p, nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, VolumeWithHelpers, ::testing::Values(false, true));
+
 // The cell points are the points the one-by-one path makes (appendPoint with
 // numberAfterLastPoint): the code table's attributes, origin, group, rotation, info
 // block, numbers, and the model's counters and extents.
