@@ -9,12 +9,15 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <barrier>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <new>
+#include <numeric>
 #include <optional>
 #include <system_error>
 #include <thread>
@@ -102,6 +105,99 @@ private:
     std::vector<Seen> m_seen;
 };
 
+// A large array left uninitialised: the threads that fill it each fault in the pages of
+// their own part, rather than the main thread clearing all of it first.
+template <class T> class RawArray {
+    static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);
+
+public:
+    RawArray() = default;
+    explicit RawArray(std::size_t n)
+        : m_size(n), m_data(n ? VolumeArrayAllocator<T>().allocate(n) : nullptr) {}
+    RawArray(RawArray&& other) noexcept
+        : m_size(std::exchange(other.m_size, 0)), m_data(std::exchange(other.m_data, nullptr)) {}
+    RawArray& operator=(RawArray&& other) noexcept {
+        if (this != &other) {
+            release();
+            m_size = std::exchange(other.m_size, 0);
+            m_data = std::exchange(other.m_data, nullptr);
+        }
+        return *this;
+    }
+    ~RawArray() { release(); }
+    T* data() const { return m_data; }
+    std::size_t size() const { return m_size; }
+    T& operator[](std::size_t i) const { return m_data[i]; }
+
+private:
+    void release() noexcept {
+        if (m_data)
+            VolumeArrayAllocator<T>().deallocate(m_data, m_size);
+        m_data = nullptr;
+        m_size = 0;
+    }
+    std::size_t m_size = 0;
+    T* m_data = nullptr;
+};
+
+// Helper threads for the parts of the command that split over threads, made once at its
+// start: a thread made later, while memory is being populated in the background, waits
+// for that (its stack is a new mapping). A task runs on every helper and on the main
+// thread (part 0) between two meetings at the barrier, which also orders their memory.
+class Helpers {
+public:
+    explicit Helpers(unsigned count) : m_meet(static_cast<std::ptrdiff_t>(count) + 1) {
+        for (unsigned t = 1; t <= count; ++t) {
+            try {
+                m_threads.emplace_back([this, t] { serve(t); });
+            } catch (const std::system_error&) {
+                m_meet.arrive_and_drop(); // fewer helpers, or none
+            }
+        }
+    }
+    Helpers(const Helpers&) = delete;
+    Helpers& operator=(const Helpers&) = delete;
+    ~Helpers() {
+        m_stop = true;
+        m_meet.arrive_and_wait();
+        for (std::thread& t : m_threads)
+            t.join();
+    }
+    // The number of parts of a task: the helpers and the main thread.
+    unsigned parts() const { return static_cast<unsigned>(m_threads.size()) + 1; }
+    // Starts `task` on the helpers; finish() waits for them.
+    void start(const std::function<void(unsigned)>& task) {
+        m_task = &task;
+        m_meet.arrive_and_wait();
+    }
+    void finish() { m_meet.arrive_and_wait(); }
+    void run(const std::function<void(unsigned)>& task) {
+        start(task);
+        task(0);
+        finish();
+    }
+
+private:
+    void serve(unsigned part) {
+        for (;;) {
+            m_meet.arrive_and_wait();
+            if (m_stop)
+                return;
+            (*m_task)(part);
+            m_meet.arrive_and_wait();
+        }
+    }
+    std::barrier<> m_meet;
+    const std::function<void(unsigned)>* m_task = nullptr;
+    bool m_stop = false;
+    std::vector<std::thread> m_threads;
+};
+
+// Part `part` of `parts` of the range [0, n).
+std::pair<std::size_t, std::size_t> share(std::size_t n, unsigned parts, unsigned part) {
+    return {n * part / parts, n * (part + 1) / parts};
+}
+
 // The net-2 points by square cells, each cell's points in list order: the same partner as
 // the walk over the whole list (the first candidate in list order within the tolerance),
 // without the walk for every net-1 point that made two survey-size nets take minutes.
@@ -113,8 +209,8 @@ private:
 class PartnerIndex {
 public:
     struct Entry {
-        double x = 0, y = 0, z = 0;
-        std::uint32_t place = 0; // in the list order of the candidates
+        double x, y, z;
+        std::uint32_t place; // in the list order of the candidates
     };
     // The candidates' extent.
     struct Bounds {
@@ -128,6 +224,7 @@ public:
     };
     // The candidates in list order, each with finite coordinates, and their block codes
     // as found (a redraw may give the points new ones meanwhile; empty without culling).
+    // Takes the index's memory; build() fills it.
     PartnerIndex(VolumeArray<const punkttype*> points, VolumeArray<std::int32_t> blocks,
                  const Bounds& bounds, const SnapState& snap)
         : m_snap(snap), m_points(std::move(points)), m_blocks(std::move(blocks)) {
@@ -138,36 +235,72 @@ public:
         // Rounding of the cell bounds at 6e6 m must never lose a candidate: the search
         // reaches a little further than the tolerance.
         m_reach = tolerance * (1 + 1e-6) + 1e-6;
-        // Fresh memory is cleared by the system page by page: helpers clear the entries'
-        // memory while the cells are counted.
-        m_byCell.reserve(n);
-        PagePrefaulter entries;
-        entries.start({{m_byCell.data(), n * sizeof(Entry)}}, 2);
-        VolumeArray<std::uint32_t> bucketOf(n);
-        if (!spreadOverArray(bounds, bucketOf))
-            hashCells(bucketOf, std::max(8 * tolerance, 1e-9));
-        // The counts become the starts, each start the cursor of its bucket while the
-        // entries go in, in list order; then each cursor has reached the next start.
-        std::uint32_t begin = 0;
-        for (std::uint32_t& start : m_start) {
-            const std::uint32_t count = start;
-            start = begin;
-            begin += count;
-        }
-        entries.stop();
-        m_byCell.resize(n);
-        for (std::size_t i = 0; i < n; ++i) {
-            const punkttype& q = *m_points[i];
-            m_byCell[m_start[bucketOf[i]]++] = {q.xp, q.yp, q.zp, static_cast<std::uint32_t>(i)};
-        }
-        std::copy_backward(m_start.begin(), m_start.end() - 1, m_start.end());
-        m_start[0] = 0;
+        m_hashCell = std::max(8 * tolerance, 1e-9);
+        m_byCell = RawArray<Entry>(n);
+        m_bucketOf = RawArray<std::uint32_t>(n);
+        planArray(bounds);
     }
+
+    // Sorts the candidates into their cells, on the helpers too: the buckets of list
+    // ranges, then the counts and the entries of ranges of buckets, each range's entries
+    // in list order.
+    void build(Helpers* helpers) {
+        const std::size_t n = m_byCell.size();
+        if (n == 0)
+            return;
+        const unsigned parts = helpers ? helpers->parts() : 1;
+        const auto run = [&](const std::function<void(unsigned)>& task) {
+            if (helpers)
+                helpers->run(task);
+            else
+                task(0);
+        };
+        const std::size_t buckets = static_cast<std::size_t>(m_columns * m_rows);
+        run([&](unsigned part) {
+            const auto [from, to] = share(n, parts, part);
+            for (std::size_t i = from; i < to; ++i) {
+                const long long cx = std::min(column(m_points[i]->xp), m_columns - 1);
+                const long long cy = std::min(row(m_points[i]->yp), m_rows - 1);
+                m_bucketOf[i] = static_cast<std::uint32_t>(cy * m_columns + cx);
+            }
+        });
+        std::vector<double> scanned(parts);
+        std::vector<std::size_t> counted(parts);
+        run([&](unsigned part) {
+            const auto [from, to] = share(buckets, parts, part);
+            std::fill(m_start.data() + from, m_start.data() + to, 0u);
+            for (std::size_t i = 0; i < n; ++i)
+                if (const std::uint32_t b = m_bucketOf[i]; b >= from && b < to)
+                    ++m_start[b];
+            for (std::size_t b = from; b < to; ++b)
+                scanned[part] += double(m_start[b]) * double(m_start[b]);
+            counted[part] =
+                std::accumulate(m_start.data() + from, m_start.data() + to, std::size_t{0});
+        });
+        // The array is refused where the points crowd into few of its cells (a scan
+        // would read too many).
+        if (std::accumulate(scanned.begin(), scanned.end(), 0.0) > 16 * double(n) + 1024) {
+            hashCells();
+            place(0, m_start.size() - 1, 0);
+        } else {
+            std::vector<std::size_t> offsets(parts, 0);
+            for (unsigned part = 1; part < parts; ++part)
+                offsets[part] = offsets[part - 1] + counted[part - 1];
+            run([&](unsigned part) {
+                const auto [from, to] = share(buckets, parts, part);
+                place(from, to, offsets[part]);
+            });
+        }
+        m_start[m_start.size() - 1] = static_cast<std::uint32_t>(n);
+    }
+
+    // No candidates, or no tolerance.
+    bool empty() const { return m_byCell.size() == 0; }
 
     // The partner's entry (its position and height), or null, for the net-1 point p with
     // the block code `block` (as found by the walk). Only reads: helpers search at once.
     const Entry* partnerOf(const punkttype& p, std::int32_t block) const {
-        if (m_byCell.empty() || !std::isfinite(p.xp) || !std::isfinite(p.yp))
+        if (m_byCell.size() == 0 || !std::isfinite(p.xp) || !std::isfinite(p.yp))
             return nullptr;
         const Entry* best = nullptr;
         const auto scan = [&](std::size_t bucket) {
@@ -206,9 +339,8 @@ public:
     }
 
 private:
-    // The array: cells at least the search's width and about one point each; refused
-    // when the points crowd into few of them (a scan would read too many).
-    bool spreadOverArray(const Bounds& bounds, VolumeArray<std::uint32_t>& bucketOf) {
+    // The array: cells at least the search's width and about one point each.
+    void planArray(const Bounds& bounds) {
         const auto [x0, x1, y0, y1] = bounds;
         const double n = double(m_points.size()), limit = n + 1024;
         const double width = x1 - x0, height = y1 - y0;
@@ -221,21 +353,21 @@ private:
         m_cell = cell;
         m_columns = static_cast<long long>(std::floor(width / cell)) + 1;
         m_rows = static_cast<long long>(std::floor(height / cell)) + 1;
-        m_start.assign(static_cast<std::size_t>(m_columns * m_rows) + 1, 0);
-        for (std::size_t i = 0; i < m_points.size(); ++i) {
-            const long long cx = std::min(column(m_points[i]->xp), m_columns - 1);
-            const long long cy = std::min(row(m_points[i]->yp), m_rows - 1);
-            bucketOf[i] = static_cast<std::uint32_t>(cy * m_columns + cx);
-            ++m_start[bucketOf[i]];
-        }
-        double scanned = 0;
-        for (const std::uint32_t count : m_start)
-            scanned += double(count) * double(count);
-        if (scanned <= 16 * n + 1024)
-            return true;
-        m_columns = m_rows = 0;
-        m_start.clear();
-        return false;
+        m_start = RawArray<std::uint32_t>(static_cast<std::size_t>(m_columns * m_rows) + 1);
+    }
+    // The entries of the buckets [from, to), which hold `offset` entries before them: each
+    // count becomes the end of its bucket, and the candidates go in from the last one
+    // back, so that each bucket's start is left where its first candidate went.
+    void place(std::size_t from, std::size_t to, std::size_t offset) {
+        std::uint32_t end = static_cast<std::uint32_t>(offset);
+        for (std::size_t b = from; b < to; ++b)
+            m_start[b] = end += m_start[b];
+        for (std::size_t i = m_byCell.size(); i-- > 0;)
+            if (const std::uint32_t b = m_bucketOf[i]; b >= from && b < to) {
+                const punkttype& q = *m_points[i];
+                ::new (static_cast<void*>(m_byCell.data() + --m_start[b]))
+                    Entry{q.xp, q.yp, q.zp, static_cast<std::uint32_t>(i)};
+            }
     }
     // The columns (rows) [lo, hi] of the array that the search around v reaches: the cell
     // of v, and its neighbour where v lies within the reach of the cell's side (a cell is
@@ -258,20 +390,23 @@ private:
             std::clamp(std::floor((y - m_y0) / m_cell), -1.0, double(m_rows)));
     }
 
-    void hashCells(VolumeArray<std::uint32_t>& bucketOf, double cell) {
-        m_cell = cell;
+    // The hash in place of the array: the slots' keys, buckets and counts.
+    void hashCells() {
+        m_columns = m_rows = 0;
+        m_cell = m_hashCell;
         std::size_t slots = 16;
         while (slots < 2 * m_points.size())
             slots *= 2;
         m_mask = slots - 1;
         m_keys.assign(slots, emptyKey);
-        m_start.assign(slots + 1, 0);
+        m_start = RawArray<std::uint32_t>(slots + 1);
+        std::fill(m_start.data(), m_start.data() + slots + 1, 0u);
         for (std::size_t i = 0; i < m_points.size(); ++i) {
             const std::uint64_t key = keyOf(hashCell(m_points[i]->xp), hashCell(m_points[i]->yp));
             const std::size_t slot = slotFor(key);
             m_keys[slot] = key;
             ++m_start[slot];
-            bucketOf[i] = static_cast<std::uint32_t>(slot);
+            m_bucketOf[i] = static_cast<std::uint32_t>(slot);
         }
     }
     long long hashCell(double v) const {
@@ -299,15 +434,16 @@ private:
     const SnapState& m_snap;
     VolumeArray<const punkttype*> m_points;
     VolumeArray<std::int32_t> m_blocks;
-    double m_reach = 0, m_cell = 1, m_x0 = 0, m_y0 = 0;
+    double m_reach = 0, m_cell = 1, m_hashCell = 1, m_x0 = 0, m_y0 = 0;
     long long m_columns = 0, m_rows = 0; // the array; 0 with the hash
     std::size_t m_mask = 0;
     VolumeArray<std::uint64_t> m_keys;  // the hash's cell of each slot
-    VolumeArray<std::uint32_t> m_start; // a bucket's first entry; one more at the end
-    VolumeArray<Entry> m_byCell;
+    RawArray<std::uint32_t> m_start;    // a bucket's first entry; one more at the end
+    RawArray<std::uint32_t> m_bucketOf; // each candidate's bucket (unmapped with the rest)
+    RawArray<Entry> m_byCell;
 };
 
-// The partners of the net-1 points in list order, found by helper threads a few batches
+// The partners of the net-1 points in list order, found by the helpers a few batches
 // ahead of the cells: the searches only read the index, and the main thread meanwhile
 // writes the cell points. A ring of batches, so that no fresh memory is taken; without
 // helpers (one core, small nets) each batch is found when it is reached.
@@ -318,27 +454,27 @@ public:
     static constexpr std::size_t helpersFrom = 4 * batch; // net-1 points
 
     PartnerFeed(const PartnerIndex& index, const VolumeArray<const punkttype*>& points,
-                const VolumeArray<std::int32_t>& blocks)
+                const VolumeArray<std::int32_t>& blocks, Helpers* helpers)
         : m_index(index), m_points(points), m_blocks(blocks),
           m_batches((points.size() + batch - 1) / batch), m_slots(std::make_unique<Slot[]>(ring)) {
-        const unsigned cores = std::thread::hardware_concurrency();
-        if (cores < 2 || points.size() < helpersFrom)
+        if (!helpers || helpers->parts() < 2 || points.size() < helpersFrom)
             return;
-        try {
-            for (unsigned h = 0; h < std::min(2u, cores - 1); ++h)
-                m_helpers.emplace_back([this] { help(); });
-        } catch (const std::system_error&) {
-            // Fewer helpers, or none: the main thread finds the batches nobody took.
-        }
+        m_helpers = helpers;
+        m_task = [this](unsigned part) {
+            if (part > 0)
+                help();
+        };
+        m_helpers->start(m_task);
     }
     PartnerFeed(const PartnerFeed&) = delete;
     PartnerFeed& operator=(const PartnerFeed&) = delete;
     ~PartnerFeed() {
+        if (!m_helpers)
+            return;
         m_stop.store(true, std::memory_order_relaxed);
         m_consumed.store(m_batches + ring, std::memory_order_release);
         m_consumed.notify_all();
-        for (std::thread& t : m_helpers)
-            t.join();
+        m_helpers->finish();
     }
 
     // The partner of net-1 point k; called for k = 0, 1, 2, ... in turn.
@@ -346,7 +482,7 @@ public:
         const std::size_t b = k / batch;
         Slot& slot = m_slots[b % ring];
         if (k % batch == 0) {
-            if (m_helpers.empty()) {
+            if (!m_helpers) {
                 find(b, slot);
             } else {
                 // The batches before are read: their slots may take the batches a ring
@@ -416,7 +552,8 @@ private:
     std::atomic<std::size_t> m_next{0};     // the next batch to find
     std::atomic<std::size_t> m_consumed{0}; // the batches the main thread has read
     std::atomic<bool> m_stop{false};
-    std::vector<std::thread> m_helpers;
+    Helpers* m_helpers = nullptr; // while they search
+    std::function<void(unsigned)> m_task;
 };
 
 // A canonical decimal number ("17", not "017" or " 17") and its value: the only texts
@@ -594,6 +731,12 @@ VolumeSums computeVolume(GeometryWork& work, const SnapState& snap, std::string 
     Model& m = work.model;
     auto& ui = platform::ui();
     CellWriter writer(work, fillCode, cutCode);
+    // Helpers for the index and the searches where the nets may be large: made first,
+    // before any memory is populated in the background.
+    const unsigned cores = std::thread::hardware_concurrency();
+    std::optional<Helpers> helpers;
+    if (cores > 1 && m.pointCount >= 2048)
+        helpers.emplace(std::min(3u, cores - 1));
     // One walk over the list: the net-1 points (the cells appended below are not walked),
     // the net-2 points that can be partners, the numbers in use.
     VolumeArray<const punkttype*> net1;
@@ -623,7 +766,8 @@ VolumeSums computeVolume(GeometryWork& work, const SnapState& snap, std::string 
             page(net1, k);
             page(net2, k);
         }
-        lists.start(std::move(pages), 2);
+        // Three, whose stacks the three that populate the cell points' memory then reuse.
+        lists.start(std::move(pages), 3);
     }
     {
         NetRoles roles(m.codes(), code1, code2);
@@ -654,16 +798,18 @@ VolumeSums computeVolume(GeometryWork& work, const SnapState& snap, std::string 
         numbers.startCounting();
     }
     lists.stop();
-    // The memory of the cell points is made ready in the background while the cells are
-    // found (none without partners).
-    const bool prepared = snap.snapDistance > 0 && !net2.empty() && !net1.empty();
+    // The index's memory is mapped first: a mapping waits for every page being populated.
+    PartnerIndex partners(std::move(net2), std::move(net2Blocks), bounds, snap);
+    // The memory of the cell points is made ready in the background while the index is
+    // built and the cells are found (none without partners).
+    const bool prepared = snap.snapDistance > 0 && !partners.empty() && !net1.empty();
     if (prepared)
         m.preparePointStorage(net1.size(), false, 3);
-    const PartnerIndex partners(std::move(net2), std::move(net2Blocks), bounds, snap);
+    partners.build(helpers ? &*helpers : nullptr);
     VolumeSums s;
     std::array<Corner, 4> corners{};
     int i = 0;
-    PartnerFeed feed(partners, net1, net1Blocks);
+    PartnerFeed feed(partners, net1, net1Blocks, helpers ? &*helpers : nullptr);
     for (std::size_t k = 0; k < net1.size(); ++k) {
         const punkttype* p = net1[k];
         const PartnerIndex::Entry* q = feed.at(k);
