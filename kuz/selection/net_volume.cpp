@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <new>
@@ -198,6 +199,94 @@ std::pair<std::size_t, std::size_t> share(std::size_t n, unsigned parts, unsigne
     return {n * part / parts, n * (part + 1) / parts};
 }
 
+// Populates the pages of arrays that the walk fills, on helpers, as far as the walk's
+// counts have reached and a little beyond: the lists stay ahead of the walk, and the
+// index's memory is ready when the walk ends, without clearing pages never used.
+class PagesAhead {
+public:
+    enum Count : unsigned { net1, net2 };
+    // An array of `capacity` elements of `bytes` each, used as far as count `count` and
+    // `more` elements more.
+    void add(void* data, std::size_t bytes, std::size_t capacity, Count count,
+             std::size_t more = 0) {
+        if (data && bytes * capacity >= largePageBytes)
+            m_arrays.emplace_back(static_cast<char*>(data), bytes, bytes * capacity, count, more);
+    }
+    // Starts on the helpers' parts 1... of a task (the main thread walks).
+    void start(Helpers& helpers) {
+        if (m_arrays.empty() || helpers.parts() < 2)
+            return;
+        m_helpers = &helpers;
+        m_task = [this](unsigned part) {
+            if (part > 0)
+                populate();
+        };
+        helpers.start(m_task);
+    }
+    // The walk's counts so far.
+    void reached(std::size_t count1, std::size_t count2) {
+        m_counts[net1].store(count1, std::memory_order_relaxed);
+        m_counts[net2].store(count2, std::memory_order_relaxed);
+        m_generation.fetch_add(1, std::memory_order_release);
+        m_generation.notify_all();
+    }
+    // The walk's final counts: waits for the pages up to them.
+    void finish(std::size_t count1, std::size_t count2) {
+        if (!m_helpers)
+            return;
+        m_done.store(true, std::memory_order_relaxed);
+        reached(count1, count2);
+        m_helpers->finish();
+        m_helpers = nullptr;
+    }
+    ~PagesAhead() { finish(0, 0); }
+
+private:
+    struct Array {
+        char* data;
+        std::size_t bytes, capacityBytes;
+        Count count;
+        std::size_t more;
+        std::atomic<std::size_t> next{0}; // the next large page to populate
+    };
+    void populate() {
+        // Two large pages beyond the count, so that the walk never waits for one.
+        constexpr std::size_t ahead = 2 * largePageBytes;
+        for (;;) {
+            const std::size_t generation = m_generation.load(std::memory_order_acquire);
+            const bool done = m_done.load(std::memory_order_relaxed);
+            bool populated = false;
+            for (Array& a : m_arrays) {
+                const std::size_t used =
+                    (m_counts[a.count].load(std::memory_order_relaxed) + a.more) * a.bytes;
+                const std::size_t end = std::min(a.capacityBytes, used + (done ? 0 : ahead));
+                const std::size_t pages = (end + largePageBytes - 1) / largePageBytes;
+                std::size_t k = a.next.load(std::memory_order_relaxed);
+                while (k < pages &&
+                       !a.next.compare_exchange_weak(k, k + 1, std::memory_order_relaxed)) {
+                }
+                if (k >= pages)
+                    continue;
+                const std::size_t at = k * largePageBytes;
+                if (!populatePages(a.data + at, std::min(largePageBytes, a.capacityBytes - at)))
+                    return;
+                populated = true;
+            }
+            if (populated)
+                continue;
+            if (done)
+                return;
+            m_generation.wait(generation, std::memory_order_acquire);
+        }
+    }
+    std::deque<Array> m_arrays;
+    std::atomic<std::size_t> m_counts[2] = {};
+    std::atomic<std::size_t> m_generation{0};
+    std::atomic<bool> m_done{false};
+    Helpers* m_helpers = nullptr;
+    std::function<void(unsigned)> m_task;
+};
+
 // The net-2 points by square cells, each cell's points in list order: the same partner as
 // the walk over the whole list (the first candidate in list order within the tolerance),
 // without the walk for every net-1 point that made two survey-size nets take minutes.
@@ -222,22 +311,36 @@ public:
             y1 = std::max(y1, y);
         }
     };
+    // The index's memory for up to `candidates` candidates, mapped before the walk finds
+    // them (untouched pages cost nothing): the entries, the candidates' buckets, and the
+    // buckets' starts (the array has at most 1024 buckets more than candidates).
+    struct Memory {
+        explicit Memory(std::size_t candidates)
+            : entries(candidates), bucketOf(candidates), start(candidates ? candidates + 1025 : 0) {
+        }
+        RawArray<Entry> entries;
+        RawArray<std::uint32_t> bucketOf, start;
+    };
     // The candidates in list order, each with finite coordinates, and their block codes
     // as found (a redraw may give the points new ones meanwhile; empty without culling).
-    // Takes the index's memory; build() fills it.
+    // build() fills the index.
     PartnerIndex(VolumeArray<const punkttype*> points, VolumeArray<std::int32_t> blocks,
-                 const Bounds& bounds, const SnapState& snap)
+                 const Bounds& bounds, const SnapState& snap, Memory memory)
         : m_snap(snap), m_points(std::move(points)), m_blocks(std::move(blocks)) {
         const std::size_t n = m_points.size();
         if (!(snap.snapDistance > 0) || n == 0)
             return;
+        if (memory.entries.size() < n)
+            memory = Memory(n);
         const double tolerance = std::sqrt(snap.snapDistance);
         // Rounding of the cell bounds at 6e6 m must never lose a candidate: the search
         // reaches a little further than the tolerance.
         m_reach = tolerance * (1 + 1e-6) + 1e-6;
         m_hashCell = std::max(8 * tolerance, 1e-9);
-        m_byCell = RawArray<Entry>(n);
-        m_bucketOf = RawArray<std::uint32_t>(n);
+        m_count = n;
+        m_byCell = std::move(memory.entries);
+        m_bucketOf = std::move(memory.bucketOf);
+        m_start = std::move(memory.start);
         planArray(bounds);
     }
 
@@ -245,7 +348,7 @@ public:
     // ranges, then the counts and the entries of ranges of buckets, each range's entries
     // in list order.
     void build(Helpers* helpers) {
-        const std::size_t n = m_byCell.size();
+        const std::size_t n = m_count;
         if (n == 0)
             return;
         const unsigned parts = helpers ? helpers->parts() : 1;
@@ -255,7 +358,7 @@ public:
             else
                 task(0);
         };
-        const std::size_t buckets = static_cast<std::size_t>(m_columns * m_rows);
+        const std::size_t buckets = m_buckets;
         run([&](unsigned part) {
             const auto [from, to] = share(n, parts, part);
             for (std::size_t i = from; i < to; ++i) {
@@ -281,7 +384,7 @@ public:
         // would read too many).
         if (std::accumulate(scanned.begin(), scanned.end(), 0.0) > 16 * double(n) + 1024) {
             hashCells();
-            place(0, m_start.size() - 1, 0);
+            place(0, m_buckets, 0);
         } else {
             std::vector<std::size_t> offsets(parts, 0);
             for (unsigned part = 1; part < parts; ++part)
@@ -291,16 +394,16 @@ public:
                 place(from, to, offsets[part]);
             });
         }
-        m_start[m_start.size() - 1] = static_cast<std::uint32_t>(n);
+        m_start[m_buckets] = static_cast<std::uint32_t>(n);
     }
 
     // No candidates, or no tolerance.
-    bool empty() const { return m_byCell.size() == 0; }
+    bool empty() const { return m_count == 0; }
 
     // The partner's entry (its position and height), or null, for the net-1 point p with
     // the block code `block` (as found by the walk). Only reads: helpers search at once.
     const Entry* partnerOf(const punkttype& p, std::int32_t block) const {
-        if (m_byCell.size() == 0 || !std::isfinite(p.xp) || !std::isfinite(p.yp))
+        if (m_count == 0 || !std::isfinite(p.xp) || !std::isfinite(p.yp))
             return nullptr;
         const Entry* best = nullptr;
         const auto scan = [&](std::size_t bucket) {
@@ -353,7 +456,7 @@ private:
         m_cell = cell;
         m_columns = static_cast<long long>(std::floor(width / cell)) + 1;
         m_rows = static_cast<long long>(std::floor(height / cell)) + 1;
-        m_start = RawArray<std::uint32_t>(static_cast<std::size_t>(m_columns * m_rows) + 1);
+        m_buckets = static_cast<std::size_t>(m_columns * m_rows);
     }
     // The entries of the buckets [from, to), which hold `offset` entries before them: each
     // count becomes the end of its bucket, and the candidates go in from the last one
@@ -362,7 +465,7 @@ private:
         std::uint32_t end = static_cast<std::uint32_t>(offset);
         for (std::size_t b = from; b < to; ++b)
             m_start[b] = end += m_start[b];
-        for (std::size_t i = m_byCell.size(); i-- > 0;)
+        for (std::size_t i = m_count; i-- > 0;)
             if (const std::uint32_t b = m_bucketOf[i]; b >= from && b < to) {
                 const punkttype& q = *m_points[i];
                 ::new (static_cast<void*>(m_byCell.data() + --m_start[b]))
@@ -399,6 +502,7 @@ private:
             slots *= 2;
         m_mask = slots - 1;
         m_keys.assign(slots, emptyKey);
+        m_buckets = slots;
         m_start = RawArray<std::uint32_t>(slots + 1);
         std::fill(m_start.data(), m_start.data() + slots + 1, 0u);
         for (std::size_t i = 0; i < m_points.size(); ++i) {
@@ -435,7 +539,8 @@ private:
     VolumeArray<const punkttype*> m_points;
     VolumeArray<std::int32_t> m_blocks;
     double m_reach = 0, m_cell = 1, m_hashCell = 1, m_x0 = 0, m_y0 = 0;
-    long long m_columns = 0, m_rows = 0; // the array; 0 with the hash
+    long long m_columns = 0, m_rows = 0;    // the array; 0 with the hash
+    std::size_t m_count = 0, m_buckets = 0; // candidates and buckets in the index
     std::size_t m_mask = 0;
     VolumeArray<std::uint64_t> m_keys;  // the hash's cell of each slot
     RawArray<std::uint32_t> m_start;    // a bucket's first entry; one more at the end
@@ -734,9 +839,13 @@ VolumeSums computeVolume(GeometryWork& work, const SnapState& snap, std::string 
     // Helpers for the index and the searches where the nets may be large: made first,
     // before any memory is populated in the background.
     const unsigned cores = std::thread::hardware_concurrency();
-    std::optional<Helpers> helpers;
-    if (cores > 1 && m.pointCount >= 2048)
+    std::optional<Helpers> helpers, walkHelpers;
+    if (cores > 1 && m.pointCount >= 2048) {
         helpers.emplace(std::min(3u, cores - 1));
+        // Those that populate memory during the walk: they end with it, and the three
+        // that then populate the cell points' memory reuse their stacks.
+        walkHelpers.emplace(std::min(3u, cores - 1));
+    }
     // One walk over the list: the net-1 points (the cells appended below are not walked),
     // the net-2 points that can be partners, the numbers in use.
     VolumeArray<const punkttype*> net1;
@@ -750,31 +859,32 @@ VolumeSums computeVolume(GeometryWork& work, const SnapState& snap, std::string 
         net1Blocks.reserve(static_cast<std::size_t>(m.pointCount));
         net2Blocks.reserve(static_cast<std::size_t>(m.pointCount));
     }
+    const std::size_t points = static_cast<std::size_t>(m.pointCount);
+    PartnerIndex::Memory indexMemory(snap.snapDistance > 0 ? points : 0);
     // Fresh memory is cleared by the system page by page: helpers do it for the lists
-    // ahead of the walk, a page of each in turn.
-    PagePrefaulter lists;
-    {
-        std::vector<PagePrefaulter::Range> pages;
-        const auto page = [&](auto& list, std::size_t k) {
-            const std::size_t bytes = list.capacity() * sizeof list[0];
-            if (bytes >= largePageBytes && k * largePageBytes < bytes)
-                pages.push_back({reinterpret_cast<char*>(list.data()) + k * largePageBytes,
-                                 std::min(largePageBytes, bytes - k * largePageBytes)});
-        };
-        const std::size_t most = largePageSpan(net2.capacity() * sizeof net2[0]) / largePageBytes;
-        for (std::size_t k = 0; k < most; ++k) {
-            page(net1, k);
-            page(net2, k);
-        }
-        // Three, whose stacks the three that populate the cell points' memory then reuse.
-        lists.start(std::move(pages), 3);
+    // ahead of the walk, and for the index's memory as far as the candidates found.
+    PagesAhead pages;
+    if (walkHelpers) {
+        pages.add(net1.data(), sizeof net1[0], points, PagesAhead::net1);
+        pages.add(net2.data(), sizeof net2[0], points, PagesAhead::net2);
+        pages.add(net1Blocks.data(), sizeof(std::int32_t), net1Blocks.capacity(), PagesAhead::net1);
+        pages.add(net2Blocks.data(), sizeof(std::int32_t), net2Blocks.capacity(), PagesAhead::net2);
+        pages.add(indexMemory.entries.data(), sizeof(PartnerIndex::Entry), points,
+                  PagesAhead::net2);
+        pages.add(indexMemory.bucketOf.data(), sizeof(std::uint32_t), points, PagesAhead::net2);
+        pages.add(indexMemory.start.data(), sizeof(std::uint32_t), indexMemory.start.size(),
+                  PagesAhead::net2, 1025);
+        pages.start(*walkHelpers);
     }
     {
         NetRoles roles(m.codes(), code1, code2);
         SnapState anyBlock = snap; // the block test needs the net-1 point: made in the search
         anyBlock.blockCulling = false;
         CellNumbers& numbers = writer.numbers();
+        std::size_t walked = 0;
         for (const punkttype* p = m.pointHead; p; p = p->next) {
+            if (++walked % 65536 == 0)
+                pages.reached(net1.size(), net2.size());
             if (p->slettet != 0)
                 continue;
             numbers.inUse(p->pktnr);
@@ -797,9 +907,10 @@ VolumeSums computeVolume(GeometryWork& work, const SnapState& snap, std::string 
         }
         numbers.startCounting();
     }
-    lists.stop();
-    // The index's memory is mapped first: a mapping waits for every page being populated.
-    PartnerIndex partners(std::move(net2), std::move(net2Blocks), bounds, snap);
+    pages.finish(net1.size(), net2.size());
+    walkHelpers.reset();
+    PartnerIndex partners(std::move(net2), std::move(net2Blocks), bounds, snap,
+                          std::move(indexMemory));
     // The memory of the cell points is made ready in the background while the index is
     // built and the cells are found (none without partners).
     const bool prepared = snap.snapDistance > 0 && !partners.empty() && !net1.empty();
