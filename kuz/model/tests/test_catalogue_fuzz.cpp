@@ -10,8 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace zov::kuz {
@@ -140,6 +142,26 @@ TEST(CatalogueFuzzTest, PointLinesReadAsTheGeneralReadersReadThem) {
     EXPECT_EQ(fast, general);
 }
 
+// Where two long texts or lists part ("" where they do not): a failure names the place,
+// where a whole comparison of megabytes would try to show every line.
+std::string firstDifference(const std::string& a, const std::string& b) {
+    const auto [x, y] = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
+    if (x == a.end() && y == b.end())
+        return "";
+    const std::size_t at = static_cast<std::size_t>(x - a.begin());
+    const std::size_t from = at < 80 ? 0 : at - 80;
+    return "at byte " + std::to_string(at) + ": \"" + a.substr(from, 160) + "\" against \"" +
+           b.substr(from, 160) + "\"";
+}
+std::string firstDifference(const std::vector<std::string>& a, const std::vector<std::string>& b) {
+    for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i)
+        if (a[i] != b[i])
+            return "point " + std::to_string(i) + ": " + a[i] + " against " + b[i];
+    return a.size() == b.size()
+               ? ""
+               : std::to_string(a.size()) + " points against " + std::to_string(b.size());
+}
+
 // A large text's point lines are read on helper threads, stretch by stretch, and stored
 // by the main thread in file order: whatever lines fall on the stretches' edges (every
 // kind of line end, a line longer than a stretch, damaged and quoted lines, orthogonal
@@ -228,10 +250,11 @@ TEST(CatalogueFuzzTest, LinesReadAheadOnHelpersGiveTheSameCatalogue) {
             EXPECT_GE(alone.points.size(), 20000u);
             for (const int helpers : {1, 4}) {
                 const Loaded ahead = load(axis, helpers, append, limit);
-                EXPECT_EQ(ahead.saved, alone.saved) << axis << " " << helpers;
-                EXPECT_EQ(ahead.points, alone.points) << axis << " " << helpers;
-                EXPECT_EQ(ahead.messages, alone.messages) << axis << " " << helpers;
-                EXPECT_EQ(ahead.unread, alone.unread) << axis << " " << helpers;
+                SCOPED_TRACE(std::string(axis) + ", " + std::to_string(helpers) + " helpers");
+                EXPECT_EQ(firstDifference(ahead.saved, alone.saved), "");
+                EXPECT_EQ(firstDifference(ahead.points, alone.points), "");
+                EXPECT_EQ(ahead.messages, alone.messages);
+                EXPECT_EQ(firstDifference(ahead.unread, alone.unread), "");
             }
         }
     }
