@@ -672,7 +672,7 @@ private:
 
 // Every code page the table names (its .cpg, written by ogr2ogr) is decoded into the
 // catalogue's Windows-1252, as ogrinfo and shp2zov read the same tables.
-TEST(ShapeCodePages, TablesDecodedByTheirCpg) {
+TEST(ShapeCodePages, TablesDecodedByTheirCpgOrHeaderByte) {
     ZOV_REQUIRE_PEER(havePeers(), "ogr2ogr/ogrinfo (gdal-bin)");
     testing::ScriptedUi ui;
     testing::TempFolder dir;
@@ -687,6 +687,33 @@ TEST(ShapeCodePages, TablesDecodedByTheirCpg) {
         ShapeImportOptions in;
         in.loadAttributes = true;
         ASSERT_TRUE(readShapeFile(m, shp, "100", in));
+        ASSERT_NE(m.pointHead, nullptr);
+        EXPECT_EQ(base::trimBlanks(m.pointHead->info->info), "80 \xC5"
+                                                             "byh\xF8j \xC6r\xF8");
+    }
+    // Without a .cpg the table's header byte names the code page (102 DOS Danish, 2 DOS
+    // Latin-1); ogrinfo reads the same letters from it.
+    for (const auto& [encoding, headerByte] : {std::pair{"CP865", 102}, {"CP850", 2}}) {
+        SCOPED_TRACE(encoding);
+        const std::string base = dir.file(std::string("ldid") + encoding);
+        ogrShapefile(base + ".shp",
+                     R"({"type":"Feature","properties":{"NAVN":"\u00c5byh\u00f8j \u00c6r\u00f8"},)"
+                     R"("geometry":{"type":"Point","coordinates":[576690.17,6225697.197]}})",
+                     {"-lco", std::string("ENCODING=") + encoding});
+        std::filesystem::remove(base + ".cpg");
+        std::string table = testing::readBytes(base + ".dbf");
+        ASSERT_GT(table.size(), 29u);
+        table[29] = static_cast<char>(headerByte);
+        testing::writeBytes(base + ".dbf", table);
+        const auto peer = runProgram({"ogrinfo", "-ro", "-al", "-q", base + ".shp"});
+        EXPECT_NE(peer.out.find("NAVN (String) = \xC3\x85"
+                                "byh\xC3\xB8j \xC3\x86r\xC3\xB8"),
+                  std::string::npos)
+            << peer.out;
+        Model m;
+        ShapeImportOptions in;
+        in.loadAttributes = true;
+        ASSERT_TRUE(readShapeFile(m, base + ".shp", "100", in));
         ASSERT_NE(m.pointHead, nullptr);
         EXPECT_EQ(base::trimBlanks(m.pointHead->info->info), "80 \xC5"
                                                              "byh\xF8j \xC6r\xF8");
