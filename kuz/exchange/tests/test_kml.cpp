@@ -231,6 +231,15 @@ TEST_F(Kml, GeographicProjectRoundTrip) {
     ASSERT_EQ(readKmlFile(back, dir.file("geo.kml"), "geo_euref89", trf), 1);
     EXPECT_NEAR(back.pointHead->xp, -10.206, 1e-12);
     EXPECT_NEAR(back.pointHead->yp, 56.154, 1e-12);
+    // GPX into the same project keeps degrees too.
+    writeBytes(dir.file("geo.gpx"),
+               "<gpx><wpt lat=\"56.154\" lon=\"10.206\"><ele>31.5</ele></wpt></gpx>");
+    Model gpx;
+    gpx.activeCode = "100";
+    ASSERT_EQ(readGpxFile(gpx, dir.file("geo.gpx"), "geo_euref89", trf), 1);
+    EXPECT_NEAR(gpx.pointHead->xp, -10.206, 1e-12);
+    EXPECT_NEAR(gpx.pointHead->yp, 56.154, 1e-12);
+    EXPECT_NEAR(gpx.pointHead->zp, 31.5, 1e-12);
     EXPECT_TRUE(errors().empty());
 }
 
