@@ -655,15 +655,15 @@ public:
     };
 
     // Helpers for a text this large (`asked` as LoadOptions::readAheadHelpers): none for
-    // a small text, nor by default on one core; up to four, which keep up with the main
-    // thread.
+    // a small text, nor by default on one core; one a core up to four, which keep up with
+    // the main thread (it mostly waits for them, so they may take its core too).
     static unsigned helpersFor(std::size_t bytes, int asked) {
         if (bytes < 4 * stretchBytes || asked == 0)
             return 0;
         if (asked > 0)
             return static_cast<unsigned>(std::min(asked, 4));
-        const unsigned cores = std::thread::hardware_concurrency();
-        return cores < 2 ? 0 : std::clamp(cores - 2, 1u, 4u);
+        const unsigned cores = usableCores();
+        return cores < 2 ? 0 : std::min(cores, 4u);
     }
 
     PointReadAhead(std::string_view text, Axis axis, unsigned helpers)

@@ -5,8 +5,10 @@
 #include <cstdlib>
 #include <new>
 #include <system_error>
+#include <thread>
 
 #if defined(__linux__)
+#include <sched.h>
 #include <sys/mman.h>
 #ifndef MADV_POPULATE_WRITE
 #define MADV_POPULATE_WRITE 23 // Linux 5.14
@@ -14,6 +16,16 @@
 #endif
 
 namespace zov::kuz {
+
+unsigned usableCores() {
+#if defined(__linux__)
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0)
+        return static_cast<unsigned>(CPU_COUNT(&set));
+#endif
+    return std::max(1u, std::thread::hardware_concurrency());
+}
 
 #if defined(__linux__)
 
@@ -65,7 +77,7 @@ bool populatePages(void*, std::size_t) noexcept {
 
 void PagePrefaulter::start(std::vector<Range> ranges, unsigned helpers) {
     stop();
-    const unsigned cores = std::thread::hardware_concurrency();
+    const unsigned cores = usableCores();
     if (ranges.empty() || cores < 2)
         return;
     helpers = std::clamp(helpers, 1u, cores - 1);

@@ -17,6 +17,10 @@ namespace zov::kuz {
 
 inline constexpr std::size_t largePageBytes = std::size_t{2} << 20;
 
+// The cores this process may run on (its CPU affinity: a process pinned to two cores of
+// eight gets two), at least 1. Sizes the helper threads of large commands.
+unsigned usableCores();
+
 // `bytes` rounded up to whole large pages.
 constexpr std::size_t largePageSpan(std::size_t bytes) {
     return (bytes + largePageBytes - 1) / largePageBytes * largePageBytes;

@@ -838,7 +838,7 @@ VolumeSums computeVolume(GeometryWork& work, const SnapState& snap, std::string 
     CellWriter writer(work, fillCode, cutCode);
     // Helpers for the index and the searches where the nets may be large: made first,
     // before any memory is populated in the background.
-    const unsigned cores = std::thread::hardware_concurrency();
+    const unsigned cores = usableCores();
     std::optional<Helpers> helpers, walkHelpers;
     if (cores > 1 && m.pointCount >= 2048) {
         helpers.emplace(std::min(3u, cores - 1));

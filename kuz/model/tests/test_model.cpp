@@ -9,6 +9,7 @@
 #include "platform/cp1252.h"
 
 #include <gtest/gtest.h>
+#include <sched.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -277,6 +278,23 @@ TEST(ModelTest, PopulatingPagesKeepsTheirContents) {
         ASSERT_EQ(block[i], static_cast<unsigned char>(i / 512));
     EXPECT_EQ(block[bytes - 1], 7);
     releaseLargePages(block, bytes);
+}
+
+// Helper threads are counted from the cores the process may use: pinned to one core, it
+// has one, whatever the machine has.
+TEST(ModelTest, UsableCoresFollowTheAffinity) {
+    cpu_set_t before;
+    ASSERT_EQ(sched_getaffinity(0, sizeof before, &before), 0);
+    EXPECT_EQ(usableCores(), static_cast<unsigned>(CPU_COUNT(&before)));
+    int first = 0;
+    while (!CPU_ISSET(first, &before))
+        ++first;
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(first, &one);
+    ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+    EXPECT_EQ(usableCores(), 1u);
+    ASSERT_EQ(sched_setaffinity(0, sizeof before, &before), 0);
 }
 
 TEST(ModelTest, PointRecordStaysSmall) {
