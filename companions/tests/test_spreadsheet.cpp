@@ -315,6 +315,11 @@ TEST_F(Transfer, RefusalsAndFailures) {
     EXPECT_FALSE(r.transferred);
     EXPECT_EQ(r.points, 0);
     EXPECT_EQ(ScratchFolder::read(book()), "gammel");
+    // Said in Danish, the system's reason included.
+    EXPECT_EQ(r.error.rfind("Regnearket ", 0), 0u) << r.error;
+    EXPECT_NE(r.error.find(" kan ikke skrives ! ("), std::string::npos) << r.error;
+    for (const char* english : {"ermission", "ermitted", "denied", "ead-only", "file system"})
+        EXPECT_EQ(r.error.find(english), std::string::npos) << r.error;
 
     // A binary file is no catalogue: refused, and the workbook of its name stays.
     o = options();
