@@ -20,8 +20,8 @@ struct LoadOptions {
     // The most points the model takes; the rest of the file is kept unread and is
     // written back unchanged by a full save.
     std::int32_t pointLimit = 5000000;
-    // Threads that read the point lines of a large text (a few MB or more) ahead of the
-    // main thread: -1 as many as the machine's cores allow, 0 none.
+    // Threads that read the point lines of a large text (a megabyte or more) ahead of the
+    // main thread: -1 one a core the process may use, up to four; 0 none.
     int readAheadHelpers = -1;
 };
 

@@ -292,9 +292,9 @@ private:
 // without the walk for every net-1 point that made two survey-size nets take minutes.
 // The cells are an array over the points' extent where the points are spread over it, so
 // that a net's neighbouring points are neighbours in memory too; a hash of cells a few
-// tolerances wide otherwise (points in far-apart clusters). A cell holds the candidates'
-// copies of the candidates' positions in list order, so that the search reads them in
-// the order of the cells, not scattered over the points' records.
+// tolerances wide otherwise (points in far-apart clusters). A cell holds copies of its
+// candidates' positions and heights in list order, so that the search reads them in the
+// order of the cells, not scattered over the points' records.
 class PartnerIndex {
 public:
     struct Entry {
