@@ -238,5 +238,51 @@ TEST_F(Gml, ListsThatGroupEitherWayAreReadAsTheyAre) {
     }
 }
 
+// The same kind of lists in an area with a hole and a line at the national grid, written
+// as other programs write GML: what we read is what ogrinfo reads (which takes an
+// undeclared list as pairs), the outer ring ending with 6 and the hole with 8.
+TEST_F(Gml, AreaWithAHoleGroupingEitherWayReadsAsOgrinfoReadsIt) {
+    ZOV_REQUIRE_PEER(haveOgr(), "ogr2ogr/ogrinfo (gdal-bin)");
+    const std::string file = dir.file("hul.gml");
+    writeBytes(file, "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+                     "<x xmlns:gml=\"http://www.opengis.net/gml\"><gml:featureMember><byg><geom>"
+                     "<gml:Polygon><gml:exterior><gml:LinearRing><gml:posList>"
+                     "576000 6225000 576010 6225000 576010 6225010 576005 6225012 576000 6225010 "
+                     "576000 6225000</gml:posList></gml:LinearRing></gml:exterior>"
+                     "<gml:interior><gml:LinearRing><gml:posList>"
+                     "576002 6225002 576004 6225002 576004 6225004 576003 6225005 576002 6225004 "
+                     "576002 6225002</gml:posList></gml:LinearRing></gml:interior></gml:Polygon>"
+                     "</geom></byg></gml:featureMember><gml:featureMember><byg><geom>"
+                     "<gml:LineString><gml:posList>576000 6225000 576010 6225002 576020 6225001"
+                     "</gml:posList></gml:LineString></geom></byg></gml:featureMember></x>\n");
+    std::vector<double> theirs;
+    for (const std::string& wkt : ogrGeometries(file))
+        for (std::size_t at = wkt.find_first_of("0123456789"); at != std::string::npos;
+             at = wkt.find_first_of("0123456789", at)) {
+            std::size_t used = 0;
+            theirs.push_back(std::stod(wkt.substr(at), &used));
+            at += used;
+        }
+    ASSERT_EQ(theirs.size(), 30u);
+    GmlOptions o;
+    o.themeList = "BYG";
+    o.threeD = true;
+    ASSERT_EQ(readGml(m, file, o), 15);
+    std::vector<double> ours;
+    std::vector<int> digits;
+    for (const punkttype* p = m.pointHead; p; p = p->next) {
+        ours.push_back(-p->xp);
+        ours.push_back(p->yp);
+        digits.push_back(p->gkod);
+    }
+    EXPECT_EQ(ours, theirs);
+    EXPECT_EQ(digits[5], 6);
+    EXPECT_EQ(digits[11], 8);
+    // The three lists told in one message.
+    EXPECT_EQ(errors(), std::vector<std::string>{"GML-filen " + file +
+                                                 ": koordinaterne i BYG er 2D og er l\xE6st som 2D "
+                                                 "(og 2 andre steder)."});
+}
+
 } // namespace gml_reader_test
 } // namespace zov::kuz
