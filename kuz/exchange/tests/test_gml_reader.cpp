@@ -6,6 +6,8 @@
 #include "kuz/exchange/tests/exchange_fixture.h"
 #include "tests/support/peers.h"
 
+#include <charconv>
+
 namespace zov::kuz {
 namespace gml_reader_test {
 
@@ -255,13 +257,19 @@ TEST_F(Gml, AreaWithAHoleGroupingEitherWayReadsAsOgrinfoReadsIt) {
                      "</geom></byg></gml:featureMember><gml:featureMember><byg><geom>"
                      "<gml:LineString><gml:posList>576000 6225000 576010 6225002 576020 6225001"
                      "</gml:posList></gml:LineString></geom></byg></gml:featureMember></x>\n");
+    // The numbers of ogrinfo's geometries, read whatever the locale (a comma there parts
+    // two positions).
     std::vector<double> theirs;
     for (const std::string& wkt : ogrGeometries(file))
-        for (std::size_t at = wkt.find_first_of("0123456789"); at != std::string::npos;
-             at = wkt.find_first_of("0123456789", at)) {
-            std::size_t used = 0;
-            theirs.push_back(std::stod(wkt.substr(at), &used));
-            at += used;
+        for (const char *at = wkt.data(), *end = wkt.data() + wkt.size(); at < end;) {
+            double v = 0;
+            const auto r = std::from_chars(at, end, v);
+            if (r.ec == std::errc{}) {
+                theirs.push_back(v);
+                at = r.ptr;
+            } else {
+                ++at;
+            }
         }
     ASSERT_EQ(theirs.size(), 30u);
     GmlOptions o;
