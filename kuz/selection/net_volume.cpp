@@ -199,6 +199,18 @@ std::pair<std::size_t, std::size_t> share(std::size_t n, unsigned parts, unsigne
     return {n * part / parts, n * (part + 1) / parts};
 }
 
+// The parts of a task: the helpers and the main thread, or 1 without helpers.
+unsigned partsOf(const Helpers* helpers) {
+    return helpers ? helpers->parts() : 1;
+}
+// Runs `task` in its parts, on the helpers and the main thread.
+void runParts(Helpers* helpers, const std::function<void(unsigned)>& task) {
+    if (helpers)
+        helpers->run(task);
+    else
+        task(0);
+}
+
 // Populates the pages of arrays that the walk fills, on helpers, as far as the walk's
 // counts have reached and a little beyond: the lists stay ahead of the walk, and the
 // index's memory is ready when the walk ends, without clearing pages never used.
@@ -293,12 +305,12 @@ private:
 // The cells are an array over the points' extent where the points are spread over it, so
 // that a net's neighbouring points are neighbours in memory too; a hash of cells a few
 // tolerances wide otherwise (points in far-apart clusters). A cell holds copies of its
-// candidates' positions and heights in list order, so that the search reads them in the
-// order of the cells, not scattered over the points' records.
+// candidates' positions in list order, so that the search reads them in the order of the
+// cells, not scattered over the points' records.
 class PartnerIndex {
 public:
     struct Entry {
-        double x, y, z;
+        double x, y;
         std::uint32_t place; // in the list order of the candidates
     };
     // The candidates' extent.
@@ -351,15 +363,9 @@ public:
         const std::size_t n = m_count;
         if (n == 0)
             return;
-        const unsigned parts = helpers ? helpers->parts() : 1;
-        const auto run = [&](const std::function<void(unsigned)>& task) {
-            if (helpers)
-                helpers->run(task);
-            else
-                task(0);
-        };
+        const unsigned parts = partsOf(helpers);
         const std::size_t buckets = m_buckets;
-        run([&](unsigned part) {
+        runParts(helpers, [&](unsigned part) {
             const auto [from, to] = share(n, parts, part);
             for (std::size_t i = from; i < to; ++i) {
                 const long long cx = std::min(column(m_points[i]->xp), m_columns - 1);
@@ -369,7 +375,7 @@ public:
         });
         std::vector<double> scanned(parts);
         std::vector<std::size_t> counted(parts);
-        run([&](unsigned part) {
+        runParts(helpers, [&](unsigned part) {
             const auto [from, to] = share(buckets, parts, part);
             std::fill(m_start.data() + from, m_start.data() + to, 0u);
             for (std::size_t i = 0; i < n; ++i)
@@ -389,7 +395,7 @@ public:
             std::vector<std::size_t> offsets(parts, 0);
             for (unsigned part = 1; part < parts; ++part)
                 offsets[part] = offsets[part - 1] + counted[part - 1];
-            run([&](unsigned part) {
+            runParts(helpers, [&](unsigned part) {
                 const auto [from, to] = share(buckets, parts, part);
                 place(from, to, offsets[part]);
             });
@@ -400,8 +406,30 @@ public:
     // No candidates, or no tolerance.
     bool empty() const { return m_count == 0; }
 
-    // The partner's entry (its position and height), or null, for the net-1 point p with
-    // the block code `block` (as found by the walk). Only reads: helpers search at once.
+    // After build(): the partners of the net-1 points `net1` (with their block codes as
+    // found, empty without culling), searched on the helpers too, all before the cells
+    // are made: for each point one more than its partner's place among the candidates,
+    // 0 for none. The array takes the memory of the buckets that build() is done with.
+    RawArray<std::uint32_t> findPartners(const VolumeArray<const punkttype*>& net1,
+                                         const VolumeArray<std::int32_t>& blocks,
+                                         Helpers* helpers) {
+        RawArray<std::uint32_t> found = std::move(m_bucketOf);
+        if (found.size() < net1.size())
+            found = RawArray<std::uint32_t>(net1.size());
+        runParts(helpers, [&](unsigned part) {
+            const auto [from, to] = share(net1.size(), partsOf(helpers), part);
+            for (std::size_t k = from; k < to; ++k) {
+                const Entry* e = partnerOf(*net1[k], blocks.empty() ? 0 : blocks[k]);
+                found[k] = e ? e->place + 1 : 0;
+            }
+        });
+        return found;
+    }
+    // The candidate at `place` in list order.
+    const punkttype& candidate(std::uint32_t place) const { return *m_points[place]; }
+
+    // The partner's entry, or null, for the net-1 point p with the block code `block` (as
+    // found by the walk). Only reads: helpers search at once.
     const Entry* partnerOf(const punkttype& p, std::int32_t block) const {
         if (m_count == 0 || !std::isfinite(p.xp) || !std::isfinite(p.yp))
             return nullptr;
@@ -469,7 +497,7 @@ private:
             if (const std::uint32_t b = m_bucketOf[i]; b >= from && b < to) {
                 const punkttype& q = *m_points[i];
                 ::new (static_cast<void*>(m_byCell.data() + --m_start[b]))
-                    Entry{q.xp, q.yp, q.zp, static_cast<std::uint32_t>(i)};
+                    Entry{q.xp, q.yp, static_cast<std::uint32_t>(i)};
             }
     }
     // The columns (rows) [lo, hi] of the array that the search around v reaches: the cell
@@ -544,121 +572,8 @@ private:
     std::size_t m_mask = 0;
     VolumeArray<std::uint64_t> m_keys;  // the hash's cell of each slot
     RawArray<std::uint32_t> m_start;    // a bucket's first entry; one more at the end
-    RawArray<std::uint32_t> m_bucketOf; // each candidate's bucket (unmapped with the rest)
+    RawArray<std::uint32_t> m_bucketOf; // each candidate's bucket, until findPartners takes it
     RawArray<Entry> m_byCell;
-};
-
-// The partners of the net-1 points in list order, found by the helpers a few batches
-// ahead of the cells: the searches only read the index, and the main thread meanwhile
-// writes the cell points. A ring of batches, so that no fresh memory is taken; without
-// helpers (one core, small nets) each batch is found when it is reached.
-class PartnerFeed {
-public:
-    using Entry = PartnerIndex::Entry;
-    static constexpr std::size_t batch = 256, ring = 32;
-    static constexpr std::size_t helpersFrom = 4 * batch; // net-1 points
-
-    PartnerFeed(const PartnerIndex& index, const VolumeArray<const punkttype*>& points,
-                const VolumeArray<std::int32_t>& blocks, Helpers* helpers)
-        : m_index(index), m_points(points), m_blocks(blocks),
-          m_batches((points.size() + batch - 1) / batch), m_slots(std::make_unique<Slot[]>(ring)) {
-        if (!helpers || helpers->parts() < 2 || points.size() < helpersFrom)
-            return;
-        m_helpers = helpers;
-        m_task = [this](unsigned part) {
-            if (part > 0)
-                help();
-        };
-        m_helpers->start(m_task);
-    }
-    PartnerFeed(const PartnerFeed&) = delete;
-    PartnerFeed& operator=(const PartnerFeed&) = delete;
-    ~PartnerFeed() {
-        if (!m_helpers)
-            return;
-        m_stop.store(true, std::memory_order_relaxed);
-        m_consumed.store(m_batches + ring, std::memory_order_release);
-        m_consumed.notify_all();
-        m_helpers->finish();
-    }
-
-    // The partner of net-1 point k; called for k = 0, 1, 2, ... in turn.
-    const Entry* at(std::size_t k) {
-        const std::size_t b = k / batch;
-        Slot& slot = m_slots[b % ring];
-        if (k % batch == 0) {
-            if (!m_helpers) {
-                find(b, slot);
-            } else {
-                // The batches before are read: their slots may take the batches a ring
-                // ahead. The helpers are woken every few batches, not for each one.
-                m_consumed.store(b, std::memory_order_release);
-                if (b % (ring / 4) == 0)
-                    m_consumed.notify_all();
-                if (take(b)) {
-                    find(b, slot);
-                } else if (slot.ready.load(std::memory_order_acquire) != b + 1) {
-                    m_consumed.notify_all();
-                    wait(b, slot);
-                }
-            }
-        }
-        return slot.found[k % batch];
-    }
-
-private:
-    struct Slot {
-        std::array<const Entry*, batch> found{};
-        std::atomic<std::size_t> ready{0}; // one more than the batch it holds
-    };
-    // Claims batch b for the main thread when no helper has taken it (helpers take the
-    // batches in order, so that is only where helpers are too few or slow to start).
-    bool take(std::size_t b) {
-        std::size_t next = m_next.load(std::memory_order_relaxed);
-        while (next <= b)
-            if (m_next.compare_exchange_weak(next, b + 1, std::memory_order_relaxed))
-                return next == b;
-        return false;
-    }
-    void wait(std::size_t b, Slot& slot) const {
-        for (std::size_t v = slot.ready.load(std::memory_order_acquire); v != b + 1;
-             v = slot.ready.load(std::memory_order_acquire))
-            slot.ready.wait(v, std::memory_order_acquire);
-    }
-    void find(std::size_t b, Slot& slot) const {
-        const std::size_t end = std::min((b + 1) * batch, m_points.size());
-        for (std::size_t j = b * batch; j < end; ++j)
-            slot.found[j - b * batch] =
-                m_index.partnerOf(*m_points[j], m_blocks.empty() ? 0 : m_blocks[j]);
-    }
-    void help() {
-        for (;;) {
-            const std::size_t b = m_next.fetch_add(1, std::memory_order_relaxed);
-            if (b >= m_batches)
-                return;
-            // Wait until the main thread has read the batch a ring before, in this slot.
-            for (std::size_t c = m_consumed.load(std::memory_order_acquire); b >= c + ring;
-                 c = m_consumed.load(std::memory_order_acquire))
-                m_consumed.wait(c, std::memory_order_acquire);
-            if (m_stop.load(std::memory_order_relaxed))
-                return;
-            Slot& slot = m_slots[b % ring];
-            find(b, slot);
-            slot.ready.store(b + 1, std::memory_order_release);
-            slot.ready.notify_one();
-        }
-    }
-
-    const PartnerIndex& m_index;
-    const VolumeArray<const punkttype*>& m_points;
-    const VolumeArray<std::int32_t>& m_blocks;
-    const std::size_t m_batches;
-    std::unique_ptr<Slot[]> m_slots;
-    std::atomic<std::size_t> m_next{0};     // the next batch to find
-    std::atomic<std::size_t> m_consumed{0}; // the batches the main thread has read
-    std::atomic<bool> m_stop{false};
-    Helpers* m_helpers = nullptr; // while they search
-    std::function<void(unsigned)> m_task;
 };
 
 // A canonical decimal number ("17", not "017" or " 17") and its value: the only texts
@@ -920,17 +835,20 @@ VolumeSums computeVolume(GeometryWork& work, const SnapState& snap, std::string 
     VolumeSums s;
     std::array<Corner, 4> corners{};
     int i = 0;
-    PartnerFeed feed(partners, net1, net1Blocks, helpers ? &*helpers : nullptr);
+    const RawArray<std::uint32_t> found =
+        partners.findPartners(net1, net1Blocks, helpers ? &*helpers : nullptr);
     for (std::size_t k = 0; k < net1.size(); ++k) {
         const punkttype* p = net1[k];
-        const PartnerIndex::Entry* q = feed.at(k);
+        const bool q = found[k] != 0;
         const bool closing = p->gkod == 8;
         if (!q && !closing)
             continue;
         if (q) {
             // A fifth corner before the closing vertex has no slot: the cell is spoilt.
-            if (i < 4)
-                corners[static_cast<std::size_t>(i)] = {q->x, q->y, p->zp - q->z};
+            if (i < 4) {
+                const punkttype& partner = partners.candidate(found[k] - 1);
+                corners[static_cast<std::size_t>(i)] = {partner.xp, partner.yp, p->zp - partner.zp};
+            }
             ++i;
         }
         if (!closing)

@@ -88,13 +88,17 @@ void BM_VolumeFloor(benchmark::State& state) {
 BENCHMARK(BM_VolumeFloor)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 // The other floor: the model's storage of the cell points alone, 4 n² copies of one point
-// appended to a model of its own (the memory of millions of records, which the system
-// clears page by page).
+// appended behind the two nets, as the command appends them (the memory of millions of
+// records, which the system clears page by page: after the nets it is as fresh as the
+// command's).
 void BM_CellPointsFloor(benchmark::State& state) {
-    const std::size_t points = std::size_t(4 * state.range(0) * state.range(0));
+    const long n = state.range(0);
+    const std::size_t points = std::size_t(4 * n * n);
     for (auto _ : state) {
         state.PauseTiming();
         auto m = std::make_unique<Model>();
+        addNet(*m, "201", n, false);
+        addNet(*m, "202", n, true);
         punkttype p;
         p.pkode = "3011";
         p.pktnr = "8000001";
