@@ -827,7 +827,7 @@ VolumeSums computeVolume(GeometryWork& work, const SnapState& snap, std::string 
     PartnerIndex partners(std::move(net2), std::move(net2Blocks), bounds, snap,
                           std::move(indexMemory));
     // The memory of the cell points is made ready in the background while the index is
-    // built and the cells are found (none without partners).
+    // built and the partners are found (no cells without partners).
     const bool prepared = snap.snapDistance > 0 && !partners.empty() && !net1.empty();
     if (prepared)
         m.preparePointStorage(net1.size(), false, 3);
@@ -839,11 +839,11 @@ VolumeSums computeVolume(GeometryWork& work, const SnapState& snap, std::string 
         partners.findPartners(net1, net1Blocks, helpers ? &*helpers : nullptr);
     for (std::size_t k = 0; k < net1.size(); ++k) {
         const punkttype* p = net1[k];
-        const bool q = found[k] != 0;
+        const bool paired = found[k] != 0;
         const bool closing = p->gkod == 8;
-        if (!q && !closing)
+        if (!paired && !closing)
             continue;
-        if (q) {
+        if (paired) {
             // A fifth corner before the closing vertex has no slot: the cell is spoilt.
             if (i < 4) {
                 const punkttype& partner = partners.candidate(found[k] - 1);
@@ -855,7 +855,7 @@ VolumeSums computeVolume(GeometryWork& work, const SnapState& snap, std::string 
             continue;
         // The cell ends at its closing vertex even when that one has no partner, so
         // its corners never run on into the next cell.
-        if (!q || i != 4) {
+        if (!paired || i != 4) {
             ++s.cellsSkipped;
             i = 0;
             continue;
