@@ -114,9 +114,9 @@ SystemDefinition systemDefinition(const SystemLabel& label) {
     case S::S45B:
         return fixedDatum(label, Datum::Unnamed, init("S45B"), true, danishArea(DanishArea::S45B));
     case S::StoreBaelt:
-        return fixedDatum(label, Datum::Ed50, init("SB"), true, kDenmarkWest);
+        return fixedDatum(label, Datum::Ed50, init("SB"), true, danishArea(DanishArea::StoreBaelt));
     case S::OresundBridge:
-        return fixedDatum(label, Datum::Ed50, init("DKS"), true, danishArea(DanishArea::Zealand));
+        return fixedDatum(label, Datum::Ed50, init("DKS"), true, danishArea(DanishArea::Oresund));
     case S::GeneralStaff:
         return fixedDatum(label, Datum::Unnamed, init("GS"), true,
                           danishArea(DanishArea::GeneralStaff));

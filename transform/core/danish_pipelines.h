@@ -11,13 +11,17 @@
 // ETRS89 geographic coordinates; ED50 has two regions, Denmark west of Bornholm and Bornholm,
 // and a point takes the first region whose area holds it.
 
-#include "transform/core/danish_areas.h"
+#include "base/core/danish_areas.h"
 #include "transform/core/system_label.h"
 
 #include <string>
 #include <vector>
 
 namespace zov::transform {
+
+using base::DanishArea;
+using base::danishArea;
+using base::GeographicArea;
 
 // One step of a pipeline: a PROJ definition ("init=DK:S34J", "proj=utm zone=32 ellps=intl")
 // and whether it runs inverted.

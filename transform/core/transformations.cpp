@@ -1,5 +1,6 @@
 #include "transform/core/transformations.h"
 
+#include "base/core/danish_area_route.h"
 #include "transform/core/danish_pipelines.h"
 
 #include <proj.h>
@@ -43,8 +44,8 @@ bool isFolder(const std::string& path) {
 }
 
 // The plane box within which a projected system is meaningful: generous around Denmark
-// for the Danish projections, the zone's width of validity for UTM, the declared range for
-// the bridge systems. The other legacy systems are held to their areas (danish_areas.h).
+// for the Danish projections, the zone's width of validity for UTM. The legacy systems are
+// held to their areas (base/core/danish_areas.h).
 struct PlaneBox {
     bool active = false;
     double eastMin = 0, eastMax = 0, northMin = 0, northMax = 0;
@@ -80,14 +81,6 @@ PlaneBox planeBox(CoordinateSystem system) {
         return danishProjection(900000, 0);
     case S::StorstromBridge:
         return danishProjection(40000, -6013000);
-    // The bridge systems' polynomials declare their range in the system's own coordinates
-    // (origin plus and minus 23 312 m east and 8 581 m north), and were fitted within it.
-    case S::StoreBaelt:
-        return {true, 494690.026817276 - 23312, 494690.026817276 + 23312, 6133421.13183056 - 8581,
-                6133421.13183056 + 8581};
-    case S::OresundBridge:
-        return {true, 103637.116675 - 23312, 103637.116675 + 23312, 280128.241398 - 8581,
-                280128.241398 + 8581};
     default:
         return {};
     }
@@ -132,66 +125,24 @@ struct Transformations::Pair {
     SystemLabel from, to;
     PlaneBox fromBox, toBox;
     // Without areas: the one pipeline of the pair. With areas: the halves of each region
-    // (null where PROJ could not build one) and the areas they serve.
+    // (null where PROJ could not build one) with the areas they serve, run by the rule of
+    // base/core/danish_area_route.h.
     bool hasAreas = false;
     PjPointer pipeline;
-    std::vector<PjPointer> fromHalves, toHalves, fromReturns;
-    std::vector<GeographicArea> fromAreas, toAreas;
+    std::vector<PjPointer> owned;
+    std::vector<base::AreaRegion> fromRegions, toRegions;
     bool fromGeographic = false;
+
+    PJ* own(PJ* pj) {
+        owned.emplace_back(pj);
+        return pj;
+    }
+    bool throughAreas(const PJ_COORD& in, PJ_COORD& out) const {
+        const base::AreaRoute route{fromRegions.data(), fromRegions.size(), toRegions.data(),
+                                    toRegions.size(), fromGeographic};
+        return base::transformThroughAreas(route, in, out);
+    }
 };
-
-namespace {
-
-constexpr double kRadiansToDegrees = 180 / std::numbers::pi;
-
-inline bool run(PJ* pj, const PJ_COORD& in, PJ_COORD& out) {
-    if (!pj)
-        return false;
-    // The context's error is cleared only when one is left from before (a refused point,
-    // a pipeline that could not be built): reading it costs a third of clearing it.
-    if (proj_errno(pj) != 0)
-        proj_errno_reset(pj);
-    out = proj_trans(pj, PJ_FWD, in);
-    return proj_errno(pj) == 0 && finite({out.xyz.x, out.xyz.y, out.xyz.z});
-}
-
-// Whether the from-region takes the hub position back to the input within a millimetre.
-bool returnsTo(const Transformations::Pair& pair, std::size_t region, const PJ_COORD& hub,
-               const PJ_COORD& in) {
-    if (region >= pair.fromReturns.size() || !pair.fromReturns[region])
-        return true;
-    PJ_COORD back;
-    if (!run(pair.fromReturns[region].get(), hub, back))
-        return false;
-    double dx = back.xy.x - in.xy.x, dy = back.xy.y - in.xy.y;
-    if (pair.fromGeographic) {
-        constexpr double kEarthRadius = 6.38e6;
-        dx *= kEarthRadius * std::cos(in.lp.phi);
-        dy *= kEarthRadius;
-    }
-    return std::hypot(dx, dy) <= 1e-3;
-}
-
-// A pair with areas: into ETRS89 geographic coordinates through the first from-region whose
-// area the point then lies in, and out through the first to-region whose area holds it.
-bool transformThroughAreas(const Transformations::Pair& pair, const PJ_COORD& in, PJ_COORD& out) {
-    for (std::size_t i = 0; i < pair.fromHalves.size(); ++i) {
-        PJ_COORD hub;
-        if (!run(pair.fromHalves[i].get(), in, hub))
-            continue;
-        const double lon = hub.lp.lam * kRadiansToDegrees;
-        const double lat = hub.lp.phi * kRadiansToDegrees;
-        if (!pair.fromAreas[i].contains(lon, lat) || !returnsTo(pair, i, hub, in))
-            continue;
-        for (std::size_t j = 0; j < pair.toHalves.size(); ++j)
-            if (pair.toAreas[j].contains(lon, lat))
-                return run(pair.toHalves[j].get(), hub, out);
-        return false;
-    }
-    return false;
-}
-
-} // namespace
 
 Transformations::Transformations() = default;
 
@@ -310,25 +261,25 @@ Transformations::Pair* Transformations::pairFor(std::string_view from, std::stri
             pair->pipeline.reset(proj_create(ctx, definitions.combined.front().c_str()));
             built = pair->pipeline != nullptr;
         } else if (pair->hasAreas) {
-            for (const std::string& d : definitions.fromHalves) {
-                pair->fromHalves.emplace_back(proj_create(ctx, d.c_str()));
-                built = built || pair->fromHalves.back();
-            }
             // Only a from-region with an area can be left by a point it does not serve.
-            for (std::size_t i = 0; i < definitions.fromReturns.size(); ++i)
-                pair->fromReturns.emplace_back(
-                    definitions.fromAreas[i].active
-                        ? proj_create(ctx, definitions.fromReturns[i].c_str())
-                        : nullptr);
+            for (std::size_t i = 0; i < definitions.fromHalves.size(); ++i) {
+                base::AreaRegion& r = pair->fromRegions.emplace_back();
+                r.half = pair->own(proj_create(ctx, definitions.fromHalves[i].c_str()));
+                r.back = definitions.fromAreas[i].active
+                             ? pair->own(proj_create(ctx, definitions.fromReturns[i].c_str()))
+                             : nullptr;
+                r.area = definitions.fromAreas[i];
+                built = built || r.half;
+            }
             pair->fromGeographic = fromLabel->system == CoordinateSystem::Geographic;
             bool toBuilt = false;
-            for (const std::string& d : definitions.toHalves) {
-                pair->toHalves.emplace_back(proj_create(ctx, d.c_str()));
-                toBuilt = toBuilt || pair->toHalves.back();
+            for (std::size_t i = 0; i < definitions.toHalves.size(); ++i) {
+                base::AreaRegion& r = pair->toRegions.emplace_back();
+                r.half = pair->own(proj_create(ctx, definitions.toHalves[i].c_str()));
+                r.area = definitions.toAreas[i];
+                toBuilt = toBuilt || r.half;
             }
             built = built && toBuilt;
-            pair->fromAreas = definitions.fromAreas;
-            pair->toAreas = definitions.toAreas;
         }
         if (!built)
             pair->status = statusNotAvailable;
@@ -359,7 +310,7 @@ Transformations::transformOnPair(Pair* pair, std::int32_t status, const Point3& 
     PJ_COORD c;
     bool done = false;
     if (pair->hasAreas) {
-        done = transformThroughAreas(*pair, input, c);
+        done = pair->throughAreas(input, c);
         m_errorMayBeLeft = true; // by a region that did not take the point
     } else if (PJ* const pj = pair->pipeline.get()) {
         if (m_errorMayBeLeft) {

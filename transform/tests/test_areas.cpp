@@ -2,7 +2,7 @@
 // A grid that runs past every area's edge: every point a system accepts comes back within a
 // millimetre, every route to a system gives the same answer, and an accepted ED50 position
 // lies within metres of the published datum shift (EPSG:1626 through cct); the points that
-// once came back far off are refused, and the bridge systems serve their whole declared range.
+// once came back far off are refused, and the edges of the areas agree with cct.
 #include "base/core/transform_binding.h"
 #include "tests/support/peers.h"
 #include "tests/support/program_run.h"
@@ -189,31 +189,102 @@ TEST_F(DanishAreas, AcceptedEd50AgreesWithThePublishedDatumShift) {
     }
 }
 
-TEST_F(DanishAreas, PointsThatOnceCameBackFarOffAreRefusedAndTheBridgesServeTheirRange) {
+// cct (proj-bin) on the shipped definitions: easting and northing of each position through
+// `operation`, NaN where cct refuses it.
+std::vector<std::pair<double, double>> cctOnDefinitions(const std::string& operation,
+                                                        const std::vector<Position>& at) {
+    std::ostringstream input;
+    input.precision(12);
+    for (const Position& p : at)
+        input << p.lon << ' ' << p.lat << " 0 0\n";
+    ts::ProgramFiles files;
+    files.err = "/dev/null";
+    std::vector<std::string> arguments{"env", std::string("PROJ_DATA=") + ZOV_PROJ_DATA_DIR, "cct",
+                                       "-d", "10"};
+    std::istringstream words(operation);
+    for (std::string word; words >> word;)
+        arguments.push_back(word);
+    const ts::ProgramRun run = ts::runProgram(arguments, files, input.str());
+    std::vector<std::pair<double, double>> out;
+    std::istringstream lines(run.out);
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream fields(line);
+        double x = NAN, y = NAN;
+        if (!(fields >> x >> y) || std::abs(x) > 1e10)
+            x = y = NAN;
+        out.emplace_back(x, y);
+    }
+    return out;
+}
+
+// The edges of the areas at the places surveyors work: the Øresund link's landfalls, the
+// Store Bælt area's south edge, Christiansø. Each case's status, and for an accepted point its
+// value as cct gives it on the shipped definitions (1 µm); for DKS also its distance from the
+// formal route (ED50 in DKS's own transverse Mercator, through cct), which decides its area:
+// within the 30 mm the definitions' own test holds DKS to, or refused.
+TEST_F(DanishAreas, EdgesAgreeWithCctOnTheShippedDefinitions) {
+    ZOV_REQUIRE_PEER(ts::onPath("cct"), "cct (proj-bin)");
     const struct {
         const char* what;
         const char* to;
+        const char* definition; // cct's operation for the value; null: the status alone
         Position at;
         int status;
     } cases[] = {
-        {"the German Bight in ED50", "geo_ed50", {6.85, 53.95}, 4},
-        {"the German Bight in UTM on ED50", "utm32_ed50", {6.85, 53.95}, 4},
-        {"Gothenburg in ED50", "geo_ed50", {11.97, 57.70}, 4},
-        {"Malmoe in System 34 Jylland", "s34j_", {13.0, 55.6}, 4},
-        {"Copenhagen in System 34 Jylland", "s34j_", {12.57, 55.68}, 4},
-        {"west of the Oresund range", "dks_", {12.10, 55.70}, 4},
-        {"the Oresund range's east end", "dks_", {12.90, 55.70}, 0},
-        {"the Store Baelt range's south edge", "sb_", {11.0, 55.248}, 0},
-        {"south of the Store Baelt range", "sb_", {11.0, 55.243}, 4},
-        {"Aarhus in ED50", "geo_ed50", {10.2, 56.15}, 0},
-        {"Skagen in System 34 Jylland", "s34j_", {10.6, 57.72}, 0},
-        {"Roenne in System 45 Bornholm", "s45b_", {14.70, 55.10}, 0},
-        {"Christiansoe in ED50", "geo_ed50", {15.19, 55.32}, 0},
-        {"Gedser in System 34 Sjaelland", "s34s_", {11.93, 54.57}, 0},
-        {"Copenhagen in its own system", "kk_", {12.57, 55.68}, 0},
+        {"Peberholm", "dks_", "+init=DK:DKS", {12.745, 55.595}, 0},
+        {"Lernacken", "dks_", "+init=DK:DKS", {12.91, 55.565}, 0},
+        {"the Kastrup tunnel portal", "dks_", "+init=DK:DKS", {12.66, 55.62}, 0},
+        {"Copenhagen in DKS", "dks_", "+init=DK:DKS", {12.57, 55.68}, 0},
+        {"Malmoe in DKS", "dks_", "+init=DK:DKS", {13.0, 55.60}, 0},
+        {"the old west end of DKS", "dks_", "+init=DK:DKS", {12.25, 55.70}, 4},
+        {"Roskilde in DKS", "dks_", "+init=DK:DKS", {12.08, 55.64}, 4},
+        {"south of the link in DKS", "dks_", "+init=DK:DKS", {12.70, 55.50}, 4},
+        {"Sprogoe", "sb_", "+init=DK:SB", {10.97, 55.33}, 0},
+        {"Store Baelt's south edge, east", "sb_", "+init=DK:SB", {11.20, 55.2425}, 0},
+        {"south of it, east", "sb_", "+init=DK:SB", {11.20, 55.2395}, 4},
+        {"Store Baelt's south edge, middle", "sb_", "+init=DK:SB", {11.0, 55.248}, 0},
+        {"south of it, middle", "sb_", "+init=DK:SB", {11.0, 55.243}, 4},
+        {"Store Baelt's south edge, west", "sb_", "+init=DK:SB", {10.56, 55.247}, 0},
+        {"south of it, west", "sb_", "+init=DK:SB", {10.56, 55.2445}, 4},
+        {"Christiansoe in System 45 Bornholm", "s45b_", "+init=DK:S45B", {15.19, 55.32}, 0},
+        {"Christiansoe in KP2000 Bornholm", "kp2000bE", "+init=DK:KP2000B", {15.19, 55.32}, 0},
+        {"Christiansoe in ED50", "geo_ed50", nullptr, {15.19, 55.32}, 0},
+        {"Roenne in System 45 Bornholm", "s45b_", "+init=DK:S45B", {14.70, 55.10}, 0},
+        {"the sea east of Christiansoe", "s45b_", "+init=DK:S45B", {15.35, 55.32}, 4},
+        {"the German Bight in ED50", "geo_ed50", nullptr, {6.85, 53.95}, 4},
+        {"the German Bight in UTM on ED50", "utm32_ed50", nullptr, {6.85, 53.95}, 4},
+        {"Gothenburg in ED50", "geo_ed50", nullptr, {11.97, 57.70}, 4},
+        {"Malmoe in System 34 Jylland", "s34j_", nullptr, {13.0, 55.6}, 4},
+        {"Copenhagen in System 34 Jylland", "s34j_", nullptr, {12.57, 55.68}, 4},
+        {"Aarhus in ED50", "geo_ed50", nullptr, {10.2, 56.15}, 0},
+        {"Skagen in System 34 Jylland", "s34j_", "+init=DK:S34J", {10.6, 57.72}, 0},
+        {"Gedser in System 34 Sjaelland", "s34s_", "+init=DK:S34S", {11.93, 54.57}, 0},
+        {"Copenhagen in its own system", "kk_", "+init=DK:KK", {12.57, 55.68}, 0},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(fromGeo(c.to, c.at).status, c.status) << c.what;
+    const std::string formal =
+        "+proj=pipeline +step +init=DK:GEO_ED50_L +step +init=DK:_DKS_FORMAL";
+    for (const auto& c : cases) {
+        const Result ours = fromGeo(c.to, c.at);
+        EXPECT_EQ(ours.status, c.status) << c.what;
+        if (!c.definition)
+            continue;
+        const auto peer = cctOnDefinitions(c.definition, {c.at});
+        ASSERT_EQ(peer.size(), 1u) << c.what;
+        if (ours.status == 0) {
+            EXPECT_NEAR(ours.x, peer[0].first, 1e-6) << c.what;
+            EXPECT_NEAR(ours.y, peer[0].second, 1e-6) << c.what;
+        }
+        if (std::string(c.to) == "dks_") {
+            const auto route = cctOnDefinitions(formal, {c.at});
+            ASSERT_EQ(route.size(), 1u) << c.what;
+            const double residual =
+                std::hypot(peer[0].first - route[0].first, peer[0].second - route[0].second);
+            if (c.status == 0)
+                EXPECT_LE(residual, 0.030) << c.what;
+            else
+                EXPECT_GT(residual, 0.030) << c.what;
+        }
+    }
 }
 
 } // namespace areas_test
