@@ -1,5 +1,7 @@
 #include "base/core/ground_distance.h"
 
+#include "base/core/danish_area_route.h"
+
 #include "base/core/program_services.h"
 #include "base/core/project_settings.h"
 #include "platform/paths.h"
@@ -150,28 +152,48 @@ struct Box {
     }
 };
 
+// One side of a pair: its definition (the steps from ETRS89 geographic coordinates, the hub
+// of the Danish definitions, into its coordinates) and the area of use it is held to.
+struct SideDefinition {
+    const char* name; // "DK:<name>"
+    DanishArea area;
+};
+
 struct PairDefinition {
     Box utmBox;
     Box danishBox;
-    const char*
-        pipeline; // UTM (ED50, as the conversion's reference points are) to the Danish system
+    SideDefinition utm;    // UTM on ED50, as the conversion's reference points are
+    SideDefinition danish; // the Danish system
 };
 
-// The Danish definitions start from ETRS89 geographic coordinates; the conversion's UTM is
-// the ED50 one the systems' own tables were made for, so each pipeline first undoes the
-// definitions' ETRS89 to UTM on ED50 (with its polynomials, not the plain datum shift, which
-// is a metre off on Bornholm) and then goes into the Danish system.
+// The conversion's UTM is the ED50 one the systems' own tables were made for, so each pair
+// goes through the definitions' ETRS89 to UTM on ED50 (its polynomials, not the plain datum
+// shift, which is a metre off on Bornholm) and the Danish system's own steps, in two halves
+// through the hub, and is held to the areas of both sides as the transformation library
+// holds them (base/core/danish_area_route.h).
 const std::array<PairDefinition, 3> kPairs{{
     {{5900000, 6500000, 300000, 900000},
      {-100000, 500000, -100000, 500000},
-     "+proj=pipeline +step +inv +init=DK:UTM32_ED50_L +step +init=DK:S34J"},
+     {"UTM32_ED50_L", DanishArea::DenmarkWest},
+     {"S34J", DanishArea::Jutland}},
     {{5900000, 6400000, 400000, 1000000},
      {-100000, 400000, -100000, 400000},
-     "+proj=pipeline +step +inv +init=DK:UTM32_ED50_L +step +init=DK:S34S"},
+     {"UTM32_ED50_L", DanishArea::DenmarkWest},
+     {"S34S", DanishArea::Zealand}},
     {{6000000, 6200000, 400000, 600000},
      {-50000, 150000, -50000, 150000},
-     "+proj=pipeline +step +inv +init=DK:UTM33_ED50_B +step +init=DK:S45B"},
+     {"UTM33_ED50_B", DanishArea::BornholmEd50},
+     {"S45B", DanishArea::S45B}},
 }};
+
+// The halves of a side. The ED50-based steps run at the fixed heights the library uses (-35 m
+// on ED50, 0 on ETRS89): a plane position does not depend on them.
+std::string toHub(const SideDefinition& side) {
+    return std::string("+proj=pipeline +step +proj=set +v_3=-35 +step +inv +init=DK:") + side.name;
+}
+std::string fromHub(const SideDefinition& side) {
+    return std::string("+proj=pipeline +step +proj=set +v_3=0 +step +init=DK:") + side.name;
+}
 
 // The shipped definitions: share/zov/proj beside the program's bin folder, as the
 // transformation library finds them beside its lib folder.
@@ -190,12 +212,18 @@ std::string shippedDefinitionsFolder() {
 struct Conversions {
     std::vector<std::string> extraFolders;
     std::unique_ptr<PJ_CONTEXT, ContextDeleter> context;
-    std::array<std::unique_ptr<PJ, PjDeleter>, 3> pipelines;
+    // Per pair: the UTM side's halves into and out of the hub, then the Danish side's.
+    struct Halves {
+        std::array<std::unique_ptr<PJ, PjDeleter>, 4> pj;
+        std::array<AreaRegion, 2> utm, danish; // as the from-side and as the to-side
+    };
+    std::array<Halves, 3> pairs;
+    std::array<bool, 3> built{};
     std::array<bool, 3> tried{};
 
     void reset() {
-        for (auto& p : pipelines)
-            p.reset();
+        pairs = {};
+        built = {};
         tried = {};
         context.reset();
     }
@@ -237,7 +265,7 @@ struct Conversions {
     }
 
     bool ensure(int index) {
-        if (pipelines[index])
+        if (built[index])
             return true;
         if (tried[index])
             return false;
@@ -245,19 +273,29 @@ struct Conversions {
         PJ_CONTEXT* ctx = ensureContext();
         if (!ctx)
             return false;
-        pipelines[index].reset(proj_create(ctx, kPairs[index].pipeline));
-        return pipelines[index] != nullptr;
+        const PairDefinition& d = kPairs[index];
+        Halves& h = pairs[index];
+        const std::string steps[4] = {toHub(d.utm), fromHub(d.utm), toHub(d.danish),
+                                      fromHub(d.danish)};
+        for (int i = 0; i < 4; ++i) {
+            h.pj[i].reset(proj_create(ctx, steps[i].c_str()));
+            if (!h.pj[i])
+                return false;
+        }
+        const GeographicArea& utmArea = danishArea(d.utm.area);
+        const GeographicArea& systemArea = danishArea(d.danish.area);
+        h.utm = {AreaRegion{h.pj[0].get(), h.pj[1].get(), utmArea},
+                 AreaRegion{h.pj[1].get(), nullptr, utmArea}};
+        h.danish = {AreaRegion{h.pj[2].get(), h.pj[3].get(), systemArea},
+                    AreaRegion{h.pj[3].get(), nullptr, systemArea}};
+        built[index] = true;
+        return true;
     }
 };
 
 Conversions& conversions() {
     static Conversions instance;
     return instance;
-}
-
-bool validResult(const PJ_COORD& c) {
-    return std::isfinite(c.xy.x) && std::isfinite(c.xy.y) && c.xy.x != HUGE_VAL &&
-           c.xy.y != HUGE_VAL;
 }
 
 } // namespace
@@ -287,13 +325,15 @@ int convertUtmS34(double& firstOut, double& secondOut, int pair, double first, d
     Conversions& c = conversions();
     if (!c.ensure(pair - 1))
         return conversionNotAvailable;
-    PJ* pipeline = c.pipelines[pair - 1].get();
+    // The same rule as the transformation library's: the position between the two halves
+    // must lie in the areas of both systems, and the from-side must take it back.
+    const Conversions::Halves& h = c.pairs[static_cast<std::size_t>(pair - 1)];
+    const AreaRegion& from = direction > 0 ? h.utm[0] : h.danish[0];
+    const AreaRegion& to = direction > 0 ? h.danish[1] : h.utm[1];
+    const AreaRoute route{&from, 1, &to, 1, false};
     // PROJ takes and gives (easting-like, northing-like).
-    proj_errno_reset(pipeline);
-    const PJ_COORD out =
-        proj_trans(pipeline, direction > 0 ? PJ_FWD : PJ_INV, proj_coord(second, first, 0, 0));
-    // A point the polynomials refuse (outside their range) is outside the area too.
-    if (!validResult(out) || proj_errno(pipeline))
+    PJ_COORD out;
+    if (!transformThroughAreas(route, proj_coord(second, first, 0, 0), out))
         return conversionOutsideArea;
     firstOut = out.xy.y;
     secondOut = out.xy.x;

@@ -35,17 +35,19 @@ bool evaluateConversionTable(const std::vector<double>& table, double first, dou
 enum class UtmS34Pair { Utm32S34J = 1, Utm32S34S = 2, Utm33S45B = 3 };
 
 inline constexpr int conversionOk = 0;
-inline constexpr int conversionOutsideArea =
-    -1; // outside the source box, or refused by the definition
+// Outside the source box, or outside the areas of use of the two systems.
+inline constexpr int conversionOutsideArea = -1;
 inline constexpr int conversionNotAvailable =
     -2; // the Danish PROJ definitions are not on PROJ's search path
 
 // Converts one pair (first = northing-like, second = easting-like) from UTM on ED50 to the
 // Danish system (direction > 0) or back (direction < 0) through PROJ and the Danish
 // definitions: UTM32 on ED50 ("DK:UTM32_ED50_L") with S34J and S34S, UTM33 on ED50 of
-// Bornholm ("DK:UTM33_ED50_B") with S45B. The definitions are the shipped ones (share/zov/proj
-// beside the program's folder) unless setDanishDefinitionFolders names others; PROJ's own
-// search path comes after them. Outputs are written only on conversionOk.
+// Bornholm ("DK:UTM33_ED50_B") with S45B, held to the areas of use of both systems by the
+// transformation library's own rule (danish_area_route.h): a point in Sweden, Skåne or
+// Mecklenburg is refused, not answered kilometres off. The definitions are the shipped ones
+// (share/zov/proj beside the program's folder) unless setDanishDefinitionFolders names
+// others; PROJ's own search path comes after them. Outputs are written only on conversionOk.
 int convertUtmS34(double& firstOut, double& secondOut, int pair, double first, double second,
                   int direction);
 

@@ -3,6 +3,7 @@
 // millimetre, every route to a system gives the same answer, and an accepted ED50 position
 // lies within metres of the published datum shift (EPSG:1626 through cct); the points that
 // once came back far off are refused, and the edges of the areas agree with cct.
+#include "base/core/ground_distance.h"
 #include "base/core/transform_binding.h"
 #include "tests/support/peers.h"
 #include "tests/support/program_run.h"
@@ -285,6 +286,47 @@ TEST_F(DanishAreas, EdgesAgreeWithCctOnTheShippedDefinitions) {
                 EXPECT_GT(residual, 0.030) << c.what;
         }
     }
+}
+
+TEST_F(DanishAreas, TheEditorsConversionAcceptsWhatTheLibraryAccepts) {
+    // The editor's own conversion between UTM on ED50 and S34J, S34S and S45B holds the
+    // systems to the same areas by the same rule: on grids past every edge, of UTM and of the
+    // Danish coordinates, both accept the same points, with the same values.
+    setDanishDefinitionFolders({ZOV_PROJ_DATA_DIR});
+    const struct {
+        int pair;
+        const char *utm, *danish;
+        double box[2][4]; // UTM, then the Danish system: east and north, least and most
+    } pairs[] = {
+        {1, "utm32_ed50", "s34j_", {{310000, 890000, 5910000, 6490000}, {-9e4, 49e4, -9e4, 49e4}}},
+        {2, "utm32_ed50", "s34s_", {{410000, 990000, 5910000, 6390000}, {-9e4, 39e4, -9e4, 39e4}}},
+        {3, "utm33_ed50", "s45b_", {{410000, 590000, 6010000, 6190000}, {-4e4, 14e4, -4e4, 14e4}}},
+    };
+    for (const auto& p : pairs)
+        for (int side = 0; side < 2; ++side) {
+            const double* box = p.box[side];
+            const char* from = side == 0 ? p.utm : p.danish;
+            const char* to = side == 0 ? p.danish : p.utm;
+            int accepted = 0, refused = 0;
+            for (double e = box[0] + 123.4; e < box[1]; e += (box[1] - box[0]) / 45)
+                for (double n = box[2] + 56.7; n < box[3]; n += (box[3] - box[2]) / 45) {
+                    const Result library = run(from, to, e, n);
+                    double first = 0, second = 0;
+                    const int ours = convertUtmS34(first, second, p.pair, n, e, side == 0 ? 1 : -1);
+                    ASSERT_EQ(ours == conversionOk, library.status == 0)
+                        << from << " " << e << " " << n;
+                    if (ours != conversionOk) {
+                        ++refused;
+                        continue;
+                    }
+                    ++accepted;
+                    EXPECT_NEAR(first, library.y, 1e-6) << from << " " << e << " " << n;
+                    EXPECT_NEAR(second, library.x, 1e-6) << from << " " << e << " " << n;
+                }
+            EXPECT_GT(accepted, 50) << from;
+            EXPECT_GT(refused, 50) << from;
+        }
+    setDanishDefinitionFolders({});
 }
 
 } // namespace areas_test

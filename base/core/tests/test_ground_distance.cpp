@@ -235,3 +235,39 @@ TEST_F(DanishDefinitions, AgreeWithCctOnTheDefinitionsRouteThroughEd50) {
         }
     }
 }
+
+TEST_F(DanishDefinitions, PointsOutsideTheAreasAreRefusedInBothDirections) {
+    // Inside the boxes of the tables but outside Denmark: the polynomials would answer
+    // kilometres off (Sweden came back 4.7 km away, Skåne 4.6 km); they are refused as the
+    // transformation library refuses them, with the outputs untouched. A Danish point of each
+    // pair is converted both ways.
+    const struct {
+        const char* what;
+        int pair, direction;
+        double first, second;
+        int status;
+    } cases[] = {
+        {"Sweden in UTM 32 to S34J", 1, 1, 6400000, 700000, conversionOutsideArea},
+        {"Sweden's S34J answer back to UTM 32", 1, -1, 377740.976, 88149.048,
+         conversionOutsideArea},
+        {"Mecklenburg in UTM 32 to S34S", 2, 1, 5980000, 680000, conversionOutsideArea},
+        {"Skåne in UTM 33 to S45B", 3, 1, 6190000, 410000, conversionOutsideArea},
+        {"Jutland to S34J", 1, 1, 6211357.565339, 535887.734971, conversionOk},
+        {"Zealand to S34S", 2, 1, 6170000, 700000, conversionOk},
+        {"Bornholm to S45B", 3, 1, 6109645.68068, 495134.215516, conversionOk},
+    };
+    for (const auto& c : cases) {
+        double a = 7, b = 7;
+        EXPECT_EQ(convertUtmS34(a, b, c.pair, c.first, c.second, c.direction), c.status) << c.what;
+        if (c.status != conversionOk) {
+            EXPECT_EQ(a, 7) << c.what;
+            EXPECT_EQ(b, 7) << c.what;
+            continue;
+        }
+        double backFirst = 0, backSecond = 0;
+        ASSERT_EQ(convertUtmS34(backFirst, backSecond, c.pair, a, b, -c.direction), conversionOk)
+            << c.what;
+        EXPECT_NEAR(backFirst, c.first, 0.001) << c.what;
+        EXPECT_NEAR(backSecond, c.second, 0.001) << c.what;
+    }
+}
