@@ -150,14 +150,24 @@ bool isDashes(std::string_view token) {
     return !token.empty() && token.find_first_not_of('-') == std::string_view::npos;
 }
 
-// A comma between two digits: a decimal comma, which the catalogue reads as a separator
-// (6223921,408 would be the two values 6223921 and 408).
-bool hasDecimalComma(std::string_view line) {
+// The first comma between two digits, a decimal comma, which the catalogue reads as a
+// separator (6223921,408 would be the two values 6223921 and 408); npos when there is none.
+std::size_t decimalComma(std::string_view line) {
     for (std::size_t i = line.find(','); i != std::string_view::npos; i = line.find(',', i + 1))
         if (i > 0 && i + 1 < line.size() && std::isdigit(static_cast<unsigned char>(line[i - 1])) &&
             std::isdigit(static_cast<unsigned char>(line[i + 1])))
-            return true;
-    return false;
+            return i;
+    return std::string_view::npos;
+}
+
+// The word of the line around `at` as the file holds it (up to a blank or a tab).
+std::string_view wordAround(std::string_view line, std::size_t at) {
+    std::size_t begin = at, end = at;
+    while (begin > 0 && line[begin - 1] != ' ' && line[begin - 1] != '\t')
+        --begin;
+    while (end < line.size() && line[end] != ' ' && line[end] != '\t')
+        ++end;
+    return line.substr(begin, end - begin);
 }
 
 // The fields of a point or text line up to its coordinates (and height): the position after
@@ -185,8 +195,9 @@ FieldWalk walkFields(std::string_view line,
         if (static_cast<int>(field.size()) == width && isDashes(field))
             field.clear();
     }
-    if (hasDecimalComma(line)) {
-        walk.problem = "komma som decimaltegn (brug punktum)";
+    if (const std::size_t comma = decimalComma(line); comma != std::string_view::npos) {
+        walk.problem = "komma som decimaltegn i \"" + std::string(wordAround(line, comma)) +
+                       "\" (brug punktum)";
         return walk;
     }
     const std::string_view names[] = {"1. koordinat", "2. koordinat", "højden"_cp};
@@ -204,8 +215,9 @@ FieldWalk walkFields(std::string_view line,
             pos = before;
             break;
         }
-        int p = before;
-        nextTokenInto(line, p, status, token);
+        // Named as the file holds it, not as the reader upper-cases it.
+        int p = before, keepCase = tokenKeepCase;
+        nextTokenInto(line, p, keepCase, token);
         if (!(last && lastMayBeMissing && isDashes(token)))
             walk.problem = std::string(names[i]) + " \"" + token + "\" er ikke et tal";
         break;
@@ -319,6 +331,17 @@ bool transformPlainPointLine(std::string_view line, const FileRunRules& rules,
     return true;
 }
 
+// A line that does not read: named by its number and the field as the file holds it,
+// counted, and written back exactly as it stood behind the error line, so nothing of it is
+// lost and its input coordinates are marked as not transformed.
+void keepUnreadLine(std::string_view line, std::size_t lineNumber, std::string problem,
+                    KmsFileResult& result, std::string& out) {
+    addProblem(result, lineNumber, std::move(problem));
+    ++result.failed;
+    appendErrorLine(out, kmsUnreadableCoordinates);
+    appendLine(out, line);
+}
+
 void transformPointLine(std::string_view line, std::size_t lineNumber, const FileRunRules& rules,
                         KmsFileResult& result, std::string& out) {
     ++result.points;
@@ -326,22 +349,15 @@ void transformPointLine(std::string_view line, std::size_t lineNumber, const Fil
     // Record, number and code, then the two coordinates and the height.
     const FieldWalk walk = walkFields(
         line, {{nullptr, 0}, {&number, pointNumberColumns}, {&code, codeColumns}}, 3, true);
-    Transformed t{kmsUnreadableCoordinates};
-    std::string origin;
-    if (walk.problem.empty()) {
-        t = transformPosition(rules, walk.values[0], walk.values[1], walk.values[2]);
-    } else {
-        addProblem(result, lineNumber, walk.problem);
-        PointRecord point;
-        parsePointRecord(line, point);
-        if (const std::string o = trimBlanks(point.origin); !o.empty())
-            origin = "  " + o;
+    if (!walk.problem.empty()) {
+        keepUnreadLine(line, lineNumber, walk.problem, result, out);
+        return;
     }
+    const Transformed t = transformPosition(rules, walk.values[0], walk.values[1], walk.values[2]);
     if (t.status != 0)
         ++result.failed;
     // Origin, rotation, group and whatever else the record holds, as they stand.
-    appendPointLine(out, number, code, false, rules, t,
-                    walk.problem.empty() ? line.substr(walk.rest) : std::string_view(origin));
+    appendPointLine(out, number, code, false, rules, t, line.substr(walk.rest));
 }
 
 void transformTextLine(std::string_view line, std::size_t lineNumber, int type,
@@ -353,26 +369,19 @@ void transformTextLine(std::string_view line, std::size_t lineNumber, int type,
     std::string code;
     const FieldWalk walk =
         walkFields(line, {{nullptr, 0}, {&code, codeColumns}}, withHeight ? 3 : 2, false);
-    std::string problem = walk.problem;
-    if (problem.empty() && !readable)
-        problem = "teksten kan ikke læses"_cp;
-    Transformed t{kmsUnreadableCoordinates};
-    if (problem.empty())
-        t = transformPosition(rules, text.first, text.second,
-                              withHeight ? text.height : undefinedReal);
-    else
-        addProblem(result, lineNumber, problem);
     ++result.texts;
+    if (!walk.problem.empty() || !readable) {
+        keepUnreadLine(line, lineNumber,
+                       walk.problem.empty() ? std::string("teksten kan ikke læses"_cp)
+                                            : walk.problem,
+                       result, out);
+        return;
+    }
+    const Transformed t =
+        transformPosition(rules, text.first, text.second, withHeight ? text.height : undefinedReal);
     if (t.status != 0) {
         ++result.failed;
         appendErrorLine(out, t.status);
-    }
-    if (!problem.empty()) {
-        // Unreadable: kept as it stands behind a comment mark, so nothing of it is lost
-        // and nothing of it is taken for a transformed position.
-        out.append(" 8 ");
-        appendLine(out, line);
-        return;
     }
     out.append(withHeight ? "12 " : "10 ");
     appendNameField(out, text.code, 10);
@@ -401,10 +410,17 @@ void transformViewLine(std::string_view line, std::size_t lineNumber, const File
     double v[4];
     int pos = 9, status = tokenFound;
     for (double& value : v) {
+        const int before = pos;
         value = nextReal(line, pos, status);
         if (status != tokenFound) {
-            addProblem(result, lineNumber, std::string("visningen kan ikke læses"_cp));
-            appendLine(out, line);
+            ++result.views;
+            std::string token;
+            int p = before, keepCase = tokenKeepCase;
+            nextTokenInto(line, p, keepCase, token);
+            keepUnreadLine(line, lineNumber,
+                           token.empty() ? std::string("visningen mangler en koordinat"_cp)
+                                         : "visningen \"" + token + "\" er ikke et tal",
+                           result, out);
             return;
         }
     }

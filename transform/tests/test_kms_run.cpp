@@ -198,9 +198,10 @@ TEST(KmsFileRun, AFailedPointIsMarkedAndNeverWrittenAsIfTransformed) {
     EXPECT_EQ(out[0], " 8  Transformationsfejl: 7");
     EXPECT_EQ(out[1], " 6 101          KS         ------------  ------------  ------------");
     EXPECT_EQ(out[1].find("6100000"), std::string::npos);
-    // An unreadable coordinate is not sent to the library at all.
+    // An unreadable coordinate is not sent to the library at all: the line stays as it stood,
+    // behind the error line.
     EXPECT_EQ(out[2], " 8  Transformationsfejl: 5");
-    EXPECT_EQ(out[3].find("500000"), std::string::npos) << out[3];
+    EXPECT_EQ(out[3], " 6 102          KS         ugyldig        500000.000");
     EXPECT_EQ(counts.failed, 2);
 }
 
@@ -410,44 +411,63 @@ TEST(KmsFileRun, EveryRecordComesThroughInTheOneTargetSystem) {
     zov::base::setFormatDecimals({});
 }
 
-TEST(KmsFileRun, LinesThatDoNotReadAreNamedAndNotTransformed) {
-    KmsFileRun run;
-    run.sides = sides("utm32", "kp2000s");
+TEST(KmsFileRun, LinesThatDoNotReadAreKeptByteForByteNamedAndCounted) {
+    // Through the file run: every record kind the run transforms, with a field that does not
+    // read, comes out exactly as it stood (every byte: case, tabs, trailing blanks, the fields
+    // after the bad one) behind the error line; it is named by its line number and the field
+    // as the file holds it, and counted. The good lines between them are transformed.
     const struct {
         const char* line;
         const char* problem;
     } cases[] = {
-        {" 6 1 K 6223921.408 574912.121 3l.476", "h\xF8jden \"3L.476\" er ikke et tal"},
-        {" 6 2 K 6223921,408 574912,121 31,476", "komma som decimaltegn (brug punktum)"},
-        {" 6 3 K 6223921.408", "2. koordinat mangler"},
-        {" 6 4 K 62239x1.408 574912.121", "1. koordinat \"62239X1.408\" er ikke et tal"},
-        {"10 TXT 6100000,5 500000.0 0 100 1 tekst", "komma som decimaltegn (brug punktum)"},
+        {" 6 P4 PKT 6224034.903 575031.433 3l.476 GPS 150 5",
+         "h\xF8jden \"3l.476\" er ikke et tal"},
+        {" 6 P5 PKT 6224034,903 575031,433 34,709 GPS 150 5",
+         "komma som decimaltegn i \"6224034,903\" (brug punktum)"},
+        {" 6 p6\tkode 62239x1.408\t574912.121  ", "1. koordinat \"62239x1.408\" er ikke et tal"},
+        {" 6 P7 PKT 6224034.903", "2. koordinat mangler"},
+        {"10 TXT 6224034,903 575031,433   0  100  1 Vejskilt",
+         "komma som decimaltegn i \"6224034,903\" (brug punktum)"},
+        {"12 TXT 6224034.903 575031.433 3x.10   0  100  1 Kote",
+         "h\xF8jden \"3x.10\" er ikke et tal"},
+        {" 8 V1==> 6224000.000 57500O.000 6225000.000 576000.000",
+         "visningen \"57500O.000\" er ikke et tal"},
+        {" 8 V2==> 6224000.000 575000.000", "visningen mangler en koordinat"},
     };
-    for (const auto& c : cases) {
-        KmsFileResult counts;
-        const auto out = body({c.line}, run, &counts);
-        ASSERT_EQ(counts.problems.size(), 1u) << c.line;
-        EXPECT_EQ(counts.problems[0].line, 1u);
-        EXPECT_EQ(counts.problems[0].text, c.problem) << c.line;
-        EXPECT_EQ(counts.failed, 1) << c.line;
-        ASSERT_GE(out.size(), 2u);
-        EXPECT_EQ(out[0], " 8  Transformationsfejl: 5") << c.line;
-        // Nothing of the line is written as if transformed; a point keeps its own number.
-        EXPECT_EQ(out[1].find("6100002"), std::string::npos) << out[1];
-        EXPECT_EQ(out[1].find("6223923"), std::string::npos) << out[1];
-        if (out[1].rfind(" 6 ", 0) == 0) {
-            EXPECT_EQ(out[1].substr(0, 5), std::string(c.line).substr(0, 5)) << out[1];
-        }
+    ScratchFolder folder;
+    const std::string input = folder.path() + "/ind.pkt";
+    const std::string good = " 6 1 K 6100000.000 500000.000 12.345";
+    {
+        std::ofstream in(input, std::ios::binary);
+        for (const auto& c : cases)
+            in << good << "\r\n" << c.line << "\r\n";
     }
-    // The run's message names them in Windows-1252, with the counts in the singular for one.
-    KmsFileRun named = run;
-    KmsFileResult one;
-    body({cases[0].line}, run, &one);
-    const auto told = kmsFileResultText(named, one);
+    KmsFileRun run;
+    run.sides = sides("utm32", "kp2000s");
+    run.inputPath = input;
+    run.outputPath = folder.path() + "/ud.pkt";
+    const KmsFileResult result = kmsRunFile(run, fakeTransform);
+    ASSERT_EQ(result.outcome, KmsFileResult::Outcome::Done);
+    const auto out = zov::base::readTextLines(run.outputPath);
+    ASSERT_TRUE(out);
+    const std::size_t header = kmsFileHeader(run.sides, "").size();
+    ASSERT_EQ(out->size(), header + 3 * std::size(cases));
+    ASSERT_EQ(result.problems.size(), std::size(cases));
+    EXPECT_EQ(result.problemCount, std::size(cases));
+    EXPECT_EQ(result.failed, static_cast<int>(std::size(cases)));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const std::size_t at = header + 3 * i;
+        EXPECT_NE((*out)[at].find("6100002.000"), std::string::npos) << (*out)[at];
+        EXPECT_EQ((*out)[at + 1], " 8  Transformationsfejl: 5") << cases[i].line;
+        EXPECT_EQ((*out)[at + 2], cases[i].line);
+        EXPECT_EQ(result.problems[i].line, 2 * i + 2) << cases[i].line;
+        EXPECT_EQ(result.problems[i].text, cases[i].problem) << cases[i].line;
+    }
+    // The run's message names and counts them, in Windows-1252.
+    const auto told = kmsFileResultText(run, result);
     ASSERT_GE(told.size(), 4u);
-    EXPECT_EQ(told[0].rfind("1 punkt og 0 tekster transformeret til ", 0), 0u) << told[0];
-    EXPECT_EQ(told[2], "1 linie kunne ikke l\xE6ses:");
-    EXPECT_EQ(told[3], std::string("Linie 1: ") + cases[0].problem);
+    EXPECT_EQ(told[2], "8 linier kunne ikke l\xE6ses:");
+    EXPECT_EQ(told[3], std::string("Linie 2: ") + cases[0].problem);
     // A height written as dashes is no height, not a fault.
     KmsFileResult counts;
     body({" 6 5 K 6100000.000 500000.000 ---------- GPS"}, run, &counts);
