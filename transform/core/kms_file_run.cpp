@@ -798,6 +798,9 @@ std::vector<std::string> kmsFileResultText(const KmsFileRun& run, const KmsFileR
         count(static_cast<std::size_t>(result.points), "punkt", "punkter") + " og " +
         count(static_cast<std::size_t>(result.texts), "tekst", "tekster") + " transformeret til " +
         output};
+    for (std::string& note :
+         kmsPrecisionNotes(run.sides.toSystem, run.sides.angleFormat, formatDecimals()))
+        text.push_back(std::move(note));
     if (result.failed > 0)
         text.push_back(std::to_string(result.failed) +
                        " med transformationsfejl (markeret \"Transformationsfejl\" i kataloget)");

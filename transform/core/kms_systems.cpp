@@ -1,5 +1,10 @@
 #include "transform/core/kms_systems.h"
 
+#include "platform/cp1252.h"
+
+#include <cmath>
+#include <cstdio>
+
 namespace zov::transform {
 
 namespace {
@@ -53,6 +58,64 @@ std::string kmsSystemLabel(std::string_view system, std::string_view datum,
     else if (height == "H_msl")
         label += "_h_msl";
     return label;
+}
+
+namespace {
+
+// How far a point moves on the ground when its two coordinates are each rounded by a unit of
+// their last place, per unit: metres for plane coordinates; for degrees, minutes and seconds
+// of latitude and longitude at Denmark's south coast (54.5 degrees), where a degree of
+// longitude is longest.
+constexpr double kMetresPerDegree = 111320;
+constexpr double kKeptMetres = 0.001;
+
+double geographicMetres(double unitsPerDegree) {
+    const double longitude = std::cos(54.5 * 3.14159265358979323846 / 180);
+    return kMetresPerDegree * std::sqrt(1 + longitude * longitude) / unitsPerDegree;
+}
+
+// At most half a unit of the last of `decimals` places, on the ground.
+double roundingMetres(double metresPerUnit, int decimals) {
+    return 0.5 * metresPerUnit * std::pow(10.0, -decimals);
+}
+
+void noteUnit(std::vector<std::string>& notes, const char* what, double metresPerUnit, int decimals,
+              int entry) {
+    if (roundingMetres(metresPerUnit, decimals) <= kKeptMetres)
+        return;
+    int needed = decimals;
+    while (roundingMetres(metresPerUnit, needed) > kKeptMetres)
+        ++needed;
+    char text[200];
+    std::snprintf(text, sizeof text,
+                  "%s skrives med %d %s, som kan flytte et punkt op til %.3f m; %d decimaler "
+                  "(kelu.par %d) holder 1 mm.",
+                  what, decimals, decimals == 1 ? "decimal" : "decimaler",
+                  roundingMetres(metresPerUnit, decimals), needed, entry);
+    notes.emplace_back(text);
+}
+
+} // namespace
+
+std::vector<std::string> kmsPrecisionNotes(std::string_view toSystem, std::string_view angleFormat,
+                                           const base::FormatDecimals& decimals) {
+    using namespace zov::platform::literals;
+    std::vector<std::string> notes;
+    if (isGeographicSystem(toSystem)) {
+        const bool gms = angleFormat == "GMS", gm = angleFormat == "GM";
+        const std::string what = gms  ? std::string("Sekunder (GMS)")
+                                 : gm ? std::string("Minutter (GM)")
+                                      : std::string("Grader (G)");
+        noteUnit(notes, what.c_str(),
+                 geographicMetres(gms  ? 3600
+                                  : gm ? 60
+                                       : 1),
+                 decimals.geographic, 169);
+    } else {
+        noteUnit(notes, "Koordinater", std::sqrt(2.0), decimals.coordinate, 49);
+    }
+    noteUnit(notes, std::string("Højder"_cp).c_str(), 1.0, decimals.height, 124);
+    return notes;
 }
 
 } // namespace zov::transform

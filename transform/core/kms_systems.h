@@ -3,9 +3,12 @@
 // the lists, the rules that fix datum and height for some systems, and the label the
 // transformation library is given for a side.
 
+#include "base/core/number_format.h"
+
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zov::transform {
 
@@ -43,6 +46,13 @@ std::string kmsSystemLabel(std::string_view system, std::string_view datum,
                            std::string_view height);
 
 bool isGeographicSystem(std::string_view system);
+
+// What the output of a run rounds away: one Danish line for each unit of the to-side whose
+// decimals can move a point by more than 1 mm (degrees in "G" with kelu.par 169's 5 decimals
+// move it up to 0.56 m), with the decimals that keep 1 mm and the kelu.par entry that sets
+// them; none when every unit keeps 1 mm. Shown once per run.
+std::vector<std::string> kmsPrecisionNotes(std::string_view toSystem, std::string_view angleFormat,
+                                           const base::FormatDecimals& decimals);
 bool isDktmSystem(std::string_view system);
 
 } // namespace zov::transform

@@ -3,6 +3,7 @@
 // single point, the clipboard and the number fields.
 #include "base/core/admin_lines.h"
 #include "base/core/number_format.h"
+#include "base/core/record_lines.h"
 #include "base/core/text_file.h"
 #include "base/core/transform_binding.h"
 #include "platform/tests/scratch_folder.h"
@@ -636,4 +637,93 @@ TEST(KmsFileRun, CommasAndQuotesFoundAtEveryPlaceOfALine) {
     EXPECT_EQ(result.problemCount, 3 * 40u);
     EXPECT_EQ(std::count(written.begin(), written.end(), " 8  Transformationsfejl: 5"),
               result.failed);
+}
+
+TEST(KmsPrecision, ANoteForEachOutputThatRoundsAwayMoreThanAMillimetre) {
+    using zov::base::FormatDecimals;
+    const struct {
+        const char* toSystem;
+        const char* format;
+        FormatDecimals decimals;
+        std::vector<std::string> notes;
+    } cases[] = {
+        {"geo",
+         "G",
+         {},
+         {"Grader (G) skrives med 5 decimaler, som kan flytte et punkt op til "
+          "0.644 m; 8 decimaler (kelu.par 169) holder 1 mm."}},
+        {"geo",
+         "GM",
+         {},
+         {"Minutter (GM) skrives med 5 decimaler, som kan flytte et punkt op til "
+          "0.011 m; 7 decimaler (kelu.par 169) holder 1 mm."}},
+        {"geo", "GMS", {}, {}},
+        {"geo",
+         "GMS",
+         {3, 4, 3},
+         {"Sekunder (GMS) skrives med 4 decimaler, som kan flytte et "
+          "punkt op til 0.002 m; 5 decimaler (kelu.par 169) holder 1 mm."}},
+        {"geo", "G", {3, 8, 3}, {}},
+        {"utm32", "G", {}, {}},
+        {"s34j",
+         "GMS",
+         {2, 5, 3},
+         {"Koordinater skrives med 2 decimaler, som kan flytte et punkt op "
+          "til 0.007 m; 3 decimaler (kelu.par 49) holder 1 mm."}},
+        {"kp2000s",
+         "GMS",
+         {3, 5, 1},
+         {"H\xF8jder skrives med 1 decimal, som kan flytte et punkt op "
+          "til 0.050 m; 3 decimaler (kelu.par 124) holder 1 mm."}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(kmsPrecisionNotes(c.toSystem, c.format, c.decimals), c.notes)
+            << c.toSystem << " " << c.format << " " << c.decimals.geographic;
+}
+
+TEST(KmsPrecision, TheProposedDecimalsKeepAMillimetreThroughTheLibrary) {
+    // Points of Jutland, Zealand and Bornholm through degrees ("G") and back, by the file run
+    // and the library: with kelu.par 169's 5 decimals they move by up to the note's figure
+    // and by more than a millimetre; with the 8 the note proposes they stay within one.
+    int status = -1;
+    std::string error;
+    zov::base::bindTransformLibrary(status, &error, {ZOV_TRF_LIB_DIR});
+    ASSERT_EQ(status, 0) << error;
+    auto& trf = zov::base::transformLibrary();
+    ASSERT_EQ(trf.initLibrary2(""), 0);
+    std::vector<std::string> points;
+    for (int i = 0; i < 40; ++i)
+        points.push_back(" 6 " + std::to_string(i) + " K " +
+                         zov::base::formatCoordinate(6050000.0 + i * 9876.543) + " " +
+                         zov::base::formatCoordinate(450000.0 + i * 12345.678) + " 10.000");
+    KmsFileRun there, back;
+    there.sides = {"utm32", "geo", "utm32Eeuref89", "geoEeuref89", "G"};
+    back.sides = {"geo", "utm32", "geoEeuref89", "utm32Eeuref89", "G"};
+    const auto moved = [&](int geographicDecimals) {
+        zov::base::setFormatDecimals({3, geographicDecimals, 3});
+        KmsFileResult a, b;
+        const auto degrees = kmsTransformLines(points, there, trf.transform, a);
+        const auto again = kmsTransformLines(degrees, back, trf.transform, b);
+        EXPECT_EQ(a.failed + b.failed, 0);
+        // The most a point moved, and the most an axis moved.
+        std::pair<double, double> most{0, 0};
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            zov::base::PointRecord in, out;
+            zov::base::parsePointRecord(points[i], in);
+            zov::base::parsePointRecord(again[i], out);
+            const double d1 = std::abs(out.first - in.first), d2 = std::abs(out.second - in.second);
+            most.first = std::max(most.first, std::hypot(d1, d2));
+            most.second = std::max({most.second, d1, d2});
+        }
+        return most;
+    };
+    const auto five = moved(5), eight = moved(8);
+    zov::base::setFormatDecimals({});
+    EXPECT_GT(five.first, 0.1);
+    // The note's 0.644 m, and the millimetres the way back is written in.
+    EXPECT_LE(five.first, 0.645);
+    // Each coordinate within its own last place: 1 mm.
+    EXPECT_LE(eight.second, 0.001 + 1e-9);
+    trf.terminateLibrary();
+    trf.release();
 }

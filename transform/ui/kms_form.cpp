@@ -374,6 +374,11 @@ QWidget* TKMSFrm::buildPointsPage() {
     groups->addLayout(buttons);
     groups->addLayout(outColumn);
     layout->addLayout(groups);
+    precisionNote = new QLabel(page);
+    precisionNote->setObjectName(QStringLiteral("precisionNote"));
+    precisionNote->setWordWrap(true);
+    precisionNote->setStyleSheet(QStringLiteral("QLabel { color: #a00000; }"));
+    layout->addWidget(precisionNote);
     connect(fromClipboard, &QToolButton::clicked, this, &TKMSFrm::SpeedButton8Click);
     connect(toClipboard, &QToolButton::clicked, this, &TKMSFrm::SpeedButton6Click);
 
@@ -774,6 +779,11 @@ void TKMSFrm::singlePointRun() {
     if (result.status != 0)
         showError(" Transformationsfejl: " + std::to_string(result.status));
     showPointFields(sides, result);
+    std::string notes;
+    for (const std::string& note :
+         kmsPrecisionNotes(sides.toSystem, sides.angleFormat, formatDecimals()))
+        notes += (notes.empty() ? "" : "\n") + note;
+    precisionNote->setText(toQString(notes));
 
     const std::string resultFile = trimBlanks(m_resultFile);
     if (!resultFile.empty() && resultFile != "-" && result.status == 0) {

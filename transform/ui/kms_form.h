@@ -59,6 +59,7 @@ public:
     QLabel* Label53 = nullptr;
     QLabel* fromLabelCaption = nullptr;
     QLabel* toLabelCaption = nullptr;
+    QLabel* precisionNote = nullptr; // what the single point's output rounds away
     std::array<QLineEdit*, 45> Edit{};    // Edit[3] ... Edit[44]; 1, 2 unused
     std::array<QGroupBox*, 8> GroupBox{}; // GroupBox[2] ... GroupBox[7]
 
