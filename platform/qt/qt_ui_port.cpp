@@ -19,6 +19,7 @@
 #include <QIdentityProxyModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -48,8 +49,19 @@ void paintHoldingInput() {
         dispatcher->wakeUp();
 }
 
+// The window a message belongs over: the active one, else the modal one, else the program's
+// main window. Between two windows (a progress window just closed and the main window not
+// active again yet) there is no active window, and a box without a parent opens loose
+// somewhere on the screen.
 QWidget* dialogParent() {
-    return QApplication::activeWindow();
+    if (QWidget* active = QApplication::activeWindow())
+        return active;
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->isVisible() && qobject_cast<QMainWindow*>(window))
+            return window;
+    return nullptr;
 }
 
 void setUpBox(QMessageBox& box, const QString& caption, std::string_view text,

@@ -14,6 +14,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -119,6 +120,7 @@ private slots:
     void chooseGivesTheIndex();
     void waitWindowAndStatus();
     void fileDialogSpeaksDanishAndStartsInTheFolder();
+    void messagesOpenOverTheMainWindowWhenNoneIsActive();
 };
 
 void TestQtUiPort::textConversion_data() {
@@ -458,6 +460,39 @@ void TestQtUiPort::fileDialogSpeaksDanishAndStartsInTheFolder() {
     QCOMPARE(folder, QDir(dir.path()).absolutePath());
     QCOMPARE(heads, (QStringList{"Navn", QString::fromUtf8("Størrelse"), "Type",
                                  QString::fromUtf8("Ændringsdato")}));
+}
+
+void TestQtUiPort::messagesOpenOverTheMainWindowWhenNoneIsActive() {
+    // As after a progress window has closed: the program's main window is shown but no
+    // window is active. Every box of the port opens over the main window, not loose.
+    QtUiPort port;
+    QMainWindow main;
+    main.show();
+    {
+        QWidget passing;
+        passing.show();
+        passing.activateWindow();
+        QApplication::processEvents();
+    }
+    QApplication::processEvents();
+    QVERIFY(QApplication::activeWindow() != &main);
+    const std::vector<std::pair<const char*, std::function<void()>>> boxes{
+        {"error", [&] { port.showError("Afbrudt. Intet er skrevet i ud.pkt"); }},
+        {"info", [&] { port.showInfo("Slut..."); }},
+        {"message", [&] { port.showMessage("Ikke fundet !"); }},
+        {"accept", [&] { port.accept("Kopi\xE9r parametre?"); }},
+        {"confirm", [&] { port.confirm("Gem \xE6ndringer?"); }},
+    };
+    for (const auto& [what, show] : boxes) {
+        QWidget* parent = nullptr;
+        User user({[&](QWidget* window) {
+            parent = window->parentWidget();
+            window->close();
+        }});
+        show();
+        QVERIFY2(user.done(), what);
+        QVERIFY2(parent == &main, what);
+    }
 }
 
 QTEST_MAIN(TestQtUiPort)
