@@ -229,7 +229,9 @@ Topenproj::Topenproj(QWidget* parent, const QString& startFolder) : QDialog(pare
             file && !file->empty())
             m_catalogue->addItem(QString::fromStdString(*file));
 
-    setFolder(startFolder);
+    // Nothing to start from (a fresh home folder has no last project): the user's home
+    // folder, which the user can read and browse from.
+    setFolder(startFolder.trimmed().isEmpty() ? QDir::homePath() : startFolder);
     writeDebugLog("Topenproj.FormCreate End");
 }
 
@@ -295,7 +297,11 @@ void Topenproj::checkFolder() {
         m_status->setText(QStringLiteral("ZOV Parameterfiler findes ikke i mappe!"));
         m_ok->setEnabled(m_tag != 0);
     }
-    if (!folderIsWritable(folder)) {
+    // A folder that is not there is not read-only: it is said as it is.
+    if (!folderExists(folder)) {
+        m_status->setText(QStringLiteral("Mappe findes ikke"));
+        m_ok->setEnabled(false);
+    } else if (!folderIsWritable(folder)) {
         m_status->setText(QStringLiteral("ZOV Projektmappe kan ikke være readonly!"));
         m_ok->setEnabled(false);
     }

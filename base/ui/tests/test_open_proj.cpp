@@ -92,6 +92,7 @@ private slots:
     void searchFindsTextInSubfolders();
     void lastProjectKeepsDanishLetters();
     void opensAtTheStartFolder();
+    void withoutAStartFolderOpensAtHome();
 
 private:
     QString path(const QString& name) const { return m_root.path() + QLatin1Char('/') + name; }
@@ -145,8 +146,7 @@ void TestOpenProj::folderStatus_data() {
     QTest::newRow("no parameter files, new-folder tag")
         << "ny" << 1 << "ZOV Parameterfiler findes ikke i mappe!" << true << true;
     QTest::newRow("program folder") << "prog" << 0 << "ZOV Projektmappe" << true << false;
-    QTest::newRow("missing folder")
-        << "findes/ikke" << 1 << "ZOV Projektmappe kan ikke være readonly!" << false << true;
+    QTest::newRow("missing folder") << "findes/ikke" << 1 << "Mappe findes ikke" << false << true;
 }
 
 void TestOpenProj::folderStatus() {
@@ -439,6 +439,16 @@ void TestOpenProj::opensAtTheStartFolder() {
     QVERIFY(folderInSight());
     QCOMPARE(chooser.folder(), start);
     QCOMPARE(chooser.statusLine()->text(), QStringLiteral("ZOV Projektmappe"));
+}
+
+void TestOpenProj::withoutAStartFolderOpensAtHome() {
+    // A fresh home folder has no last project: the chooser opens at home and says only what
+    // is true of it, not that a folder nobody chose is read-only.
+    Topenproj chooser(nullptr, QString());
+    QCOMPARE(chooser.folder(), QDir::cleanPath(QDir::homePath()));
+    QCOMPARE(chooser.statusLine()->text(),
+             QStringLiteral("ZOV Parameterfiler findes ikke i mappe!"));
+    QVERIFY(!chooser.okButton()->isEnabled());
 }
 
 QTEST_MAIN(TestOpenProj)
