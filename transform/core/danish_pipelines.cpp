@@ -1,5 +1,7 @@
 #include "transform/core/danish_pipelines.h"
 
+#include "base/core/danish_height_grids.h"
+
 namespace zov::transform {
 
 namespace {
@@ -132,13 +134,13 @@ SystemDefinition systemDefinition(const SystemLabel& label) {
 std::string heightGrid(HeightSystem system) {
     switch (system) {
     case HeightSystem::Dvr90:
-        return "dvr90.gtx";
+        return std::string(base::dvr90Grid);
     case HeightSystem::Dnn:
         // Not among the shipped definitions: found when the user puts it in the geoid folder.
-        return "dnn.gtx";
+        return std::string(base::dnnGrid);
     case HeightSystem::MeanSeaLevel:
         // Mean sea level as the global geoid gives it (PROJ's own data).
-        return "egm96_15.gtx";
+        return std::string(base::meanSeaLevelGrid);
     case HeightSystem::None:
         break;
     }

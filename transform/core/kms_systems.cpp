@@ -1,5 +1,6 @@
 #include "transform/core/kms_systems.h"
 
+#include "base/core/danish_height_grids.h"
 #include "platform/cp1252.h"
 
 #include <cmath>
@@ -58,6 +59,16 @@ std::string kmsSystemLabel(std::string_view system, std::string_view datum,
     else if (height == "H_msl")
         label += "_h_msl";
     return label;
+}
+
+std::string_view kmsHeightGrid(std::string_view heightItem) {
+    if (heightItem == "H_dvr90")
+        return base::dvr90Grid;
+    if (heightItem == "H_dnn")
+        return base::dnnGrid;
+    if (heightItem == "H_msl")
+        return base::meanSeaLevelGrid;
+    return {};
 }
 
 namespace {

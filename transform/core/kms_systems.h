@@ -47,6 +47,9 @@ std::string kmsSystemLabel(std::string_view system, std::string_view datum,
 
 bool isGeographicSystem(std::string_view system);
 
+// The geoid grid a height item needs ("dnn.gtx" for "H_dnn"), empty for none.
+std::string_view kmsHeightGrid(std::string_view heightItem);
+
 // What the output of a run rounds away: one Danish line for each unit of the to-side whose
 // decimals can move a point by more than 1 mm (degrees in "G" with kelu.par 169's 5 decimals
 // move it up to 0.56 m), with the decimals that keep 1 mm and the kelu.par entry that sets

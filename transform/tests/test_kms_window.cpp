@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -93,6 +94,7 @@ private slots:
     void fileRunThroughTheLibrary();
     void largeFileShowsProgressAndStops();
     void numberFieldsTakeCommaAndAreChecked();
+    void dnnIsOfferedWhenItsGridIsInTheGeoidFolder();
     void pictures();
 
 private:
@@ -376,6 +378,62 @@ void TestKmsWindow::numberFieldsTakeCommaAndAreChecked() {
     emit field->editingFinished();
     QTRY_COMPARE(m_fake.texts(UiCallKind::ShowError), std::vector<std::string>{"Fejl i input"});
     QCOMPARE(field->text(), QStringLiteral("12 5"));
+    window.close();
+}
+
+namespace {
+
+bool offered(QComboBox* box, const QString& item) {
+    const auto* model = qobject_cast<QStandardItemModel*>(box->model());
+    const int index = box->findText(item);
+    return model && index >= 0 && model->item(index)->isEnabled();
+}
+
+} // namespace
+
+void TestKmsWindow::dnnIsOfferedWhenItsGridIsInTheGeoidFolder() {
+    // No DNN grid is shipped: DNN is offered in neither height box until dnn.gtx lies in the
+    // geoid folder, and the chosen item names the file and the folder. DVR90's shipped grid
+    // is always found.
+    writeProject(m_dir->path(), {{242, "utm32"},
+                                 {243, "utm32"},
+                                 {244, "euref89"},
+                                 {245, "H_dnn"},
+                                 {246, "euref89"},
+                                 {247, "H_dvr90"}});
+    TKMSFrm window;
+    QVERIFY(window.startUp({m_dir->path()}, false));
+    window.show();
+    const QString folder = m_dir->path() + QStringLiteral("/geoide/");
+    for (QComboBox* box : {window.ComboBox1, window.ComboBox2}) {
+        QVERIFY(offered(box, QStringLiteral("H_dvr90")));
+        QVERIFY(!offered(box, QStringLiteral("H_dnn")));
+        QCOMPARE(box->itemData(box->findText(QStringLiteral("H_dnn")), Qt::ToolTipRole).toString(),
+                 QStringLiteral("H_dnn kræver dnn.gtx i geoide-mappen ") + folder);
+    }
+    QVERIFY(window.heightNote->isVisible());
+    QCOMPARE(window.heightNote->text(),
+             QStringLiteral("H_dnn kræver dnn.gtx, som ikke findes i geoide-mappen ") + folder +
+                 QStringLiteral("."));
+    snap(&window, QStringLiteral("dnn_missing"));
+    // A DVR90-chosen to-side has no note; choosing DNN there too names the file once.
+    window.ComboBox2->setCurrentText(QStringLiteral("H_dnn"));
+    QCOMPARE(window.heightNote->text().count(QStringLiteral("dnn.gtx")), 1);
+
+    // The grid put in the folder (any grid of the format: DVR90's here) and the folder
+    // confirmed with Enter: DNN is offered in both boxes and the note goes.
+    QVERIFY(
+        QFile::copy(qEnvironmentVariable("ZOV_SOURCE_DIR") + QStringLiteral("/data/proj/dvr90.gtx"),
+                    folder + QStringLiteral("dnn.gtx")));
+    window.PageControl1->setCurrentIndex(window.PageControl1->count() - 1);
+    window.Edit[4]->setFocus();
+    QTest::keyClick(window.Edit[4], Qt::Key_Return);
+    for (QComboBox* box : {window.ComboBox1, window.ComboBox2}) {
+        QVERIFY(offered(box, QStringLiteral("H_dnn")));
+        QVERIFY(box->itemData(box->findText(QStringLiteral("H_dnn")), Qt::ToolTipRole).isNull());
+    }
+    QVERIFY(!window.heightNote->isVisible());
+    QCOMPARE(m_fake.texts(UiCallKind::ShowError), std::vector<std::string>{});
     window.close();
 }
 

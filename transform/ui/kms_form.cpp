@@ -39,6 +39,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -47,6 +48,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <numbers>
 
 namespace zov::transform {
 
@@ -163,6 +166,12 @@ void TKMSFrm::buildWindow() {
     grid->addWidget(ComboBox7, 1, 3);
     grid->addWidget(new QLabel(q("Højder"_cp), systems), 1, 4);
     grid->addWidget(ComboBox2, 1, 5);
+    heightNote = new QLabel(systems);
+    heightNote->setObjectName(QStringLiteral("heightNote"));
+    heightNote->setWordWrap(true);
+    heightNote->setStyleSheet(QStringLiteral("QLabel { color: #a00000; }"));
+    heightNote->hide();
+    grid->addWidget(heightNote, 2, 0, 1, 6);
     layout->addWidget(systems);
 
     PageControl1 = new QTabWidget(central);
@@ -194,6 +203,8 @@ void TKMSFrm::buildWindow() {
         ComboBox3Change();
         ComboBox4Change();
     });
+    for (QComboBox* height : {ComboBox1, ComboBox2})
+        connect(height, &QComboBox::currentIndexChanged, this, &TKMSFrm::updateHeightChoices);
 }
 
 QWidget* TKMSFrm::buildFilesPage() {
@@ -438,9 +449,12 @@ QWidget* TKMSFrm::buildParametersPage() {
         const std::size_t slash = current.find_last_of("/\\");
         const std::string fileName =
             slash == std::string::npos ? current : current.substr(slash + 1);
-        if (selectFile(chosen, fileName, "Geoide-manager (*.tab)", 1))
+        if (selectFile(chosen, fileName, "Geoide-manager (*.tab)", 1)) {
             Edit[4]->setText(toQString(chosen));
+            geoidFolderConfirmed();
+        }
     });
+    connect(Edit[4], &QLineEdit::editingFinished, this, &TKMSFrm::geoidFolderConfirmed);
     connect(pickResult, &QToolButton::clicked, this, [this] {
         std::string chosen;
         if (selectFile(chosen, fromQString(Edit[3]->text()), "Resultatfil (*.res)", resultKind)) {
@@ -627,7 +641,61 @@ bool TKMSFrm::bindLibrary() {
     trf.getVersionID(version.data(), 255);
     version.resize(std::strlen(version.c_str()));
     Label53->setText(toQString("TrLib version: " + version));
+    m_geoidFolder = geoidFolder;
+    updateHeightChoices();
     return true;
+}
+
+void TKMSFrm::geoidFolderConfirmed() {
+    // The library looks for the grids in the folder the user has now given, and looks again
+    // when the same folder is confirmed (a grid may have been put there meanwhile); a bad
+    // folder is named once, when it is given.
+    if (!m_libraryBound)
+        return;
+    const std::string folder = folderPart(fromQString(Edit[4]->text()));
+    const bool changed = folder != m_geoidFolder;
+    m_geoidFolder = folder;
+    if (transformLibrary().initialiseGeoidLibrary(folder.c_str()) != 0 && changed)
+        showError("Fejl: Tjek om Geoide-mappe er OK.");
+    updateHeightChoices();
+}
+
+void TKMSFrm::updateHeightChoices() {
+    // A height is offered when the library finds its geoid grid: asked with a point of
+    // Denmark, so the answer is the library's own search (the geoid folder first).
+    std::map<std::string, bool> available;
+    const auto serves = [&](const std::string& item) {
+        if (const auto found = available.find(item); found != available.end())
+            return found->second;
+        double x = 0, y = 0, z = 0;
+        const std::string label = kmsSystemLabel("geo", "euref89", item);
+        constexpr double degree = std::numbers::pi / 180;
+        const bool ok =
+            !m_transform || !kmsPairNotServed(m_transform("geoEeuref89", label.c_str(), 10 * degree,
+                                                          56 * degree, 0, &x, &y, &z));
+        return available[item] = ok;
+    };
+    const std::string folder = m_geoidFolder.empty() ? std::string("(ingen)") : m_geoidFolder;
+    std::string note;
+    for (QComboBox* box : {ComboBox1, ComboBox2}) {
+        auto* model = qobject_cast<QStandardItemModel*>(box->model());
+        for (int i = 0; i < box->count(); ++i) {
+            const std::string item = fromQString(box->itemText(i));
+            const std::string grid(kmsHeightGrid(item));
+            const bool ok = grid.empty() || serves(item);
+            if (model && model->item(i))
+                model->item(i)->setEnabled(ok);
+            const std::string needs = item + std::string(" kræver "_cp) + grid;
+            box->setItemData(
+                i, ok ? QVariant() : QVariant(toQString(needs + " i geoide-mappen " + folder)),
+                Qt::ToolTipRole);
+            if (!ok && i == box->currentIndex() && note.find(needs) == std::string::npos)
+                note += (note.empty() ? "" : "\n") + needs + ", som ikke findes i geoide-mappen " +
+                        folder + ".";
+        }
+    }
+    heightNote->setText(toQString(note));
+    heightNote->setVisible(!note.empty());
 }
 
 void TKMSFrm::closeEvent(QCloseEvent* event) {

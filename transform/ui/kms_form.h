@@ -59,7 +59,8 @@ public:
     QLabel* Label53 = nullptr;
     QLabel* fromLabelCaption = nullptr;
     QLabel* toLabelCaption = nullptr;
-    QLabel* precisionNote = nullptr; // what the single point's output rounds away
+    QLabel* precisionNote = nullptr;      // what the single point's output rounds away
+    QLabel* heightNote = nullptr;         // a chosen height whose geoid grid is missing
     std::array<QLineEdit*, 45> Edit{};    // Edit[3] ... Edit[44]; 1, 2 unused
     std::array<QGroupBox*, 8> GroupBox{}; // GroupBox[2] ... GroupBox[7]
 
@@ -91,6 +92,8 @@ private:
     bool bindLibrary();
     void readSelections();
     void fixWindowSize();
+    void updateHeightChoices();
+    void geoidFolderConfirmed();
     void writeSelections();
 
     std::function<int()> m_binder;
@@ -99,6 +102,7 @@ private:
     bool m_libraryBound = false;
     std::string m_inputCatalogue;
     std::string m_resultFile;
+    std::string m_geoidFolder; // the folder the library was given
 };
 
 } // namespace zov::transform
