@@ -42,6 +42,8 @@
 #                               (kuz/window) or a command family (kuz/commands).
 #   catedit/ viewer3d/ transform/ terminal/ companions/
 #                               their own folder, base, platform; Qt. Never kuz.
+#                               transform/ also catedit/, whose text editor window
+#                               zovkms shows its catalogues in.
 #   tests/ bench/ (top level)   cross-module tests and shared benchmark helpers: any module;
 #                               tests/support/ no Qt, as core tests include it.
 # The desktop side reaches the computation side only through its exports: no desktop folder
@@ -195,6 +197,9 @@ for module in COMPUTATION:
     RULES.append((module + "/", COMPUTATION_BASE | {module}, set(),
                   module + " includes only complib, its own files and platform's core; "
                   "no other computation library, no desktop code, no Qt"))
+# zovkms shows its input and output catalogues in the catalogue text editor's window.
+RULES.append(("transform/", DESKTOP_BASE | {"transform", "catedit"}, None,
+              "transform builds on platform, base and catedit's window; it never includes kuz"))
 for module in OTHER_PROGRAMS:
     RULES.append((module + "/", DESKTOP_BASE | {module}, None,
                   module + " builds on platform and base; it never includes kuz"))

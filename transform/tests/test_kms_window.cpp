@@ -10,6 +10,8 @@
 #include "base/ui/base_ui_port.h"
 #include "base/ui/reg_combo_box.h"
 #include "base/ui/tests/scripted_user.h"
+#include "catedit/ui/edit_form.h"
+#include "platform/cp1252.h"
 #include "platform/fake_ui_port.h"
 #include "transform/ui/kms_about_box.h"
 #include "transform/ui/kms_form.h"
@@ -30,12 +32,14 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <Qsci/qsciscintilla.h>
 
 using namespace zov::base;
 using namespace zov::transform;
 using zov::platform::FakeUiPort;
 using zov::platform::ScopedUiPort;
 using zov::platform::UiCallKind;
+using namespace zov::platform::literals;
 
 namespace {
 
@@ -95,6 +99,7 @@ private slots:
     void largeFileShowsProgressAndStops();
     void numberFieldsTakeCommaAndAreChecked();
     void dnnIsOfferedWhenItsGridIsInTheGeoidFolder();
+    void visShowsTheCataloguesInTheTextEditorWindow();
     void pictures();
 
 private:
@@ -435,6 +440,58 @@ void TestKmsWindow::dnnIsOfferedWhenItsGridIsInTheGeoidFolder() {
     QVERIFY(!window.heightNote->isVisible());
     QCOMPARE(m_fake.texts(UiCallKind::ShowError), std::vector<std::string>{});
     window.close();
+}
+
+void TestKmsWindow::visShowsTheCataloguesInTheTextEditorWindow() {
+    // "Vis" opens the catalogue in the catalogue text editor window (one window for the
+    // program's life); changes of the file shown before are asked about first, and the
+    // window closes with the program.
+    writeProject(m_dir->path(), kSelections);
+    const QString input = m_dir->path() + QStringLiteral("/målinger.pkt");
+    const QString output = m_dir->path() + QStringLiteral("/ud.pkt");
+    QVERIFY(writeTextLines(input.toStdString(), {" 6 1 K 6300000.000 530000.000 10.0"}));
+    QVERIFY(writeTextLines(output.toStdString(), {" 6 1 K 6200000.000 520000.000 10.0"}));
+    TKMSFrm window;
+    QVERIFY(window.startUp({m_dir->path()}, false));
+    window.show();
+    zov::catedit::TEditForm* editor = window.EditForm;
+    QVERIFY(editor && !editor->isVisible());
+    window.RegComboBox1->setCurrentText(input);
+    window.RegComboBox2->setCurrentText(output);
+    QVERIFY(window.SpeedButton5->isEnabled());
+
+    const auto shown = [&] { return editor->editor()->text().remove(QLatin1Char('\r')); };
+    QTest::mouseClick(window.SpeedButton4, Qt::LeftButton);
+    QVERIFY(editor->isVisible());
+    QCOMPARE(editor->windowTitle(), QStringLiteral("ZOV Editor - ") + input);
+    QCOMPARE(shown(), QStringLiteral(" 6 1 K 6300000.000 530000.000 10.0\n"));
+    snap(editor, QStringLiteral("vis"));
+
+    // A change, then "Vis" of the output: cancel keeps the input and its change; "Nej"
+    // leaves the change unsaved and shows the output.
+    editor->editor()->setFocus();
+    QTest::keyClicks(editor->editor(), QStringLiteral("x"));
+    m_fake.answerConfirm(zov::platform::ConfirmAnswer::Cancel);
+    QTest::mouseClick(window.SpeedButton5, Qt::LeftButton);
+    QCOMPARE(m_fake.texts(UiCallKind::Confirm),
+             std::vector<std::string>{std::string("Gem ændringer i målinger.pkt?"_cp)});
+    QCOMPARE(editor->windowTitle(), QStringLiteral("ZOV Editor - ") + input);
+    m_fake.answerConfirm(zov::platform::ConfirmAnswer::No);
+    QTest::mouseClick(window.SpeedButton5, Qt::LeftButton);
+    QCOMPARE(editor->windowTitle(), QStringLiteral("ZOV Editor - ") + output);
+    QCOMPARE(shown(), QStringLiteral(" 6 1 K 6200000.000 520000.000 10.0\n"));
+    QCOMPARE(readTextLines(input.toStdString()),
+             std::optional<std::vector<std::string>>{{" 6 1 K 6300000.000 530000.000 10.0"}});
+
+    // Closing the program with a change in the editor: cancel keeps both windows open.
+    QTest::keyClicks(editor->editor(), QStringLiteral("y"));
+    m_fake.answerConfirm(zov::platform::ConfirmAnswer::Cancel);
+    QVERIFY(!window.close());
+    QVERIFY(window.isVisible() && editor->isVisible());
+    m_fake.answerConfirm(zov::platform::ConfirmAnswer::No);
+    QVERIFY(window.close());
+    QVERIFY(!editor->isVisible());
+    QCOMPARE(m_fake.pendingAnswers(), 0u);
 }
 
 void TestKmsWindow::pictures() {

@@ -13,6 +13,7 @@
 #include "base/ui/open_proj.h"
 #include "base/ui/reg_combo_box.h"
 #include "base/ui/splash_screen.h"
+#include "catedit/ui/edit_form.h"
 #include "platform/cp1252.h"
 #include "platform/paths.h"
 #include "platform/qt/qt_text.h"
@@ -20,7 +21,6 @@
 #include "transform/core/kms_angles.h"
 #include "transform/core/kms_systems.h"
 #include "transform/ui/kms_about_box.h"
-#include "transform/ui/kms_catalogue_view.h"
 #include "transform/ui/kms_file_progress.h"
 
 #include <QApplication>
@@ -30,6 +30,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -115,6 +116,8 @@ TKMSFrm::TKMSFrm(QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("KMSFrm"));
     setWindowTitle(QStringLiteral("ZOV KMSTrans"));
     buildWindow();
+    // The catalogue text editor window, made once and kept for the program's life.
+    EditForm = new catedit::TEditForm(this);
 }
 
 TKMSFrm::~TKMSFrm() = default;
@@ -231,9 +234,9 @@ QWidget* TKMSFrm::buildFilesPage() {
     auto* pickOutput = new QToolButton(page);
     pickOutput->setText(QStringLiteral("..."));
     pickOutput->setObjectName(QStringLiteral("SpeedButton2"));
-    auto* showInput = new QToolButton(page);
-    showInput->setText(QStringLiteral("Vis"));
-    showInput->setObjectName(QStringLiteral("SpeedButton4"));
+    SpeedButton4 = new QToolButton(page);
+    SpeedButton4->setText(QStringLiteral("Vis"));
+    SpeedButton4->setObjectName(QStringLiteral("SpeedButton4"));
     SpeedButton5 = new QToolButton(page);
     SpeedButton5->setText(QStringLiteral("Vis"));
     SpeedButton5->setObjectName(QStringLiteral("SpeedButton5"));
@@ -245,7 +248,7 @@ QWidget* TKMSFrm::buildFilesPage() {
     grid->addWidget(new QLabel(QStringLiteral("Input punktkatalog"), page), 0, 0);
     grid->addWidget(RegComboBox1, 1, 0);
     grid->addWidget(pickInput, 1, 1);
-    grid->addWidget(showInput, 1, 2);
+    grid->addWidget(SpeedButton4, 1, 2);
     grid->addWidget(CheckBox1, 2, 0);
     grid->addWidget(new QLabel(QStringLiteral("Output punktkatalog"), page), 3, 0);
     grid->addWidget(RegComboBox2, 4, 0);
@@ -263,14 +266,19 @@ QWidget* TKMSFrm::buildFilesPage() {
     };
     const auto show = [this](TRegComboBox* box) {
         const std::string name = qualifyFileName(fromQString(box->currentText()), catalogueKind);
-        TCatalogueView view(this, name);
-        view.exec();
+        // The file shown before may hold changes: the editor asks first, and a cancel keeps it.
+        if (!EditForm->CheckFileSave())
+            return;
+        EditForm->Open(QFile::decodeName(QByteArray::fromStdString(platform::pathFromText(name))));
+        EditForm->show();
+        EditForm->raise();
+        EditForm->activateWindow();
     };
     connect(pickInput, &QToolButton::clicked, this,
             [=, this] { pick(RegComboBox1, "Input punktkatalog", false); });
     connect(pickOutput, &QToolButton::clicked, this,
             [=, this] { pick(RegComboBox2, "Output punktkatalog", true); });
-    connect(showInput, &QToolButton::clicked, this, [=, this] { show(RegComboBox1); });
+    connect(SpeedButton4, &QToolButton::clicked, this, [=, this] { show(RegComboBox1); });
     connect(SpeedButton5, &QToolButton::clicked, this, [=, this] { show(RegComboBox2); });
     // RegComboBox2Change: an existing output shows red and can be looked at.
     connect(RegComboBox2, &QComboBox::currentTextChanged, this, [this](const QString& text) {
@@ -699,6 +707,11 @@ void TKMSFrm::updateHeightChoices() {
 }
 
 void TKMSFrm::closeEvent(QCloseEvent* event) {
+    // The editor window closes with the program; a cancel of its save question keeps both.
+    if (EditForm->isVisible() && !EditForm->close()) {
+        event->ignore();
+        return;
+    }
     if (m_started) {
         writeSelections();
         writeProjectParameters();

@@ -23,6 +23,9 @@ class QToolButton;
 namespace zov::base {
 class TRegComboBox;
 }
+namespace zov::catedit {
+class TEditForm;
+}
 
 namespace zov::transform {
 
@@ -55,7 +58,9 @@ public:
     QTabWidget* PageControl1 = nullptr;
     QPushButton* Button1 = nullptr;
     QPushButton* Button2 = nullptr;
-    QToolButton* SpeedButton5 = nullptr;
+    QToolButton* SpeedButton4 = nullptr;         // "Vis" of the input catalogue
+    QToolButton* SpeedButton5 = nullptr;         // "Vis" of the output catalogue
+    zov::catedit::TEditForm* EditForm = nullptr; // the catalogue text editor window
     QLabel* Label53 = nullptr;
     QLabel* fromLabelCaption = nullptr;
     QLabel* toLabelCaption = nullptr;
