@@ -1,6 +1,7 @@
 #include "base/core/program_services.h"
 
 #include "base/core/code_table.h"
+#include "base/core/project_parameters.h"
 #include "base/core/project_settings.h"
 #include "base/core/text.h"
 #include "platform/atomic_file.h"
@@ -141,6 +142,20 @@ bool runProgramWithArguments(const std::string& program, const std::vector<std::
         commandLine += " " + argument;
     }
     return startInProjectFolder(request, commandLine, wait);
+}
+
+bool openTextFileForEditing(const std::string& file) {
+    const ProjectSettings& s = settings();
+    // The runner takes Windows-1252 texts and converts them once: file-system names go
+    // back to text first, so that a Danish letter in a folder is not converted twice.
+    const std::string fileText = platform::pathToText(file);
+    if (s.useBuiltinEditor)
+        return runProgramWithArguments(
+            platform::pathToText(
+                platform::joinPath(platform::pathFromText(s.programFolder), "zoveditor")),
+            {platform::pathToText(platform::pathFromText(s.projectFolder)), fileText}, false);
+    const std::string editor = trimBlanks(projectParameters().value(65));
+    return runProgramWithArguments(editor, {fileText}, true);
 }
 
 // ---- Debug trace ----------------------------------------------------------------------

@@ -26,6 +26,12 @@ bool runProgram(const std::string& command, bool wait);
 // the program and the arguments separated by blanks.
 bool runProgramWithArguments(const std::string& program, const std::vector<std::string>& arguments,
                              bool wait);
+// Opens a text file for editing: in the suite's catalogue text editor (zoveditor, beside
+// the running program, with the project folder) when the built-in editor is chosen (kelu.par
+// entry 233), else in the external editor of entry 65, waited for. Program and file go
+// as separate arguments, so no blank or quote in a name can split them. `file` is a
+// file-system name.
+bool openTextFileForEditing(const std::string& file);
 // True while runProgram waits for a program it started.
 bool programRunning();
 

@@ -16,19 +16,6 @@ namespace zov::kuz::selection {
 
 using namespace platform::literals;
 
-TableFileField tableFileField(std::string_view name) {
-    TableFileField field;
-    if (base::trimBlanks(name).empty())
-        return field;
-    field.qualified = base::qualifyFileName(base::trimBlanks(name), 2);
-    std::error_code ec;
-    field.exists = std::filesystem::is_regular_file(
-        platform::resolveExisting(platform::pathFromText(field.qualified))
-            .value_or(platform::pathFromText(field.qualified)),
-        ec);
-    return field;
-}
-
 namespace {
 
 // The code table becomes the codes in use: each keeps its entry where the old table has

@@ -12,14 +12,6 @@
 
 namespace zov::kuz::selection {
 
-// A table name as the field shows it: the file it names, qualified by the tables folder
-// (file kind 2, Windows-1252 text), and whether that file exists. A blank name names none.
-struct TableFileField {
-    std::string qualified;
-    bool exists = false;
-};
-TableFileField tableFileField(std::string_view name);
-
 // "Ny" of the code table: the save dialog "Ny kodetabel" in the tables folder; an
 // existing file must be confirmed with "Skal eksisterende kodetabel overskrives ?". The
 // current code table is written there without its entries; then, when "Skal koder i data

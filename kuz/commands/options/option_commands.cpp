@@ -50,20 +50,6 @@ std::string suiteProgramCommand(const KuzEditor& editor, const std::string& prog
     return command;
 }
 
-bool openTextFileForEditing(const std::string& file) {
-    const base::ProjectSettings& s = base::settings();
-    // The runner takes Windows-1252 texts and converts them once: file-system names go
-    // back to text first, so that a Danish letter in a folder is not converted twice.
-    const std::string fileText = platform::pathToText(file);
-    if (s.useBuiltinEditor)
-        return base::runProgramWithArguments(
-            platform::pathToText(
-                platform::joinPath(platform::pathFromText(s.programFolder), "zoveditor")),
-            {platform::pathToText(platform::pathFromText(s.projectFolder)), fileText}, false);
-    const std::string editor = base::trimBlanks(base::projectParameters().value(65));
-    return base::runProgramWithArguments(editor, {fileText}, true);
-}
-
 void registerOptionCommands(CommandTable& c) {
     const std::string par = "&Par";
     addToggle(c, "Accepterauto1Click", par, std::string("&Acceptér auto"_cp),

@@ -2,6 +2,8 @@
 // The on/off options of the "&Par" and display menus, the keyboard help and the other
 // programs of the suite started from the editor.
 
+#include "base/core/program_services.h"
+
 #include <string>
 
 namespace zov::kuz::window {
@@ -17,12 +19,8 @@ void registerOptionCommands(CommandTable& commands);
 std::string suiteProgramCommand(const KuzEditor& editor, const std::string& program,
                                 bool withCatalogue);
 
-// Opens a text file for editing: in the suite's catalogue text editor (zoveditor, beside
-// this program, with the project folder) when the built-in editor is chosen (kelu.par
-// entry 233), else in the external editor of entry 65, waited for. Program and file go
-// as separate arguments, so no blank or quote in a name can split them. `file` is a
-// file-system name.
-bool openTextFileForEditing(const std::string& file);
+// The suite's text file editing (base/core/program_services.h), by the name the commands use.
+using base::openTextFileForEditing;
 
 // "ZOV navigation - Genveje: " and its five lines.
 std::string keyboardHelpText();

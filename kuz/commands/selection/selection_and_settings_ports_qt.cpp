@@ -6,13 +6,13 @@
 #include "base/core/text_file.h"
 #include "base/ui/dialog_buttons.h"
 #include "base/ui/file_win.h"
+#include "base/ui/zov_param_form.h"
 #include "kuz/commands/options/option_commands.h"
 #include "kuz/commands/selection/dbase_record_window_qt.h"
 #include "kuz/model/code_visibility.h"
 #include "kuz/selection/ui/about_box.h"
 #include "kuz/selection/ui/kuz_param_form.h"
 #include "kuz/selection/ui/small_dialogs.h"
-#include "kuz/selection/ui/zov_param_form.h"
 #include "kuz/terrain/grid_tiles.h"
 #include "kuz/terrain/ui/terrain_windows.h"
 #include "kuz/window/editor.h"
@@ -82,7 +82,7 @@ void QtSelectionExtraPort::showAbout(const selection::AboutStatistics& statistic
 }
 
 bool QtSelectionExtraPort::editProjectSettings() {
-    selection::TZOVParamForm form(base::projectParameters(), m_parent);
+    base::TZOVParamForm form(base::projectParameters(), m_parent);
     form.setFolderChooser([](const QString& caption,
                              const std::string& start) -> std::optional<std::string> {
         // The form gives the folder as text and takes a file-system name back.

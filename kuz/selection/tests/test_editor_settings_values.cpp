@@ -5,6 +5,7 @@
 // the values it stored. The files of its buttons: a new code table from the codes in use,
 // and the symbol list that an empty list never overwrites.
 
+#include "base/core/project_settings_values.h"
 #include "kuz/selection/editor_settings_files.h"
 #include "kuz/selection/editor_settings_values.h"
 
@@ -173,7 +174,7 @@ TEST_F(EditorSettingsFiles, StoredValuesComeBackFromKuzParAndKeluPar) {
     ASSERT_EQ(checkEditorSettings(v), std::nullopt);
     const auto stored = storeEditorSettingValues(
         v, base::editorParameters(), base::editorSettings(), base::projectParameters(),
-        [](const std::string& name) { return tableFileField(name).exists; });
+        [](const std::string& name) { return base::tableFileField(name).exists; });
     EXPECT_TRUE(stored.messages.empty());
     base::applyProjectParameters();
     ASSERT_EQ(base::writeProjectParameters(), base::WriteResult::Written);

@@ -4,6 +4,7 @@
 #include "base/core/colour_tables.h"
 #include "base/core/program_services.h"
 #include "base/core/project_settings.h"
+#include "base/core/project_settings_values.h"
 #include "base/core/text.h"
 #include "base/core/text_file.h"
 #include "base/ui/code_grid.h"
@@ -14,7 +15,6 @@
 #include "base/ui/reg_combo_box.h"
 #include "base/ui/windows_colour.h"
 #include "kuz/model/startup_files.h"
-#include "kuz/selection/project_settings_values.h"
 #include "kuz/selection/ui/form_text.h"
 #include "platform/cp1252.h"
 #include "platform/number_text.h"
@@ -47,6 +47,11 @@
 #include <map>
 
 namespace zov::kuz::selection {
+
+using base::checkChosenFolder;
+using base::folderWithSeparator;
+using base::TableFileField;
+using base::tableFileField;
 
 namespace {
 

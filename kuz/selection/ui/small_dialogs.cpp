@@ -542,24 +542,6 @@ void TudvalgMetodeF::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
 }
 
-TParExtension::TParExtension(const QString& rowName, const QString& extension, QWidget* parent)
-    : QDialog(parent) {
-    setObjectName(QStringLiteral("TParExtension"));
-    setWindowTitle(QStringLiteral("Vælg extension (fil-type)"));
-    auto* layout = new QVBoxLayout(this);
-    auto* label = new QLabel(rowName, this);
-    label->setObjectName(QStringLiteral("Label1"));
-    layout->addWidget(label);
-    edit = new QLineEdit(extension, this);
-    edit->setObjectName(QStringLiteral("Edit1"));
-    edit->setMaxLength(40);
-    edit->setToolTip(QStringLiteral("Benyt komma mellem flere extensions"));
-    layout->addWidget(edit);
-    auto* row = new QHBoxLayout;
-    base::addOkCancel(this, row);
-    layout->addLayout(row);
-}
-
 TPolyOprF::TPolyOprF(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("TPolyOprF"));
     setWindowTitle(QStringLiteral("Polygon-operationer"));

@@ -152,14 +152,6 @@ private:
     bool& m_whole;
 };
 
-// "Vælg extension (fil-type)" (TParExtension).
-class TParExtension : public QDialog {
-    Q_OBJECT
-public:
-    TParExtension(const QString& rowName, const QString& extension, QWidget* parent = nullptr);
-    QLineEdit* edit = nullptr;
-};
-
 // "Polygon-operationer" (TPolyOprF): "Klip", "Fælles", "Ikke fælles", "Samlet"; "&OK".
 class TPolyOprF : public QDialog {
     Q_OBJECT

@@ -10,10 +10,10 @@
 #include "base/core/text_file.h"
 #include "base/core/web_service_lists.h"
 #include "base/ui/tests/scripted_user.h"
+#include "base/ui/zov_param_form.h"
 #include "kuz/commands/drawing/drawing_commands.h"
 #include "kuz/maps/web_source_files.h"
 #include "kuz/selection/ui/kuz_param_form.h"
-#include "kuz/selection/ui/zov_param_form.h"
 #include "kuz/window/kuz_main_form.h"
 #include "kuz/window/palettes.h"
 #include "kuz/window/tests/demo_project.h"
@@ -168,7 +168,7 @@ private slots:
         QVERIFY(base::readWmsServers());
         QCOMPARE(base::wmsServices().lastIndex, 1);
 
-        whenShown<selection::TZOVParamForm>([&](selection::TZOVParamForm& d) {
+        whenShown<base::TZOVParamForm>([&](base::TZOVParamForm& d) {
             QCOMPARE(d.pages()->tabText(d.pages()->currentIndex()), QString("Generelle"));
             QVERIFY(!d.control("Edit14")->isEnabled());
             QVERIFY(!d.findChild<QPushButton*>("Edit14Folder")->isEnabled());

@@ -12,6 +12,7 @@
 #include "base/core/colour_tables.h"
 #include "base/core/editor_parameters.h"
 #include "base/core/program_services.h"
+#include "base/ui/zov_param_form.h"
 #include "platform/fake_ui_port.h"
 
 #include <cstdlib>
@@ -272,7 +273,7 @@ private slots:
         operation.items[3]->setChecked(true);
         QCOMPARE(operation.operation(), 3);
         QVERIFY(operation.grab().save(folder() + "/TPolyOprF.png"));
-        TParExtension extension(QStringLiteral("Punktkatalog"), QStringLiteral("pkt,fix"));
+        base::TParExtension extension(QStringLiteral("Punktkatalog"), QStringLiteral("pkt,fix"));
         extension.show();
         QCOMPARE(extension.edit->maxLength(), 40);
         expectNothingCutOff(extension);

@@ -2,10 +2,10 @@
 // the zone right-justified, the header rule "S1", names and folders as typed (never
 // upper-cased), and nothing at all when a number field holds letters.
 
-#include "kuz/selection/project_settings_values.h"
+#include "base/core/project_settings_values.h"
 
 #include "base/core/project_settings.h"
-#include "kuz/construct/tests/construct_fixture.h"
+#include "base/core/tests/project_fixture.h"
 #include "tests/support/ordinary_user.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +13,7 @@
 #include <filesystem>
 #include <fstream>
 
-namespace zov::kuz::selection {
+namespace zov::base {
 namespace project_settings_values_test {
 
 int indexOf(const char* name) {
@@ -25,10 +25,9 @@ int indexOf(const char* name) {
     return 0;
 }
 
-struct ProjectSettingsValuesTest : ::testing::Test {
-    base::ProjectParameters p;
-    base::ProjectSettings kept = base::settings();
-    ~ProjectSettingsValuesTest() override { base::settings() = kept; }
+// A project folder of its own, and the program-wide settings put back afterwards.
+struct ProjectSettingsValuesTest : testing::ProjectFixture {
+    ProjectParameters p;
 };
 
 TEST_F(ProjectSettingsValuesTest, UtmZone32IsStoredAsBlankAnd32) {
@@ -80,8 +79,8 @@ TEST_F(ProjectSettingsValuesTest, NamesAndFoldersAreStoredAsTyped) {
     EXPECT_EQ(p.value(228), "/home/lm/Par/kelu2.par");
     EXPECT_EQ(p.value(58), "/home/lm/Sager/Punkter/");
     // Kind 15 has no entry: its folder lasts for the run only.
-    EXPECT_EQ(base::settings().kindFolders[15], "/home/lm/Dbf/");
-    for (int e = 1; e <= base::projectParameterCount; ++e)
+    EXPECT_EQ(settings().kindFolders[15], "/home/lm/Dbf/");
+    for (int e = 1; e <= projectParameterCount; ++e)
         EXPECT_NE(p.value(e), "/home/lm/Dbf/") << e;
     EXPECT_EQ(folderWithSeparator("/home/lm/Sager"), "/home/lm/Sager/");
 }
@@ -102,20 +101,19 @@ TEST_F(ProjectSettingsValuesTest, LettersInANumberFieldAreRefused) {
 }
 
 TEST_F(ProjectSettingsValuesTest, ChosenFolderMustBeAFolderTheUserMayEnter) {
-    construct::testing::TempFolder folder;
-    const std::string file = folder.file("kelu.par");
+    const std::string file = path("kelu.par");
     std::ofstream(file) << "1 400 GON\r\n";
-    const std::string locked = folder.file("laast");
+    const std::string locked = path("laast");
     std::filesystem::create_directory(locked);
     std::filesystem::permissions(locked, std::filesystem::perms::none);
-    EXPECT_FALSE(checkChosenFolder(folder.file("")));
+    EXPECT_FALSE(checkChosenFolder(path("")));
     EXPECT_EQ(checkChosenFolder(file).value_or(""), file + " er ikke en mappe !");
-    EXPECT_EQ(checkChosenFolder(folder.file("mangler")).value_or(""),
-              "Mappen " + folder.file("mangler") + " findes ikke !");
+    EXPECT_EQ(checkChosenFolder(path("mangler")).value_or(""),
+              "Mappen " + path("mangler") + " findes ikke !");
     // Root enters every folder whatever its bits say: the user's own case runs as a user.
-    const std::string usable = folder.file("aaben");
+    const std::string usable = path("aaben");
     std::filesystem::create_directory(usable);
-    const bool held = test_support::asOrdinaryUser(folder.file(""), [&] {
+    const bool held = test_support::asOrdinaryUser(path(""), [&] {
         const std::string refusal = checkChosenFolder(locked).value_or("");
         const std::string openRefusal = checkChosenFolder(usable).value_or("");
         EXPECT_EQ(refusal, "Ingen adgang til mappen " + locked + " !");
@@ -127,4 +125,4 @@ TEST_F(ProjectSettingsValuesTest, ChosenFolderMustBeAFolderTheUserMayEnter) {
 }
 
 } // namespace project_settings_values_test
-} // namespace zov::kuz::selection
+} // namespace zov::base

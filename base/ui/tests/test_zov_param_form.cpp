@@ -8,8 +8,7 @@
 #include "base/core/project_settings.h"
 #include "base/ui/reg_combo_box.h"
 #include "base/ui/tests/scripted_user.h"
-#include "kuz/selection/ui/small_dialogs.h"
-#include "kuz/selection/ui/zov_param_form.h"
+#include "base/ui/zov_param_form.h"
 #include "platform/cp1252.h"
 #include "platform/fake_ui_port.h"
 #include "platform/qt/qt_text.h"
@@ -34,7 +33,8 @@
 #include <QTimer>
 
 using namespace zov;
-using namespace zov::kuz::selection;
+using zov::base::TParExtension;
+using zov::base::TZOVParamForm;
 using namespace zov::platform::literals;
 
 namespace {

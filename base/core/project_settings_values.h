@@ -12,9 +12,10 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
-namespace zov::kuz::selection {
+namespace zov::base {
 
 enum class SettingKind {
     Choice,  // a fixed list; the entry's text is shown when it is one of the items
@@ -63,7 +64,7 @@ struct ProjectSettingsValues {
 };
 
 // The values the form opens with, from the entries and the program-wide folders.
-ProjectSettingsValues loadProjectSettings(const base::ProjectParameters& parameters);
+ProjectSettingsValues loadProjectSettings(const ProjectParameters& parameters);
 
 // Checks the typed values: the first number field holding other than a number gives
 // "Fejl i numerisk input !" (with the caption), and nothing may then be stored.
@@ -71,7 +72,7 @@ std::optional<std::string> checkProjectSettings(const ProjectSettingsValues& val
 
 // Stores every value into its entry and the folder grid into the program-wide folders
 // and extensions and their entries (kind 15 has no entry). Call after a clean check.
-void storeProjectSettings(const ProjectSettingsValues& values, base::ProjectParameters& parameters);
+void storeProjectSettings(const ProjectSettingsValues& values, ProjectParameters& parameters);
 
 // The entry of the folder of file kind `kind`, 0 for kind 15.
 int folderEntryOfKind(int kind);
@@ -82,4 +83,12 @@ std::optional<std::string> checkChosenFolder(const std::string& path);
 // A chosen folder as stored: as typed, with one separator at its end.
 std::string folderWithSeparator(const std::string& path);
 
-} // namespace zov::kuz::selection
+// A table name as a field shows it: the file it names, qualified by the tables folder
+// (file kind 2, Windows-1252 text), and whether that file exists. A blank name names none.
+struct TableFileField {
+    std::string qualified;
+    bool exists = false;
+};
+TableFileField tableFileField(std::string_view name);
+
+} // namespace zov::base

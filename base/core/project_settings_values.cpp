@@ -1,4 +1,6 @@
-#include "kuz/selection/project_settings_values.h"
+#include "base/core/project_settings_values.h"
+
+#include "base/core/program_services.h"
 
 #include "base/core/project_settings.h"
 #include "base/core/text.h"
@@ -10,7 +12,7 @@
 #include <filesystem>
 #include <unistd.h>
 
-namespace zov::kuz::selection {
+namespace zov::base {
 
 using namespace zov::platform::literals;
 namespace fs = std::filesystem;
@@ -153,7 +155,7 @@ std::string text(const char* utf8) {
 }
 
 bool parsesAsNumber(const std::string& typed, bool integer) {
-    const std::string t = base::trimBlanks(typed);
+    const std::string t = trimBlanks(typed);
     if (t.empty())
         return true; // an empty field keeps the entry empty, as before
     const char* b = t.data();
@@ -172,9 +174,9 @@ bool parsesAsNumber(const std::string& typed, bool integer) {
 
 std::string zoneText(const std::string& typed) {
     double v = 0;
-    const std::string t = base::trimBlanks(typed);
+    const std::string t = trimBlanks(typed);
     std::from_chars(t.data(), t.data() + t.size(), v);
-    return base::padLeft(std::to_string(static_cast<long>(std::lround(v))), 3);
+    return padLeft(std::to_string(static_cast<long>(std::lround(v))), 3);
 }
 
 } // namespace
@@ -204,28 +206,28 @@ int folderEntryOfKind(int kind) {
     }
 }
 
-ProjectSettingsValues loadProjectSettings(const base::ProjectParameters& p) {
+ProjectSettingsValues loadProjectSettings(const ProjectParameters& p) {
     ProjectSettingsValues v;
     for (const SettingControl& c : projectSettingsControls()) {
         const std::string& entry = p.value(c.entry);
         switch (c.kind) {
         case K::Check:
-            v.controls.push_back(c.entry == 233 ? (base::isNo(entry) ? "0" : "1")
-                                                : (base::isYes(entry) ? "1" : "0"));
+            v.controls.push_back(c.entry == 233 ? (isNo(entry) ? "0" : "1")
+                                                : (isYes(entry) ? "1" : "0"));
             break;
         case K::Zone:
         case K::Integer:
         case K::Real:
-            v.controls.push_back(base::trimBlanks(entry));
+            v.controls.push_back(trimBlanks(entry));
             break;
         default:
             v.controls.push_back(entry);
         }
     }
-    const std::string header = base::trimBlanks(p.value(35));
+    const std::string header = trimBlanks(p.value(35));
     v.header.firstPageOnly = header == "S1";
-    v.header.printHeader = !v.header.firstPageOnly && base::isYes(header);
-    const base::ProjectSettings& s = base::settings();
+    v.header.printHeader = !v.header.firstPageOnly && isYes(header);
+    const ProjectSettings& s = settings();
     for (int kind = 1; kind <= 19; ++kind) {
         FolderRow& row = v.folders[kind];
         row.data = text(folderRowNames[kind]);
@@ -249,7 +251,7 @@ std::optional<std::string> checkProjectSettings(const ProjectSettingsValues& v) 
     return std::nullopt;
 }
 
-void storeProjectSettings(const ProjectSettingsValues& v, base::ProjectParameters& p) {
+void storeProjectSettings(const ProjectSettingsValues& v, ProjectParameters& p) {
     const auto& controls = projectSettingsControls();
     for (std::size_t i = 0; i < controls.size() && i < v.controls.size(); ++i) {
         const SettingControl& c = controls[i];
@@ -268,14 +270,14 @@ void storeProjectSettings(const ProjectSettingsValues& v, base::ProjectParameter
             p.setValue(c.entry, value);
             break;
         case K::Text:
-            p.setValue(c.entry, c.entry >= 228 && c.entry <= 235 ? base::trimBlanks(value) : value);
+            p.setValue(c.entry, c.entry >= 228 && c.entry <= 235 ? trimBlanks(value) : value);
             break;
         default:
-            p.setValue(c.entry, base::trimBlanks(value));
+            p.setValue(c.entry, trimBlanks(value));
         }
     }
     p.setValue(35, v.header.firstPageOnly ? "S1" : (v.header.printHeader ? "JA" : "NEJ"));
-    base::ProjectSettings& s = base::settings();
+    ProjectSettings& s = settings();
     for (int kind = 1; kind <= 19; ++kind) {
         s.kindFolders[kind] = v.folders[kind].folder;
         s.kindExtensions[kind] = v.folders[kind].extension;
@@ -305,4 +307,17 @@ std::string folderWithSeparator(const std::string& path) {
     return path + "/";
 }
 
-} // namespace zov::kuz::selection
+TableFileField tableFileField(std::string_view name) {
+    TableFileField field;
+    if (trimBlanks(name).empty())
+        return field;
+    field.qualified = qualifyFileName(trimBlanks(name), 2);
+    std::error_code ec;
+    field.exists = std::filesystem::is_regular_file(
+        platform::resolveExisting(platform::pathFromText(field.qualified))
+            .value_or(platform::pathFromText(field.qualified)),
+        ec);
+    return field;
+}
+
+} // namespace zov::base

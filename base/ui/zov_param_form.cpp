@@ -1,4 +1,4 @@
-#include "kuz/selection/ui/zov_param_form.h"
+#include "base/ui/zov_param_form.h"
 
 #include "base/core/program_services.h"
 #include "base/core/project_parameters.h"
@@ -7,9 +7,6 @@
 #include "base/ui/dialog_buttons.h"
 #include "base/ui/file_win.h"
 #include "base/ui/reg_combo_box.h"
-#include "kuz/selection/editor_settings_files.h"
-#include "kuz/selection/ui/form_text.h"
-#include "kuz/selection/ui/small_dialogs.h"
 #include "platform/cp1252.h"
 #include "platform/paths.h"
 #include "platform/qt/qt_text.h"
@@ -36,14 +33,17 @@
 
 #include <map>
 
-namespace zov::kuz::selection {
+namespace zov::base {
 
 using platform::fromQString;
 using platform::toQString;
 
 namespace {
 
-using form_text::utf8;
+// The form's texts are written in UTF-8 here.
+QString utf8(const char* text) {
+    return QString::fromUtf8(text);
+}
 
 // The three code-table fields share the history of every code-table field of the suite.
 bool isCodeTableField(int entry) {
@@ -72,21 +72,22 @@ protected:
 
 } // namespace
 
-TZOVParamForm::TZOVParamForm(base::ProjectParameters& parameters, QWidget* parent)
+TZOVParamForm::TZOVParamForm(ProjectParameters& parameters, QWidget* parent)
     : QDialog(parent), m_parameters(parameters) {
     setObjectName(QStringLiteral("TZOVParamForm"));
     setWindowTitle(QStringLiteral("ZOV Indstillinger"));
     m_chooseFolder = [](const QString& caption, const std::string& start) {
-        return base::selectFolder(fromQString(caption), platform::pathFromText(start));
+        return selectFolder(fromQString(caption), platform::pathFromText(start));
     };
+    m_editFile = [](const std::string& path) { openTextFileForEditing(path); };
     auto* layout = new QVBoxLayout(this);
     m_pages = new QTabWidget(this);
     layout->addWidget(m_pages);
-    base::storeCodeSystemType(m_parameters);
+    storeCodeSystemType(m_parameters);
     buildPages();
     fill(loadProjectSettings(m_parameters));
     auto* row = new QHBoxLayout;
-    base::addOkCancel(this, row, [this] {
+    addOkCancel(this, row, [this] {
         if (store())
             accept();
     });
@@ -147,7 +148,7 @@ void TZOVParamForm::buildPages() {
             break;
         default: {
             if (isCodeTableField(c.entry)) {
-                auto* history = new base::TRegComboBox(page);
+                auto* history = new TRegComboBox(page);
                 history->setEditable(true);
                 history->setMinimumContentsLength(24);
                 history->setRegKey("\\Software\\zov\\hist\\kod");
@@ -258,7 +259,7 @@ void TZOVParamForm::openCodeTable(const char* name) {
     platform::FileRequest request;
     request.caption = platform::utf8ToCp1252(
         std::string_view(name) == "stdKodeFil1" ? "Åbn standard kodefil" : "Åbn DSFL kodefil");
-    request.folder = platform::pathFromText(base::kindFolder(2));
+    request.folder = platform::pathFromText(kindFolder(2));
     request.filter = "Kodetabeller|*.kod|Alle filer|*.*";
     request.defaultExtension = "kod";
     const auto chosen = platform::ui().selectFile(request);
@@ -285,8 +286,7 @@ void TZOVParamForm::chooseFolderOfField(const char* name) {
         if (std::string_view(c.name) == name)
             caption = utf8(c.caption);
     const std::string start = fromQString(edit->text().trimmed());
-    const auto chosen =
-        m_chooseFolder(caption, start.empty() ? base::settings().projectFolder : start);
+    const auto chosen = m_chooseFolder(caption, start.empty() ? settings().projectFolder : start);
     if (!chosen)
         return;
     if (const auto refused = checkChosenFolder(*chosen)) {
@@ -302,7 +302,7 @@ void TZOVParamForm::chooseExternalEditor() {
         return;
     platform::FileRequest request;
     request.caption = "Redigeringsprogram";
-    request.folder = platform::pathFromText(base::settings().programFolder);
+    request.folder = platform::pathFromText(settings().programFolder);
     request.filter = "Programfiler|*|Alle filer|*";
     const auto chosen = platform::ui().selectFile(request);
     if (chosen && !chosen->empty())
@@ -486,14 +486,14 @@ bool TZOVParamForm::store() {
     // The three share one history: each is read again before its name goes on top, so
     // that the last one saved keeps the names the others saved.
     for (const char* name : {"stdKodeFil1", "dsflKodeFil1", "KuzKodeFil1"})
-        if (auto* history = qobject_cast<base::TRegComboBox*>(control(name))) {
+        if (auto* history = qobject_cast<TRegComboBox*>(control(name))) {
             history->Loaded();
             history->Save();
         }
     storeProjectSettings(v, m_parameters);
-    base::applyProjectParameters(m_parameters);
-    if (&m_parameters == &base::projectParameters())
-        return base::writeProjectParameters() == base::WriteResult::Written;
+    applyProjectParameters(m_parameters);
+    if (&m_parameters == &projectParameters())
+        return writeProjectParameters() == WriteResult::Written;
     return true;
 }
 
@@ -503,7 +503,7 @@ void TZOVParamForm::chooseFolderOfKind(int kind) {
     if (start.empty())
         start = fromQString(m_folders->item(0, 1)->text());
     if (start.empty())
-        start = base::settings().projectFolder;
+        start = settings().projectFolder;
     const auto chosen = m_chooseFolder(m_folders->item(kind - 1, 0)->text(), start);
     if (!chosen)
         return;
@@ -514,4 +514,22 @@ void TZOVParamForm::chooseFolderOfKind(int kind) {
     cell->setText(toQString(folderWithSeparator(platform::pathToText(*chosen))));
 }
 
-} // namespace zov::kuz::selection
+TParExtension::TParExtension(const QString& rowName, const QString& extension, QWidget* parent)
+    : QDialog(parent) {
+    setObjectName(QStringLiteral("TParExtension"));
+    setWindowTitle(QStringLiteral("Vælg extension (fil-type)"));
+    auto* layout = new QVBoxLayout(this);
+    auto* label = new QLabel(rowName, this);
+    label->setObjectName(QStringLiteral("Label1"));
+    layout->addWidget(label);
+    edit = new QLineEdit(extension, this);
+    edit->setObjectName(QStringLiteral("Edit1"));
+    edit->setMaxLength(40);
+    edit->setToolTip(QStringLiteral("Benyt komma mellem flere extensions"));
+    layout->addWidget(edit);
+    auto* row = new QHBoxLayout;
+    addOkCancel(this, row);
+    layout->addLayout(row);
+}
+
+} // namespace zov::base

@@ -5,7 +5,7 @@
 // open with "Fejl i numerisk input !" and stores nothing), stored, the program-wide
 // settings derived again, and kelu.par written at once.
 
-#include "kuz/selection/project_settings_values.h"
+#include "base/core/project_settings_values.h"
 
 #include <QDialog>
 
@@ -21,7 +21,7 @@ class QTabWidget;
 class QTableWidget;
 class QWidget;
 
-namespace zov::kuz::selection {
+namespace zov::base {
 
 class TZOVParamForm : public QDialog {
     Q_OBJECT
@@ -32,10 +32,10 @@ public:
     using FolderChooser =
         std::function<std::optional<std::string>(const QString& caption, const std::string& start)>;
 
-    explicit TZOVParamForm(base::ProjectParameters& parameters, QWidget* parent = nullptr);
+    explicit TZOVParamForm(ProjectParameters& parameters, QWidget* parent = nullptr);
     void setFolderChooser(FolderChooser chooser) { m_chooseFolder = std::move(chooser); }
     // The edit buttons of the code tables: the file (a file-system name) in the catalogue
-    // text editor or the external editor. Without one they do nothing.
+    // text editor or the external editor (openTextFileForEditing unless replaced).
     void setFileEditor(std::function<void(const std::string& path)> editor) {
         m_editFile = std::move(editor);
     }
@@ -71,7 +71,7 @@ private:
     void addFieldButtons(const SettingControl& c, QWidget* page, QWidget* field, QHBoxLayout* row);
     void testCodeTableField(QWidget* field);
 
-    base::ProjectParameters& m_parameters;
+    ProjectParameters& m_parameters;
     QTabWidget* m_pages = nullptr;
     std::vector<QWidget*> m_controls; // in the order of projectSettingsControls()
     QCheckBox* m_printHeader = nullptr;
@@ -81,4 +81,12 @@ private:
     std::function<void(const std::string&)> m_editFile;
 };
 
-} // namespace zov::kuz::selection
+// "Vælg extension (fil-type)" (TParExtension): the extensions of one file kind.
+class TParExtension : public QDialog {
+    Q_OBJECT
+public:
+    TParExtension(const QString& rowName, const QString& extension, QWidget* parent = nullptr);
+    QLineEdit* edit = nullptr;
+};
+
+} // namespace zov::base
