@@ -10,12 +10,14 @@
 #include "base/ui/base_ui_port.h"
 #include "base/ui/reg_combo_box.h"
 #include "base/ui/tests/scripted_user.h"
+#include "base/ui/zov_param_form.h"
 #include "catedit/ui/edit_form.h"
 #include "platform/cp1252.h"
 #include "platform/fake_ui_port.h"
 #include "transform/ui/kms_about_box.h"
 #include "transform/ui/kms_form.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -32,10 +34,13 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+
 #include <Qsci/qsciscintilla.h>
+#include <algorithm>
 
 using namespace zov::base;
 using namespace zov::transform;
+using zov::base::TZOVParamForm;
 using zov::platform::FakeUiPort;
 using zov::platform::ScopedUiPort;
 using zov::platform::UiCallKind;
@@ -100,6 +105,7 @@ private slots:
     void numberFieldsTakeCommaAndAreChecked();
     void dnnIsOfferedWhenItsGridIsInTheGeoidFolder();
     void visShowsTheCataloguesInTheTextEditorWindow();
+    void parameterSetupOpensTheSettingsDialog();
     void pictures();
 
 private:
@@ -492,6 +498,39 @@ void TestKmsWindow::visShowsTheCataloguesInTheTextEditorWindow() {
     QVERIFY(window.close());
     QVERIFY(!editor->isVisible());
     QCOMPARE(m_fake.pendingAnswers(), 0u);
+}
+
+void TestKmsWindow::parameterSetupOpensTheSettingsDialog() {
+    // "&Filer" > "&Parameteropsætning" by its keys opens "ZOV Indstillinger" over the window;
+    // "&OK" writes the values to the project's kelu.par.
+    writeProject(m_dir->path(), kSelections);
+    TKMSFrm window;
+    QVERIFY(window.startUp({m_dir->path()}, false));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    bool shown = false;
+    zov::base::test::whenModal<TZOVParamForm>([&](TZOVParamForm* form) {
+        shown = true;
+        QCOMPARE(form->windowTitle(), QStringLiteral("ZOV Indstillinger"));
+        QCOMPARE(form->parentWidget(), &window);
+        qobject_cast<QLineEdit*>(form->control("SpinEdit15"))->setText(QStringLiteral("5"));
+        qobject_cast<QComboBox*>(form->control("ComboBox3"))->setCurrentText(QStringLiteral("OG"));
+        snap(form, QStringLiteral("parameteropsaetning"));
+        QAbstractButton* ok = zov::base::test::buttonWithText(form, QStringLiteral("&OK"));
+        QVERIFY(ok);
+        QTest::mouseClick(ok, Qt::LeftButton);
+    });
+    QTest::keyClick(&window, Qt::Key_F, Qt::AltModifier);
+    QTRY_VERIFY(QApplication::activePopupWidget());
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_P);
+    QTRY_VERIFY(shown);
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    const auto lines = readTextLines((m_dir->path() + QStringLiteral("/kelu.par")).toStdString());
+    QVERIFY(lines.has_value());
+    for (const std::string line : {"208 5", "145 OG"})
+        QVERIFY2(std::find(lines->begin(), lines->end(), line) != lines->end(), line.c_str());
+    QVERIFY(m_fake.texts(UiCallKind::ShowError).empty());
+    window.close();
 }
 
 void TestKmsWindow::pictures() {

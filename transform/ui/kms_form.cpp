@@ -13,6 +13,7 @@
 #include "base/ui/open_proj.h"
 #include "base/ui/reg_combo_box.h"
 #include "base/ui/splash_screen.h"
+#include "base/ui/zov_param_form.h"
 #include "catedit/ui/edit_form.h"
 #include "platform/cp1252.h"
 #include "platform/paths.h"
@@ -136,9 +137,7 @@ QLineEdit* TKMSFrm::edit(int number, bool readOnly) {
 void TKMSFrm::buildWindow() {
     auto* files = menuBar()->addMenu(QStringLiteral("&Filer"));
     files->addAction(q("Åbn Projek&t"_cp), this, &TKMSFrm::bnProjekt1Click);
-    // The suite's general settings dialog is not part of this program yet.
-    QAction* settingsAction = files->addAction(q("&Parameteropsætning"_cp));
-    settingsAction->setEnabled(false);
+    files->addAction(q("&Parameteropsætning"_cp), this, &TKMSFrm::Parameteropstning1Click);
     files->addSeparator();
     files->addAction(QStringLiteral("&Afslut"), this, &QWidget::close);
     menuBar()->addAction(QStringLiteral("&Om..."), this, [this] {
@@ -704,6 +703,13 @@ void TKMSFrm::updateHeightChoices() {
     }
     heightNote->setText(toQString(note));
     heightNote->setVisible(!note.empty());
+}
+
+void TKMSFrm::Parameteropstning1Click() {
+    // The suite's general settings, made for this opening and freed with it; nothing of this
+    // window is read again afterwards.
+    TZOVParamForm form(projectParameters(), this);
+    form.exec();
 }
 
 void TKMSFrm::closeEvent(QCloseEvent* event) {

@@ -77,6 +77,7 @@ public:
     void ComboBox4Change();
     void PageControl1Change();
     void bnProjekt1Click();
+    void Parameteropstning1Click(); // "&Parameteropsætning": the suite's settings dialog
 
 protected:
     void closeEvent(QCloseEvent* event) override;
