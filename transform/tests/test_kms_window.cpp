@@ -415,6 +415,9 @@ void TestKmsWindow::dnnIsOfferedWhenItsGridIsInTheGeoidFolder() {
     TKMSFrm window;
     QVERIFY(window.startUp({m_dir->path()}, false));
     window.show();
+    // Keys go to the active window (a real X server activates it only when asked).
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
     const QString folder = m_dir->path() + QStringLiteral("/geoide/");
     for (QComboBox* box : {window.ComboBox1, window.ComboBox2}) {
         QVERIFY(offered(box, QStringLiteral("H_dvr90")));
@@ -507,7 +510,8 @@ void TestKmsWindow::parameterSetupOpensTheSettingsDialog() {
     TKMSFrm window;
     QVERIFY(window.startUp({m_dir->path()}, false));
     window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
     bool shown = false;
     zov::base::test::whenModal<TZOVParamForm>([&](TZOVParamForm* form) {
         shown = true;
@@ -547,6 +551,21 @@ void TestKmsWindow::pictures() {
     window.Edit[8]->setText(QStringLiteral("700000"));
     window.Button1Click();
     snap(&window, QStringLiteral("single_point"));
+    QVERIFY(window.precisionNote->text().isEmpty());
+    // Into degrees with the project's 5 decimals: the note below the fields says what that
+    // rounds away and what keeps 1 mm.
+    window.ComboBox4->setCurrentText(QStringLiteral("geo"));
+    window.ComboBox7->setCurrentText(QStringLiteral("euref89"));
+    window.ComboBox5->setCurrentText(QStringLiteral("G"));
+    window.PageControl1->setCurrentIndex(1);
+    window.Edit[7]->setText(QStringLiteral("6100000"));
+    window.Edit[8]->setText(QStringLiteral("700000"));
+    window.Button1Click();
+    QCOMPARE(window.precisionNote->text(),
+             QStringLiteral("Grader (G) skrives med 5 decimaler, som kan flytte et punkt op til "
+                            "0.644 m; 8 decimaler (kelu.par 169) holder 1 mm."));
+    snap(&window, QStringLiteral("single_point_degrees"));
+    window.ComboBox4->setCurrentText(QStringLiteral("kp2000s"));
     window.ComboBox3->setCurrentText(QStringLiteral("geo"));
     window.ComboBox4->setCurrentText(QStringLiteral("geo"));
     window.ComboBox5->setCurrentText(QStringLiteral("GMS"));
