@@ -33,6 +33,7 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QTreeView>
@@ -443,9 +444,14 @@ void TestOpenProj::opensAtTheStartFolder() {
 
 void TestOpenProj::withoutAStartFolderOpensAtHome() {
     // A fresh home folder has no last project: the chooser opens at home and says only what
-    // is true of it, not that a folder nobody chose is read-only.
+    // is true of it, not that a folder nobody chose is read-only. The home of its own, since
+    // other tests may put project files in the shared one meanwhile.
+    QTemporaryDir home;
+    const QByteArray keptHome = qgetenv("HOME");
+    const auto restore = qScopeGuard([&] { qputenv("HOME", keptHome); });
+    qputenv("HOME", QFile::encodeName(home.path()));
     Topenproj chooser(nullptr, QString());
-    QCOMPARE(chooser.folder(), QDir::cleanPath(QDir::homePath()));
+    QCOMPARE(chooser.folder(), QDir::cleanPath(home.path()));
     QCOMPARE(chooser.statusLine()->text(),
              QStringLiteral("ZOV Parameterfiler findes ikke i mappe!"));
     QVERIFY(!chooser.okButton()->isEnabled());
