@@ -685,12 +685,9 @@ TEST(KmsPrecision, TheProposedDecimalsKeepAMillimetreThroughTheLibrary) {
     // Points of Jutland, Zealand and Bornholm through degrees ("G") and back, by the file run
     // and the library: with kelu.par 169's 5 decimals they move by up to the note's figure
     // and by more than a millimetre; with the 8 the note proposes they stay within one.
-    int status = -1;
-    std::string error;
-    zov::base::bindTransformLibrary(status, &error, {ZOV_TRF_LIB_DIR});
-    ASSERT_EQ(status, 0) << error;
+    LibraryRun library;
+    ASSERT_TRUE(library.bound) << library.error;
     auto& trf = zov::base::transformLibrary();
-    ASSERT_EQ(trf.initLibrary2(""), 0);
     std::vector<std::string> points;
     for (int i = 0; i < 40; ++i)
         points.push_back(" 6 " + std::to_string(i) + " K " +
@@ -724,6 +721,4 @@ TEST(KmsPrecision, TheProposedDecimalsKeepAMillimetreThroughTheLibrary) {
     EXPECT_LE(five.first, 0.645);
     // Each coordinate within its own last place: 1 mm.
     EXPECT_LE(eight.second, 0.001 + 1e-9);
-    trf.terminateLibrary();
-    trf.release();
 }
