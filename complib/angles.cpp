@@ -24,11 +24,15 @@ double gmsToRadians(double value) {
 
 double radiansToGms(double radians) {
     const double g = 180.0 * radians * kInversePi;
-    const double d = wholePart(g + 1e-13);
-    const double s = (g - d) * 3600.0;
-    const double m = wholePart(wholePart(s + 1e-13) / 60.0);
-    const double r = s - 60.0 * m;
-    return d + (100.0 * m + r) * 0.0001;
+    // The seconds are rounded to a millionth, far below any printed place, so an angle a
+    // rounding error short of a whole minute packs as that minute (0.2900, not 0°28'59.9999999"
+    // that prints as 0.2860); a negative angle packs as its magnitude with the sign.
+    const double total = std::round(std::fabs(g) * 3600.0e6) * 1e-6;
+    const double d = std::floor(total / 3600.0);
+    const double m = std::floor((total - 3600.0 * d) / 60.0);
+    const double r = total - 3600.0 * d - 60.0 * m;
+    const double packed = d + (100.0 * m + r) * 0.0001;
+    return g < 0 ? -packed : packed;
 }
 
 double halfCircle(AngleUnit unit) {

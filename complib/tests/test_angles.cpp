@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "complib/angles.h"
+#include "complib/fortran_format.h"
 
 using namespace zov::complib;
 
@@ -48,6 +49,22 @@ TEST(FromRadians, PacksDegreesMinutesSeconds) {
     EXPECT_NEAR(_frrad_(almost, AngleUnit::DegreesMinutesSeconds), 10.5959999999, 1e-8);
     EXPECT_NEAR(_frrad_(kPi, AngleUnit::Gon), 200.0, 1e-12);
     EXPECT_NEAR(_frrad_(kPi, AngleUnit::Degrees), 180.0, 1e-12);
+}
+
+// A packed angle taken to radians and back prints as it was: never a 60 in the
+// seconds or minutes place for an angle a rounding error short of the next minute.
+TEST(FromRadians, PackedAnglesComeBackToTheirOwnDigits) {
+    for (int degrees : {0, 7, 89, 181, 359})
+        for (int minutes = 0; minutes < 60; ++minutes)
+            for (int seconds : {0, 1, 29, 30, 59}) {
+                const double packed = degrees + minutes / 100.0 + seconds / 10000.0;
+                const double back = _frrad_(_torad_(packed, AngleUnit::DegreesMinutesSeconds),
+                                            AngleUnit::DegreesMinutesSeconds);
+                ASSERT_EQ(formatF(back, 12, 5), formatF(packed, 12, 5))
+                    << degrees << " " << minutes << " " << seconds;
+            }
+    // A negative angle keeps its digits with its sign.
+    EXPECT_NEAR(_frrad_(-0.5 * kPi / 180, AngleUnit::DegreesMinutesSeconds), -0.3000, 1e-12);
 }
 
 TEST(FromRadians, RoundTripsEveryUnit) {
