@@ -69,6 +69,14 @@ double partNumber(std::string_view part, const Word& word, LineFaults& faults) {
     return kMissing;
 }
 
+// A length word by its unit digit; `plain` (its sign and data as they stand) times
+// `metresPerDigit` when the digit has no scale (a "." in the word's unit place).
+double declaredLength(const Word& word, double plain, double metresPerDigit, LineFaults& faults) {
+    if (!unitScale(word.text[5]))
+        return plain * metresPerDigit;
+    return wordValue(word, ReadMode::Unit, faults);
+}
+
 } // namespace
 
 void LineFaults::addUnreadable(const Word& word) {
@@ -116,11 +124,14 @@ void _rddetw_(const Block& block, std::string_view missing, DetailBlock& out, Li
     valueOf(block, slotKey("31"), out.distance, faults);
     codesOf(block, texts.code, out.code, out.attributes, faults);
     if (const int k = _findwi_(block, "87")) {
-        const double plain = wordValue(block.word(k), ReadMode::Plain, faults);
-        // The instrument writes −1 for "no target height".
-        out.targetHeight =
-            plain == kMissing || (plain > -1.5 && plain < -0.5) ? kMissing : plain * 0.001;
+        const Word w = block.word(k);
+        const double plain = wordValue(w, ReadMode::Plain, faults);
+        // The instrument writes −1 for "no target height", whatever its unit.
+        out.targetHeight = plain == kMissing || (plain > -1.5 && plain < -0.5)
+                               ? kMissing
+                               : declaredLength(w, plain, 0.001, faults);
     }
+    valueOf(block, slotKey("88"), out.instrumentHeight, faults);
     if (const int k = _findwi_(block, "51")) {
         const Word w = block.word(k);
         if (w.form == WordForm::Gsi8) {
@@ -132,8 +143,10 @@ void _rddetw_(const Block& block, std::string_view missing, DetailBlock& out, Li
         }
     }
     if (const int k = _findwi_(block, "58")) {
-        const double plain = wordValue(block.word(k), ReadMode::Plain, faults);
-        out.prism = plain == kMissing ? kMissing : plain * 0.1;
+        const Word w = block.word(k);
+        const double plain = wordValue(w, ReadMode::Plain, faults);
+        out.prism =
+            plain == kMissing ? kMissing : 1000.0 * declaredLength(w, plain, 0.0001, faults);
     }
 }
 

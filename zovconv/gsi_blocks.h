@@ -36,7 +36,8 @@ struct DetailBlock {
     std::string code;                      // 10
     std::array<std::string, 3> attributes; // words 72, 73, 74, 10 each
     double direction = 0, zenith = 0, distance = 0;
-    double ppm = 0, prism = 0, targetHeight = 0;
+    double ppm = 0, prism = 0, targetHeight = 0; // prism constant in millimetres
+    double instrumentHeight = 0;                 // word 88, which observations may carry
 };
 struct PointBlock {
     std::string pointNumber, code;

@@ -311,5 +311,87 @@ TEST(GsiWords, DetailBlockReader) {
     EXPECT_EQ(faults.unreadable, " 21 31");
 }
 
+// Every length word is read by the unit digit its word declares: the distance 31, the
+// coordinates 81-86, the target height 87, the instrument height 88 (of a station and
+// of a sight) and the prism constant 58. The data field holds 13000 in every row; the
+// metres expected come from the instrument's unit table: 0 and 1 thousandths, 2, 3, 4
+// and 8 hundred-thousandths, 5, 6 and 7 ten-thousandths. A word without a unit digit
+// that has a scale is unreadable, except 87 and 58, which then keep their fixed unit
+// (millimetres, tenths of a millimetre).
+TEST(GsiWords, LengthsAreReadByTheirUnitDigit) {
+    struct Digit {
+        char unit;
+        std::optional<double> metres; // of the data 13000
+    };
+    const Digit digits[] = {{'0', 13.0}, {'1', 13.0},         {'2', 0.13},        {'3', 0.13},
+                            {'4', 0.13}, {'8', 0.13},         {'5', 1.3},         {'6', 1.3},
+                            {'7', 1.3},  {'9', std::nullopt}, {'.', std::nullopt}};
+    const char* words[] = {"31", "81", "82", "83", "84", "85", "86", "87", "88", "58"};
+    const std::string missing(20, '-');
+    for (const char* index : words)
+        for (const Digit& d : digits) {
+            const std::string name = std::string(index) + "..." + d.unit;
+            SCOPED_TRACE(name);
+            const std::string word = name + "+0000000000013000 ";
+            const Block block("*110001+0000000000000007 " + word);
+            LineFaults faults;
+            double value = kMissing;
+            const std::string_view i(index);
+            if (i == "31" || i == "87" || i == "58" || i == "88") {
+                DetailBlock detail;
+                detail.distance = detail.targetHeight = detail.prism = kMissing;
+                detail.instrumentHeight = kMissing;
+                _rddetw_(block, missing, detail, faults);
+                value = i == "31"   ? detail.distance
+                        : i == "87" ? detail.targetHeight
+                        : i == "88" ? detail.instrumentHeight
+                                    : detail.prism * 0.001;
+                if (i == "88") {
+                    StationBlock station;
+                    LineFaults stationFaults;
+                    station.instrumentHeight = kMissing;
+                    _rdstaw_(block, missing, station, stationFaults);
+                    EXPECT_EQ(station.instrumentHeight, value);
+                }
+            } else if (i[1] <= '3') {
+                PointBlock point;
+                point.east = point.north = point.height = kMissing;
+                _rdpktw_(block, missing, point, faults);
+                value = i == "81" ? point.east : i == "82" ? point.north : point.height;
+            } else {
+                StationBlock station;
+                station.east = station.north = station.height = kMissing;
+                _rdstaw_(block, missing, station, faults);
+                value = i == "84" ? station.east : i == "85" ? station.north : station.height;
+            }
+            std::optional<double> expected = d.metres;
+            if (!expected && i == "87")
+                expected = 13.0; // millimetres
+            if (!expected && i == "58")
+                expected = 1.3; // tenths of a millimetre
+            if (expected) {
+                EXPECT_NEAR(value, *expected, 1e-12);
+                EXPECT_FALSE(faults.any());
+            } else {
+                EXPECT_EQ(value, kMissing);
+                EXPECT_EQ(faults.unreadable, " " + std::string(index));
+            }
+        }
+    // The three forms of one target height, and the instrument's "no target height".
+    for (const char* word : {"87...6+0000000000013000 ", "87...8+0000000000130000 ",
+                             "87...0+0000000000001300 ", "87..10+00001300 "}) {
+        DetailBlock detail;
+        LineFaults faults;
+        const std::string start =
+            std::string_view(word).size() == 24 ? "*110001+0000000000000007 " : "110001+00000007 ";
+        _rddetw_(Block(start + word), missing, detail, faults);
+        EXPECT_NEAR(detail.targetHeight, 1.3, 1e-12) << word;
+    }
+    DetailBlock none;
+    LineFaults faults;
+    _rddetw_(Block("*110001+0000000000000007 87...6-0000000000000001 "), missing, none, faults);
+    EXPECT_EQ(none.targetHeight, kMissing);
+}
+
 } // namespace gsi_words_test
 } // namespace zov::zovconv::gsi
