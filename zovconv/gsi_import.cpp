@@ -181,10 +181,6 @@ void GsiImport::valueOf(std::string_view wanted, double& target, ReadMode mode) 
         target = wordValue(word(k), mode, m_faults);
 }
 
-double GsiImport::fullCircle() const {
-    return _frrad_(kTwoPi);
-}
-
 std::string_view GsiImport::activeCode(std::size_t i) const {
     return m_state.alternate ? m_state.alternateCodes[i] : m_state.mainCodes[i];
 }
@@ -205,6 +201,9 @@ void GsiImport::comment(std::string_view text) {
 
 void GsiImport::station(double instrumentHeight) {
     const int channel = m_channel;
+    m_state.stationNumber = m_state.pointNumber;
+    m_state.stationCodeWritten = m_state.stationCode;
+    m_state.stationWritten = true;
     m_sink.add(2, [channel, number = m_state.pointNumber, code = m_state.stationCode,
                    instrumentHeight, integers = m_state.stationIntegers] {
         _wsta_(channel, number, code, instrumentHeight, integers);

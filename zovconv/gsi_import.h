@@ -47,6 +47,8 @@ struct ImportState {
     std::size_t alternateCount = 1;
     bool alternate = false;
     RecordExtras extras;
+    // The horizontal-direction offset in radians: directions are reduced in one linear
+    // unit and written back in the project's, packed degrees too.
     double offset = 0, scale = 1;
     bool pendingReference = false;
     double referenceDirection = 0;
@@ -54,6 +56,10 @@ struct ImportState {
     double east, north, height;   // stored coordinates
     double blockEast, blockNorth; // E and N of the special blocks 15 and 16
     std::array<std::int32_t, 4> stationIntegers{-999, -999, -999, -999};
+    // The station record written last: its number and code, and whether it was
+    // written at all (observations may carry the instrument height it lacks).
+    std::string stationNumber, stationCodeWritten;
+    bool stationWritten = false;
     std::string jobNumber, operatorName, date, time, instrument;
     std::int32_t temperature = -999, pressure = -999;
     double backsight, foresight, intermediate;
@@ -99,6 +105,12 @@ private:
     // Records.
     void comment(std::string_view text);
     void station(double instrumentHeight);
+    // The instrument height an observation carries (word 88): the station's record
+    // takes it when it has none or another, as a record of its own when observations
+    // already follow it.
+    void instrumentHeightOfSight(double height);
+    // The direction of a sight reduced by the offset, in the project's angle unit.
+    double reducedDirection(double direction);
     void observation(std::string_view code);
     void point(std::string_view number, std::string_view code, double east, double north,
                double height);
@@ -142,7 +154,6 @@ private:
 
     std::string_view activeCode(std::size_t i) const;
     std::size_t activeCount() const;
-    double fullCircle() const;
 
     int m_channel;
     const LabelTable& m_labels;

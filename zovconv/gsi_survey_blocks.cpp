@@ -2,6 +2,7 @@
 // and the special blocks 13 to 19.
 #include "zovconv/gsi_import.h"
 
+#include "complib/angles.h"
 #include "complib/fortran_format.h"
 #include "complib/missing_values.h"
 #include "complib/run_state.h"
@@ -47,7 +48,10 @@ void GsiImport::observationBlock() {
     block.targetHeight = s.targetHeight;
     block.prism = s.prism;
     block.ppm = s.ppm;
+    block.instrumentHeight = kMissingReal;
     _rddetw_(*m_block, s.missing, block, m_faults);
+    if (defined(block.instrumentHeight))
+        instrumentHeightOfSight(block.instrumentHeight);
     s.pointNumber = block.pointNumber;
     s.targetHeight = block.targetHeight;
     s.prism = block.prism;
@@ -55,20 +59,7 @@ void GsiImport::observationBlock() {
     if (s.present(block.code))
         s.mainCodes[0] = block.code;
 
-    double direction = block.direction;
-    if (defined(direction)) {
-        const double circle = fullCircle();
-        if (s.pendingReference) {
-            s.offset = direction - s.referenceDirection;
-            if (direction < s.referenceDirection)
-                s.offset += circle;
-            s.pendingReference = false;
-        }
-        direction -= s.offset;
-        if (direction < 0)
-            direction += circle;
-    }
-    s.direction = direction;
+    s.direction = defined(block.direction) ? reducedDirection(block.direction) : kMissingReal;
     s.zenith = block.zenith;
     s.eccentricity1 = s.eccentricity2 = kMissingReal;
     s.distance = block.distance >= kShortestDistance ? block.distance * s.scale : kMissingReal;
@@ -103,6 +94,44 @@ void GsiImport::observationBlock() {
     if (tookExtra)
         s.extras.reals[0] = s.extras.reals[1] = kMissingReal;
     ++s.counter;
+}
+
+double GsiImport::reducedDirection(double direction) {
+    ImportState& s = m_state;
+    // Without an offset the direction is written as the instrument gave it.
+    if (!s.pendingReference && s.offset == 0)
+        return direction;
+    double radians = _torad_(direction);
+    if (s.pendingReference) {
+        s.offset = radians - _torad_(s.referenceDirection);
+        if (s.offset < 0)
+            s.offset += kTwoPi;
+        s.pendingReference = false;
+    }
+    radians -= s.offset;
+    if (radians < 0)
+        radians += kTwoPi;
+    return _frrad_(radians);
+}
+
+void GsiImport::instrumentHeightOfSight(double height) {
+    ImportState& s = m_state;
+    if (s.stationWritten && defined(s.instrumentHeight) &&
+        std::fabs(height - s.instrumentHeight) < 0.00005)
+        return;
+    const std::string number = s.pointNumber;
+    const std::string code = s.stationCode;
+    // A station written just before, with no sight since, is written again with the
+    // height; otherwise the height starts a station record of its own (the station's
+    // number as last known, the missing-value marker before any station).
+    if (s.stationWritten && m_sink.lastRecordCode() == 2)
+        m_sink.giveBack();
+    s.pointNumber = s.stationWritten ? s.stationNumber : s.missingText(12);
+    s.stationCode = s.stationWritten ? s.stationCodeWritten : s.missingText(10);
+    s.instrumentHeight = height;
+    station(height);
+    s.pointNumber = number;
+    s.stationCode = code;
 }
 
 void GsiImport::pointBlock() {
@@ -141,7 +170,7 @@ void GsiImport::freeStation() {
     const double v = value(2);
     if (index(2) == "25") {
         if (defined(v))
-            s.offset = v;
+            s.offset = _torad_(v);
     } else if (defined(s.direction)) {
         s.pendingReference = true;
         s.referenceDirection = s.direction;
