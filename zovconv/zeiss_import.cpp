@@ -13,7 +13,9 @@
 #include "zovconv/instrument_texts.h"
 #include "zovconv/raw_fields.h"
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 
 namespace zov::zovconv::zeiss {
 
@@ -66,7 +68,8 @@ bool contains(std::string_view text, std::string_view key) {
 // two-character label, a value and a unit. The blocks are found by their
 // separators, so a recorder that places them at other columns reads the same.
 struct BlockLine {
-    bool found = false;
+    bool found = false;         // the identification and three value blocks
+    bool typed = false;         // at least the identification block
     bool r5 = false;            // an R5 line ("For R5")
     std::string type;           // the type identifier before the identification ("PI1", "KR", "TI")
     std::string identification; // the point identification, type identifier taken off
@@ -85,9 +88,10 @@ BlockLine blocksOf(std::string_view line) {
     parts.push_back(line.substr(from));
     // The format word, the address, the identification and three value blocks, each
     // closed by its separator.
-    if (parts.size() < 7 || !parts[0].starts_with("For"))
+    if (parts.size() < 3 || !parts[0].starts_with("For"))
         return out;
-    out.found = true;
+    out.typed = true;
+    out.found = parts.size() >= 7;
     out.r5 = parts[0].starts_with("For R5");
     // The type identifier before the text: three characters and a blank in a whole
     // M5 block ("PI1" in columns 18-20, the identification from column 22), else
@@ -175,13 +179,19 @@ void ZeissImport::administration(const std::vector<std::string>& lines) {
 }
 
 void ZeissImport::convert(int channel) {
-    readLines(channel, [this, channel](const std::string& line, int number) {
+    // The whole file first: its identifications show where the recorder puts number
+    // and code.
+    std::vector<std::string> lines;
+    readLines(channel, [this, channel, &lines](const std::string& line, int number) {
         // A last line the end of the file cut inside a number would give a shorter one.
         if (endsInsideNumber(channel, line))
             failCutOff(channel, m_headerLinesRead + number);
-        convertLine(line, number);
-        return !m_sink.writeFailed();
+        lines.push_back(line);
+        return true;
     });
+    learnIdentificationLayout(lines);
+    for (std::size_t i = 0; i < lines.size() && !m_sink.writeFailed(); ++i)
+        convertLine(lines[i], static_cast<int>(i + 1));
 }
 
 void ZeissImport::convertLine(std::string_view raw, int lineNumber) {
@@ -414,6 +424,25 @@ bool ZeissImport::numberAndCodeByLayout(std::string_view identification) {
 
 namespace {
 
+// The last positions (from 1) of the tokens of a point identification.
+std::vector<std::pair<int, int>> tokenSpans(std::string_view identification) {
+    std::vector<std::pair<int, int>> spans; // first, last
+    const auto separator = [](char c) { return c == ' ' || c == ',' || c == '\t'; };
+    for (std::size_t i = 0; i < identification.size();) {
+        if (separator(identification[i])) {
+            ++i;
+            continue;
+        }
+        const std::size_t start = i;
+        while (i < identification.size() && !separator(identification[i]))
+            ++i;
+        spans.emplace_back(static_cast<int>(start + 1), static_cast<int>(i));
+    }
+    return spans;
+}
+
+constexpr int kNumberBlock = 12, kCodeBlock = 5, kIdentification = 27;
+
 // A block's text without its blanks, in upper case as the token readers give texts.
 std::string blockText(std::string_view text) {
     const auto first = text.find_first_not_of(' ');
@@ -426,6 +455,48 @@ std::string blockText(std::string_view text) {
 }
 
 } // namespace
+
+void ZeissImport::learnIdentificationLayout(const std::vector<std::string>& lines) {
+    std::map<std::pair<int, int>, int> votes;
+    int evidence = 0;
+    for (const std::string& line : lines) {
+        const BlockLine blocks = blocksOf(line);
+        if (!blocks.found || blocks.r5 || !blocks.type.starts_with("PI"))
+            continue;
+        const std::string id = paddedLine(blocks.identification, kIdentification);
+        const auto spans = tokenSpans(std::string_view(id).substr(0, kIdentification));
+        if (spans.size() < 2)
+            continue;
+        const auto [codeFirst, codeLast] = spans.back();
+        const auto [numberFirst, numberLast] = spans[spans.size() - 2];
+        if (codeLast - codeFirst + 1 > kCodeBlock || numberLast - numberFirst + 1 > kNumberBlock)
+            continue;
+        ++evidence;
+        ++votes[{numberLast, codeLast}];
+    }
+    const auto best =
+        std::max_element(votes.begin(), votes.end(),
+                         [](const auto& a, const auto& b) { return a.second < b.second; });
+    // Blocks of their own that most of the file agrees on.
+    if (best == votes.end() || 2 * best->second <= evidence ||
+        best->first.second - kCodeBlock < best->first.first)
+        return;
+    m_numberEnd = best->first.first;
+    m_codeEnd = best->first.second;
+}
+
+bool ZeissImport::numberAndCodeByFile(std::string_view identification) {
+    if (m_codeEnd == 0)
+        return false;
+    auto block = [&](int last, int size) {
+        const int first = std::max(1, last - size + 1);
+        return blockText(identification.substr(static_cast<std::size_t>(first - 1),
+                                               static_cast<std::size_t>(last - first + 1)));
+    };
+    m_number = fixedText(block(m_numberEnd, kNumberBlock), 12);
+    m_code = fixedText(block(m_codeEnd, kCodeBlock), 10);
+    return true;
+}
 
 void ZeissImport::numberAndCodeOfR5(std::string_view identification) {
     const std::size_t codeLength = std::min<std::size_t>(3, identification.size());
@@ -485,7 +556,7 @@ void ZeissImport::m5Line(const std::string& line) {
     m_codeStart = 12;
     if (blocks.found && blocks.r5)
         numberAndCodeOfR5(blocks.identification);
-    else if (!numberAndCodeByLayout(zone))
+    else if (!numberAndCodeByLayout(zone) && !numberAndCodeByFile(zone))
         reportCuts(zone, readNumberAndCode(zone, cursor));
 
     if (line.find("ih") != std::string::npos) {
@@ -548,9 +619,9 @@ void ZeissImport::m5Line(const std::string& line) {
         m_buffer.push_back(sight);
         return;
     }
-    // The instrument's text information (TI, TO) is no measurement: passed over.
+    // The instrument's text lines (TI, TO, and TR of R5) are no measurement: passed over.
     const std::string_view type = std::string_view(blocks.type).substr(0, 2);
-    if (blocks.found && (type == "TI" || type == "TO"))
+    if (blocks.typed && (type == "TI" || type == "TO" || type == "TR"))
         return;
     if (!isBlank(line))
         unmatched();

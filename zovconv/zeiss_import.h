@@ -13,9 +13,13 @@
 // passed over.
 //
 // M5 and R5 lines are read by their "|" blocks. An M5 point identification is cut
-// by the block positions of the instrument's header, else as a point number of 12
-// characters with its code behind it; an R5 identification holds the code in its
-// first three characters and the point number in the rest. A REC 500 number run
+// by the block positions of the instrument's header; without them by the positions
+// the file's own identifications show (a point number right-aligned in 12 characters,
+// a code right-aligned in 5: where the lines that hold both apart end them), so a
+// number and code run together are taken apart there; else as a point number of 12
+// characters with its code behind it. An R5 identification holds the code in its
+// first three characters and the point number in the rest. Text lines (TI, TO, TR)
+// are the instrument's own and are passed over. A REC 500 number run
 // together with its code is taken apart at column 28, where the recorder puts the
 // code.
 
@@ -48,6 +52,9 @@ public:
     void convert(int channel);
     // One raw line (132 characters are read).
     void convertLine(std::string_view line, int lineNumber);
+    // Where the M5 point identifications of `lines` end their point number and code,
+    // when most identifications that hold the two apart agree; used by convertLine.
+    void learnIdentificationLayout(const std::vector<std::string>& lines);
     // Writes the observations still waiting for a station, then what is held back.
     void finish();
 
@@ -86,6 +93,8 @@ private:
     // The point number and code of an M5 point identification (27 characters) by
     // the block positions the instrument's header gave; false without them.
     bool numberAndCodeByLayout(std::string_view identification);
+    // The same by the block ends the file's identifications show; false without them.
+    bool numberAndCodeByFile(std::string_view identification);
     // The positions (from 1) of the M5 information, code and point-number blocks
     // that a header line gives in its value blocks "20", "21" and "22".
     bool layoutFrom(const BlockLine& line);
@@ -115,6 +124,8 @@ private:
     bool m_unmatched = false;
     // M5 block positions from the instrument's header (0: not given).
     int m_infoAt = 0, m_codeAt = 0, m_numberAt = 0;
+    // Last positions (from 1) of the number and code blocks the file shows (0: none).
+    int m_numberEnd = 0, m_codeEnd = 0;
     // Where the code stands in a number and code taken apart (0-based in the zone).
     std::size_t m_codeStart = 12;
 };

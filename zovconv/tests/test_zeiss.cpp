@@ -544,6 +544,61 @@ TEST_F(Zeiss2Zov, R5CoordinateFileGivesEveryPoint) {
     }
 }
 
+// An Elta recorder's M5 file: the point identification holds no marks but a point
+// number right-aligned in columns 29-40 and a code right-aligned in 41-45. Where a
+// code of five characters meets the number, or no number stands before the code, the
+// two are taken apart where the file's other lines end them.
+TEST_F(Zeiss2Zov, EltaM5IdentificationsAreCutWhereTheFileEndsTheirBlocks) {
+    // Number right-aligned in the 12 positions from 8, code in the 5 from 20.
+    auto elta = [](const std::string& number, const std::string& code) {
+        return std::string(7, ' ') + rightAligned(number, 12) + rightAligned(code, 5);
+    };
+    const std::array<ValueBlock, 3> yxz{
+        {{"Y", "574899.889", "m"}, {"X", "6223859.980", "m"}, {"Z", "12.232", "m"}}};
+    struct Row {
+        std::string number, code;
+        std::string record; // the record's first columns
+    };
+    const std::vector<Row> rows = {
+        {"1101", "67R", " 6 1101         67R "},
+        {"1102", "0067R", " 6 1102         0067R "},
+        {"1100", "CONTR", " 6 1100         CONTR "},
+        {"1120", "A6SOS", " 6 1120         A6SOS "},
+        {"1103", "K", " 6 1103         K "},
+        {"", "0A", " 6 ------------ 0A "},
+        {"123456789012", "ABCDE", " 6 123456789012 ABCDE "},
+    };
+    std::string raw = recorderM5(1, "TI", "Elta R55", {{{"", "", ""}, {"", "", ""}, {"", "", ""}}});
+    raw += "\r\n";
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        raw += recorderM5(static_cast<int>(i) + 2, "PI1", elta(rows[i].number, rows[i].code), yxz) +
+               "\r\n";
+    const HostResult r = convert(raw, "0", "1");
+    EXPECT_EQ(r.errors, std::vector<std::string>{});
+    const auto b = body();
+    ASSERT_EQ(b.size(), rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        EXPECT_EQ(b[i].substr(0, rows[i].record.size()), rows[i].record);
+}
+
+// The text lines an R5 file begins with (TR) are the instrument's own: passed over
+// without a word, as the TI lines are.
+TEST_F(Zeiss2Zov, R5TextLinesArePassedOverSilently) {
+    const std::array<ValueBlock, 3> xyz{
+        {{"X", "6223859.980", "m"}, {"Y", "574899.889", "m"}, {"Z", "12.232", "m"}}};
+    const std::string raw =
+        crlf({"For R5|Adr 0001|TR PROJEKT 7 |", recorderR5(2, "KR", "67R1101", xyz),
+              recorderR5(3, "TR", "STATION", {{{"", "", ""}, {"", "", ""}, {"", "", ""}}}),
+              recorderR5(4, "KR", "67R1102", xyz), "For R5|Adr 0005|TR |",
+              recorderR5(6, "KR", "67R1103", xyz)});
+    const HostResult r = convert(raw, "0", "1");
+    EXPECT_EQ(r.errors, std::vector<std::string>{});
+    EXPECT_EQ(r.messages, std::vector<std::string>{count(6)});
+    const auto b = body();
+    ASSERT_EQ(b.size(), 3u);
+    EXPECT_EQ(b[2].substr(0, 20), " 6 1103         67R ");
+}
+
 // A station line of M5 that holds only its height: a point without plane coordinates
 // when points are written, nothing when observations are, and in neither case a line
 // reported as unidentified.
