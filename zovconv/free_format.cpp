@@ -13,6 +13,7 @@
 #include "zovconv/geodimeter_texts.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <vector>
 
@@ -51,6 +52,43 @@ std::vector<Token> tokensOf(std::string_view line) {
 }
 
 namespace {
+
+bool digit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+} // namespace
+
+bool hasDecimalCommas(std::string_view line) {
+    const auto first = line.find_first_not_of(" \t");
+    if (first == std::string_view::npos)
+        return false;
+    const auto last = line.find_last_not_of(" \t");
+    if (line.substr(first, last - first + 1).find_first_of(" \t") == std::string_view::npos)
+        return false;
+    bool comma = false;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        if (line[i] != ',')
+            continue;
+        if (i == 0 || i + 1 == line.size() || !digit(line[i - 1]) || !digit(line[i + 1]))
+            return false;
+        comma = true;
+    }
+    return comma;
+}
+
+bool inDecimalNumber(std::string_view line, int column, std::size_t length) {
+    if (column < 1 || !hasDecimalCommas(line))
+        return false;
+    const auto start = static_cast<std::size_t>(column - 1);
+    const std::size_t end = start + length;
+    return (end < line.size() && line[end] == ',') || (start > 0 && line[start - 1] == ',');
+}
+
+namespace {
+
+// Lines left out for their values named one by one; the rest in the closing count.
+constexpr std::int64_t kLeftOutReported = 20;
 
 constexpr std::array<std::string_view, kFieldCount> kFieldTokens = {"PKT", "KOD", "K1",
                                                                     "K2",  "K3",  "OPR"};
@@ -138,8 +176,11 @@ void FreeFormatImport::parseLayout(std::string_view text, bool dropFirst) {
     m_inForce = true;
 }
 
-std::string FreeFormatImport::field(std::string_view line, int index, std::size_t width) {
+std::string FreeFormatImport::field(std::string_view line, int index, std::size_t width,
+                                    int* column) {
     const LayoutField& f = libraryLayout().fields[static_cast<std::size_t>(index)];
+    if (column)
+        *column = 0;
     // A field no layout has named stays empty.
     if (f.token == 0)
         return {};
@@ -150,11 +191,18 @@ std::string FreeFormatImport::field(std::string_view line, int index, std::size_
         const std::string_view range = line.substr(static_cast<std::size_t>(f.first - 1),
                                                    static_cast<std::size_t>(f.last - f.first + 1));
         const std::vector<Token> tokens = tokensOf(range);
-        if (!tokens.empty())
+        if (!tokens.empty()) {
             value = tokens.front().text;
+            if (column)
+                *column = f.first + tokens.front().column - 1;
+        }
     } else {
-        if (f.token <= static_cast<int>(std::min<std::size_t>(m_tokens.size(), 10)))
-            value = m_tokens[static_cast<std::size_t>(f.token - 1)].text;
+        if (f.token <= static_cast<int>(std::min<std::size_t>(m_tokens.size(), 10))) {
+            const Token& token = m_tokens[static_cast<std::size_t>(f.token - 1)];
+            value = token.text;
+            if (column)
+                *column = token.column;
+        }
     }
     if (width > 0 && value.size() > width) {
         note(std::string(texts::kFreeTextCut) + value);
@@ -198,15 +246,40 @@ bool FreeFormatImport::convertLine(std::string_view physical, int lineNumber,
     return recordLine(line, wide);
 }
 
+bool FreeFormatImport::implausible(bool decimalComma, double height) {
+    const bool tooHigh = height != kMissingReal && std::fabs(height) > kHighestPlausibleHeight;
+    if (!decimalComma && !tooHigh)
+        return false;
+    if (++m_leftOut <= kLeftOutReported)
+        note(decimalComma ? std::string(texts::kFreeDecimalComma)
+                          : std::string(texts::kFreeHeightOutside) + " " +
+                                std::to_string(static_cast<long long>(std::lround(height))));
+    --m_count;
+    return true;
+}
+
+void FreeFormatImport::reportLeftOut() const {
+    if (m_leftOut > 0)
+        _wrerr_(std::to_string(m_leftOut) + std::string(texts::kFreeLinesLeftOut));
+}
+
 void FreeFormatImport::pointLine(std::string_view line) {
     ++m_count;
     std::string number = field(line, kPkt, 12);
     if (!libraryLayout().pointNumbers)
         number = std::to_string(++m_running);
     std::string code = field(line, kKod, 10);
+    bool decimalComma = false;
+    for (const int index : {kK1, kK2, kK3}) {
+        int column = 0;
+        const std::string token = field(line, index, 0, &column);
+        decimalComma = decimalComma || inDecimalNumber(line, column, token.size());
+    }
     const double first = realField(line, kK1);
     const double second = realField(line, kK2);
     const double height = realField(line, kK3);
+    if (implausible(decimalComma, height))
+        return;
     std::string origin = fixedText(field(line, kOpr, 12), 12);
     runState().originText = origin;
     number = fixedText(number, 12);
@@ -226,6 +299,10 @@ bool FreeFormatImport::recordLine(std::string_view line, std::string_view wide) 
                             : m_rest))
         note(texts::kFreeLineTooLong);
     std::string number, pointCode, text;
+    // Records read field by field lose what a decimal comma cuts off.
+    const bool readsValues = (code >= 2 && code <= 7) || code == 9 || code == 11;
+    if (readsValues && code != 6 && implausible(hasDecimalCommas(line), kMissingReal))
+        return true;
     switch (code) {
     case 8:
     case 80:
@@ -284,6 +361,8 @@ bool FreeFormatImport::recordLine(std::string_view line, std::string_view wide) 
         double first = 0, second = 0, height = 0;
         std::string origin;
         _rpkt_(line, cursor, number, pointCode, first, second, height, origin);
+        if (implausible(hasDecimalCommas(line), height))
+            return true;
         runState().originText = fixedText(origin, 12);
         _wpkt_(m_channel, number, pointCode, first, second, height, origin);
         return true;
@@ -405,6 +484,7 @@ Ending convertFiles(ConverterRun& run, std::int32_t files, bool layoutOn, std::s
         if (!readLines(channels[f], convertLine, readError))
             return Ending::Quiet;
     }
+    import.reportLeftOut();
     run.setCount(import.count());
     return Ending::CountLine;
 }

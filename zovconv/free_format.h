@@ -26,6 +26,17 @@ struct Token {
 };
 std::vector<Token> tokensOf(std::string_view line);
 
+// Whether the commas of a line are decimal commas: the line parts its tokens by blanks
+// or tabs, and every comma in it stands between two digits ("6223944,216"). A line
+// whose commas part its fields ("12,FS,1000.12") has none.
+bool hasDecimalCommas(std::string_view line);
+// Whether the token of `length` characters from `column` (1-based) is a part of a
+// number written with a decimal comma.
+bool inDecimalNumber(std::string_view line, int column, std::size_t length);
+
+// Heights beyond this, in metres, are no heights of a survey.
+inline constexpr double kHighestPlausibleHeight = 10000.0;
+
 enum FieldIndex : int { kPkt = 0, kKod, kK1, kK2, kK3, kOpr, kFieldCount };
 
 struct LayoutField {
@@ -55,12 +66,20 @@ public:
     bool convertLine(std::string_view line, int lineNumber, std::string_view fileName);
 
     std::int64_t count() const { return m_count; }
+    // Lines left out because their values do not fit their fields.
+    std::int64_t leftOut() const { return m_leftOut; }
+    // The closing error line that counts them, when there are any.
+    void reportLeftOut() const;
 
 private:
     void pointLine(std::string_view line);
     bool recordLine(std::string_view line, std::string_view wide);
-    std::string field(std::string_view line, int index, std::size_t width);
+    // The text of a field; `column` gets the 1-based column of its token (0: none).
+    std::string field(std::string_view line, int index, std::size_t width, int* column = nullptr);
     double realField(std::string_view line, int index);
+    // A line whose values do not fit their fields is named, left out and not counted:
+    // a number written with a decimal comma, a height beyond ±10,000 m. True when left out.
+    bool implausible(bool decimalComma, double height);
     void note(std::string_view text);
     void layoutNote(std::string_view text);
 
@@ -69,6 +88,7 @@ private:
     bool m_columnMode = false;
     std::int64_t m_count = 0;
     std::int64_t m_running = 0;
+    std::int64_t m_leftOut = 0;
     int m_lineNumber = 0;
     std::string m_fileName;
     std::string_view m_rest;     // the current line beyond column 80

@@ -51,5 +51,11 @@ inline constexpr std::string_view kFreeTooManyLayoutTokens =
     "Layout: mere end 10 felter - resten er sprunget over: "_cp;
 inline constexpr std::string_view kFreeReadError = ": læsefejl - resten af filen er ikke læst"_cp;
 inline constexpr std::string_view kFreeBadRange = "Layout: kolonneinterval kan ikke læses: "_cp;
+inline constexpr std::string_view kFreeDecimalComma =
+    ": decimalkomma i et tal - linien er udeladt"_cp;
+inline constexpr std::string_view kFreeHeightOutside =
+    ": højde uden for ±10000 m - linien er udeladt:"_cp;
+inline constexpr std::string_view kFreeLinesLeftOut =
+    " linier med værdier, der ikke passer til deres felter, er udeladt"_cp;
 
 } // namespace zov::zovconv::texts

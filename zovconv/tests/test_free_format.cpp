@@ -54,6 +54,46 @@ TEST_F(Fri2Zov, TokenLayoutWithBlanksCommasAndTabs) {
     EXPECT_FALSE(fs::exists(dir / "ctl.tmp"));
 }
 
+// Values that cannot be what their fields hold are named by line, left out and
+// counted, in point lines and in catalogue records alike; the other lines convert.
+TEST_F(Fri2Zov, ImplausibleValuesAreNamedAndLeftOut) {
+    const std::string data = "1 FIKS 6223990.500 575040.250 31.25\r\n"
+                             "2 FIKS 6223944,216 575187,533 28,926\r\n"
+                             "3 FIKS 6223950.000 575100.000 12345.000\r\n"
+                             "4 FIKS 6223960.000 575110.000 -10000.5\r\n"
+                             "5 FIKS 6223970.000 575120.000 -9999.000\r\n";
+    HostResult r = convert({data}, "1", "PKT KOD K2 K1 K3");
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.errors, (std::vector<std::string>{
+                            "Linie 2 i data1.txt: decimalkomma i et tal - linien er udeladt",
+                            "Linie 3 i data1.txt: højde uden for ±10000 m - linien er udeladt: "
+                            "12345",
+                            "Linie 4 i data1.txt: højde uden for ±10000 m - linien er udeladt: "
+                            "-10001",
+                            "3 linier med værdier, der ikke passer til deres felter, er udeladt",
+                        }));
+    EXPECT_EQ(r.messages, std::vector<std::string>{count(2)});
+    auto b = body();
+    ASSERT_EQ(b.size(), 2u);
+    EXPECT_EQ(b[0].substr(0, 5), " 6 1 ");
+    EXPECT_EQ(b[1].substr(0, 5), " 6 5 ");
+    EXPECT_NE(b[1].find("-9999.000"), std::string::npos) << b[1];
+
+    // The same values as catalogue records.
+    r = convert({" 6 2 FIKS 575187,533 6223944,216 28,926\r\n"
+                 " 6 3 FIKS 575100.000 6223950.000 12345.000\r\n"
+                 " 4 101 K 50,0000 100,0000 1.50 12,345\r\n"
+                 " 6 5 FIKS 575120.000 6223970.000 -9999.000\r\n"},
+                "0", "");
+    EXPECT_EQ(r.errors.size(), 4u);
+    EXPECT_EQ(r.errors.back(),
+              "3 linier med værdier, der ikke passer til deres felter, er udeladt");
+    EXPECT_EQ(r.messages, std::vector<std::string>{count(1)});
+    b = body();
+    ASSERT_EQ(b.size(), 1u);
+    EXPECT_EQ(b[0].substr(0, 5), " 6 5 ");
+}
+
 TEST_F(Fri2Zov, WithoutPointNumbersTheLinesAreNumberedAcrossFiles) {
     const HostResult r = convert({"1 2 3\r\n4 5 6\r\n", "7 8\r\n"}, "1", "K1 K2 K3");
     EXPECT_EQ(r.messages, std::vector<std::string>{count(3)});
