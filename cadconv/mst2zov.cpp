@@ -148,7 +148,7 @@ private:
         return k;
     }
 
-    // The top of the design cube is where our own export puts a point without a
+    // The top of the design cube is where earlier exports put a point without a
     // height (and where GDAL's writer clamps one too high); it comes back without one.
     double heightOf(double stored) const {
         if (stored >= kNoHeightUnits - 0.5)

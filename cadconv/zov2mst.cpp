@@ -91,17 +91,15 @@ void orient(int orientation, double& x, double& y) {
 }
 
 // Metres (offsets added, axes oriented) to the file's units, counted from the seed's
-// origin. In 3D a point without a height stands at the top of the design cube
-// (kNoHeightUnits), which the reader gives back as no height; a text at height 0.
+// origin. In 3D a point without a height, and a text, stands at 0 m: every reader
+// takes the stored z as a height.
 void toDesignUnits(const Run& run, Point3& p, bool isText) {
     p.x = p.x * run.uor + run.origin[0];
     p.y = p.y * run.uor + run.origin[1];
     if (!run.is3d)
         p.z = 0.0;
-    else if (!isText && _miss_real_(p.z))
-        p.z = kNoHeightUnits;
     else
-        p.z = (isText ? 0.0 : p.z) * run.uor + run.origin[2];
+        p.z = (isText || _miss_real_(p.z) ? 0.0 : p.z) * run.uor + run.origin[2];
 }
 
 // How the records of one catalogue code are keyed: the code split once, with the key

@@ -172,9 +172,9 @@ TEST_F(ZovmstCoordinates, GdalFilesComeInAtTheirCoordinates) {
 
 TEST_F(ZovmstCoordinates, OwnFilesOnAGdalSeedRoundTripExactly) {
     // The seed is an empty GDAL file (origin at -2^31 UOR). ogrinfo reads what we
-    // write at the catalogue's coordinates plus the offsets, negative heights too;
-    // reading back gives the catalogue, and a point without a height comes back
-    // without one.
+    // write at the catalogue's coordinates plus the offsets, negative heights too,
+    // and a point without a height at 0 m (never the top of the design cube);
+    // reading back gives the catalogue, that point at 0 m as every reader sees it.
     struct Case {
         bool is3d;
         double offsetX, offsetY;
@@ -209,8 +209,9 @@ TEST_F(ZovmstCoordinates, OwnFilesOnAGdalSeedRoundTripExactly) {
             SCOPED_TRACE("point " + std::to_string(i + 1));
             EXPECT_NEAR(seen[i][0], in[i].x + c.offsetX, 0.0051); // 100 UOR per metre
             EXPECT_NEAR(seen[i][1], in[i].y + c.offsetY, 0.0051);
-            if (c.is3d && in[i].hasHeight) {
-                EXPECT_NEAR(seen[i][2], in[i].z, 0.0051);
+            if (c.is3d) {
+                ASSERT_EQ(seen[i].size(), 3u);
+                EXPECT_NEAR(seen[i][2], in[i].hasHeight ? in[i].z : 0.0, 0.0051);
             }
         }
         const auto back = host({"MST2ZOV", "1", "0", "-", project.string(), "ud.dgn", "tilbage.pkt",
@@ -222,9 +223,9 @@ TEST_F(ZovmstCoordinates, OwnFilesOnAGdalSeedRoundTripExactly) {
             SCOPED_TRACE("point " + std::to_string(i + 1));
             EXPECT_NEAR(got[i].x, in[i].x, 0.0005);
             EXPECT_NEAR(got[i].y, in[i].y, 0.0005);
-            EXPECT_EQ(got[i].hasHeight, c.is3d && in[i].hasHeight);
+            EXPECT_EQ(got[i].hasHeight, c.is3d);
             if (got[i].hasHeight) {
-                EXPECT_NEAR(got[i].z, in[i].z, 0.0005);
+                EXPECT_NEAR(got[i].z, in[i].hasHeight ? in[i].z : 0.0, 0.0005);
             }
         }
     }
