@@ -47,8 +47,10 @@ std::string fixed(double v, int decimals) {
     return std::string(buffer, r.ptr);
 }
 
+// A count of units as kelu.par gives it: whole when it is whole to the third decimal.
 std::string units(double v) {
-    return fixed(v, v == std::floor(v) ? 0 : 3);
+    const std::string three = fixed(v, 3);
+    return three.ends_with(".000") ? three.substr(0, three.size() - 4) : three;
 }
 
 } // namespace
@@ -88,18 +90,22 @@ bool setHeightOrigin(DgnWordStream& copy, double z) {
     return value && copy.overwrite(kOriginZ, *value);
 }
 
-std::vector<std::string> fileHeaderWarnings(const DgnFileHeader& header, std::string_view which,
-                                            bool projectIs3d, double projectUorPerMetre) {
+std::vector<std::string> takeFileUnits(const DgnFileHeader& header, std::string_view which,
+                                       bool& is3d, double& uorPerMetre) {
     using namespace zov::platform::literals;
     std::vector<std::string> out;
-    const std::string name(which);
-    if (header.is3d != projectIs3d)
-        out.push_back(" Advarsel: " + name + (header.is3d ? " er 3D" : " er 2D") +
-                      ", kelu.par (91) siger " + (projectIs3d ? "3D" : "2D"));
-    if (header.uorPerMaster > 0 && std::fabs(header.uorPerMaster - projectUorPerMetre) > 1e-9)
-        out.push_back(" Advarsel: " + name + " har " + units(header.uorPerMaster) +
-                      std::string(" UOR pr. hovedenhed, kelu.par (93) siger "_cp) +
-                      units(projectUorPerMetre));
+    const std::string owner = " NB: " + std::string(which) + "s ";
+    if (header.is3d != is3d)
+        out.push_back(owner + "dimension (" + (header.is3d ? "3D" : "2D") +
+                      ") bruges, ikke kelu.par (91) " + (is3d ? "3D" : "2D"));
+    is3d = header.is3d;
+    if (header.uorPerMaster > 0 && std::isfinite(header.uorPerMaster)) {
+        if (std::fabs(header.uorPerMaster - uorPerMetre) > 1e-6 * header.uorPerMaster)
+            out.push_back(owner + units(header.uorPerMaster) +
+                          std::string(" UOR pr. hovedenhed bruges, ikke kelu.par (93) "_cp) +
+                          units(uorPerMetre));
+        uorPerMetre = header.uorPerMaster;
+    }
     return out;
 }
 

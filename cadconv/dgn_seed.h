@@ -29,12 +29,13 @@ struct DgnFileHeader {
 // Empty when the element is no type-9 header or too short to hold these words.
 std::optional<DgnFileHeader> readFileHeader(const DgnElement& first);
 
-// The warnings for a header that disagrees with the project's dimension (kelu.par
-// entry 91) or UOR per metre (entry 93). `which` names the file: "design-filen" or
-// "seed-filen". The global origin needs no warning: the readers take it off and the
-// export adds the seed's, so the catalogue's coordinates are counted from it.
-std::vector<std::string> fileHeaderWarnings(const DgnFileHeader& header, std::string_view which,
-                                            bool projectIs3d, double projectUorPerMetre);
+// A file's coordinates are counted in its own units and dimension: they replace the
+// project's (kelu.par entries 91 and 93, given in `is3d` and `uorPerMetre`), and each
+// that differs gives a note naming both. `which` names the file: "design-filen" or
+// "seed-filen". A header without units keeps the project's. The global origin needs
+// no note: the readers take it off and the export adds the seed's.
+std::vector<std::string> takeFileUnits(const DgnFileHeader& header, std::string_view which,
+                                       bool& is3d, double& uorPerMetre);
 
 // The z value of the global origin (UOR) a 3D file gets from a seed whose origin is
 // `seedZ`: the seed's own when heights from -10,000 m to +10,000 m fit in the design

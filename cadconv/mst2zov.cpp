@@ -192,8 +192,8 @@ private:
 
 // The design file `name` read whole and checked: empty, with the run failed and named,
 // when it cannot be read, is a version 8 file, no design file, or holds nothing to
-// convert. The file's origin goes into `o`; what its header says against the project
-// into `warnings`.
+// convert. The file's dimension, units and origin go into `o`; a note for each that
+// overrules the project's into `warnings`.
 std::optional<DgnReader> openDesign(const std::string& name, Options& o,
                                     std::vector<std::string>& warnings) {
     auto bytes = isBlank(name) || name == "-"
@@ -217,12 +217,12 @@ std::optional<DgnReader> openDesign(const std::string& name, Options& o,
         failRun(msg::notDesignFile(name));
         return std::nullopt;
     }
-    // The file's own dimension, units and origin against the project's.
+    // Elements are read by the file's own dimension, units and origin.
     if (const auto header = readFileHeader(first)) {
-        warnings = fileHeaderWarnings(*header, "design-filen", o.is3d, o.uor);
+        warnings = takeFileUnits(*header, "design-filen", o.is3d, o.uor);
         for (int i = 0; i < 3; ++i)
             o.origin[i] = header->origin[i];
-        if (!o.is3d || !header->is3d)
+        if (!o.is3d)
             o.origin[2] = 0;
     }
     // A file the end cut inside an element was not written whole: nothing of it is

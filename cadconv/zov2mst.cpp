@@ -398,25 +398,25 @@ bool openInput(int channel, std::string_view name, int kind, int mode) {
     return kind == kKindCodeTable || requireContent(channel, name);
 }
 
-// The seed's header gives the new file its dimension, units and origin.
+// The seed's header gives the new file its dimension, units and origin: the header is
+// copied unchanged, so the coordinates are written in the seed's units and dimension.
 void takeSeedHeader(DgnReader& seed, DgnWordStream& seedCopy, Run& run) {
     DgnElement first;
     seed.seek(1);
     if (seed.next(first) == ReadStatus::Element)
         if (const auto header = readFileHeader(first)) {
+            for (const std::string& w : takeFileUnits(*header, "seed-filen", run.is3d, run.uor)) {
+                _wrerr_(w);
+                listing(w);
+            }
             for (int i = 0; i < 3; ++i)
-                run.origin[i] = i < 2 || (run.is3d && header->is3d) ? header->origin[i] : 0.0;
+                run.origin[i] = i < 2 || run.is3d ? header->origin[i] : 0.0;
             // A z origin that leaves no room for heights below 0 m (or above) is moved
             // to the middle of the design cube, in the new file's header too.
-            if (run.is3d && header->is3d) {
+            if (run.is3d) {
                 run.origin[2] = heightOrigin(header->origin[2], run.uor);
                 if (run.origin[2] != header->origin[2])
                     setHeightOrigin(seedCopy, run.origin[2]);
-            }
-            for (const std::string& w :
-                 fileHeaderWarnings(*header, "seed-filen", run.is3d, run.uor)) {
-                _wrerr_(w);
-                listing(w);
             }
         }
     seed.seek(1);

@@ -2,7 +2,9 @@
 // from its ordinary seed (the global origin at the middle of the design plane, in
 // 2D and 3D) come in at ogrinfo's coordinates, heights included; our own files on
 // such a seed are read by ogrinfo at the catalogue's coordinates and come back
-// exactly, points without a height without one; arcs come back as drawn.
+// exactly; arcs come back as drawn. Each file is written and read in its own units
+// and dimension, whatever kelu.par says.
+#include "dgn_test_words.h"
 #include "mst_code_rows.h"
 #include "platform/cp1252.h"
 #include "tests/support/peers.h"
@@ -13,9 +15,13 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <numbers>
 #include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace fs = std::filesystem;
 namespace test_support = zov::test_support;
@@ -23,8 +29,11 @@ using test_support::buildDir;
 using test_support::readFile;
 using test_support::writeFile;
 using zov::cadconv::test::codeRow;
+using zov::cadconv::test::HeaderUnits;
+using zov::cadconv::test::headerUnits;
 using zov::cadconv::test::num;
 using zov::cadconv::test::pad;
+using zov::cadconv::test::withUnits;
 
 namespace {
 
@@ -359,4 +368,164 @@ TEST_F(ZovmstCoordinates, PointTextBeyondTheDesignCubeNamesItsRecord) {
     EXPECT_EQ(res.find("Linie      0:"), std::string::npos) << res;
     // Two points (lines of zero length, two vertices each) and their texts.
     EXPECT_EQ(ogrinfo("ud.dgn").size(), 6u);
+}
+
+namespace {
+
+// The notes a run gives on the host's error channel, in order.
+std::vector<std::string> notesOf(const std::string& out) {
+    std::vector<std::string> notes;
+    std::istringstream in(out);
+    for (std::string l; std::getline(in, l);)
+        if (l.starts_with("ERR:  NB: "))
+            notes.push_back(l.substr(5, l.find_last_not_of(' ') - 4));
+    return notes;
+}
+
+// The notes expected when a file of `file` units is used under kelu.par's.
+std::vector<std::string> expectedNotes(const std::string& which, const HeaderUnits& file,
+                                       bool projectIs3d, const std::string& projectUor) {
+    std::vector<std::string> notes;
+    if (file.is3d != projectIs3d)
+        notes.push_back(" NB: " + which + "s dimension (" + (file.is3d ? "3D" : "2D") +
+                        ") bruges, ikke kelu.par (91) " + (projectIs3d ? "3D" : "2D"));
+    if (file.uor != std::stod(projectUor))
+        notes.push_back(" NB: " + which + "s " + num(file.uor, 0) +
+                        " UOR pr. hovedenhed bruges, ikke kelu.par (93) " + projectUor);
+    return notes;
+}
+
+struct Project {
+    bool is3d;
+    const char* uor;
+};
+
+std::string parameters(const Project& p) {
+    return std::string("91 ") + (p.is3d ? "3D" : "2D") + "\r\n93 " + p.uor +
+           "\r\n96 NEJ\r\n97 NEJ\r\n98 NEJ\r\n99 NEJ\r\n";
+}
+
+} // namespace
+
+TEST_F(ZovmstCoordinates, SeedUnitsAndDimensionDecideTheWrittenCoordinates) {
+    // The seed's header is copied unchanged, so the coordinates are written in its
+    // units and dimension: ogrinfo reads the catalogue's coordinates (and in 3D its
+    // heights, 0 m for none) whatever kelu.par 91 and 93 say, and each entry the seed
+    // overrules is noted. GDAL's seeds (120 and 1000 UOR per master unit) and copies
+    // in 80,000 and 120 UOR.
+    ZOV_REQUIRE_PEER(zov::cadconv::test::haveSeeds(), "the seed files (gdal-data)");
+    const std::string seed2d = readFile(zov::cadconv::test::kSeed2d);
+    const std::string seed3d = readFile(zov::cadconv::test::kSeed3d);
+    const std::pair<const char*, std::string> seeds[] = {{"seed_2d.dgn", seed2d},
+                                                         {"seed_3d.dgn", seed3d},
+                                                         {"fin.dgn", withUnits(seed2d, 10, 8000)},
+                                                         {"grov.dgn", withUnits(seed3d, 10, 12)}};
+    const Project projects[] = {{false, "1000"}, {true, "100"}, {true, "1000"}, {false, "120"}};
+    const std::vector<PointRecord> in = {{"VEJ1", 1234.567, 5678.901, 12.345, true},
+                                         {"VEJ1", -2345.678, 3456.789, -3.21, true},
+                                         {"VEJ9", 10000.5, -15000.25, 0, false}};
+    std::string catalogue;
+    for (std::size_t i = 0; i < in.size(); ++i)
+        catalogue += " 6 " + pad(std::to_string(i + 1), 12) + " " + pad(in[i].code, 10) + " " +
+                     num(in[i].x) + " " + num(in[i].y) + " " +
+                     (in[i].hasHeight ? num(in[i].z) : std::string("-999.999")) + " TEST\r\n";
+    writeFile(project / "ud.pkt", catalogue);
+    for (const auto& [seedName, bytes] : seeds) {
+        writeFile(project / seedName, bytes);
+        const HeaderUnits units = headerUnits(bytes);
+        for (const Project& p : projects) {
+            SCOPED_TRACE(std::string(seedName) + " under 91 " + (p.is3d ? "3D" : "2D") + ", 93 " +
+                         p.uor);
+            writeFile(project / "kelu.par", parameters(p));
+            const auto out = host({"ZOV2MST", "0", "0", project.string(), "ud.pkt", "ud.dgn",
+                                   "figurer.kod", "ud.res", "-", seedName, "0", "0", "-"});
+            ASSERT_EQ(out.exitCode, 0) << out.out;
+            EXPECT_EQ(notesOf(out.out), expectedNotes("seed-filen", units, p.is3d, p.uor))
+                << out.out;
+            const double step = 0.5 / units.uor + 1e-6;
+            const auto seen = ogrinfo("ud.dgn");
+            ASSERT_EQ(seen.size(), in.size());
+            for (std::size_t i = 0; i < in.size(); ++i) {
+                SCOPED_TRACE("point " + std::to_string(i + 1));
+                ASSERT_EQ(seen[i].size(), units.is3d ? 3u : 2u);
+                EXPECT_NEAR(seen[i][0], in[i].x, step);
+                EXPECT_NEAR(seen[i][1], in[i].y, step);
+                if (units.is3d) {
+                    EXPECT_NEAR(seen[i][2], in[i].hasHeight ? in[i].z : 0.0, step);
+                }
+            }
+            // Our own reader, under the same kelu.par, agrees.
+            const auto back = host({"MST2ZOV", "1", "0", "-", project.string(), "ud.dgn",
+                                    "tilbage.pkt", "figurer.kod", "tilbage.res", "0", "0", "0"});
+            ASSERT_EQ(back.exitCode, 0) << back.out;
+            const auto got = pointsOf(readFile(project / "tilbage.pkt"));
+            ASSERT_EQ(got.size(), in.size()) << readFile(project / "tilbage.pkt");
+            for (std::size_t i = 0; i < in.size(); ++i) {
+                EXPECT_NEAR(got[i].x, seen[i][0], 0.0005);
+                EXPECT_NEAR(got[i].y, seen[i][1], 0.0005);
+                EXPECT_EQ(got[i].hasHeight, units.is3d);
+                if (units.is3d) {
+                    EXPECT_NEAR(got[i].z, seen[i][2], 0.0005);
+                }
+            }
+        }
+    }
+}
+
+TEST_F(ZovmstCoordinates, DesignFilesAreReadInTheirOwnDimensionAndUnits) {
+    // Files from ogr2ogr, 2D and 3D, on its ordinary seeds and on GDAL's seed files,
+    // read under a kelu.par that says otherwise: every vertex comes in once, at
+    // ogrinfo's coordinates, with ogrinfo's height in 3D and none in 2D, and each
+    // entry the file overrules is noted.
+    ZOV_REQUIRE_PEER(zov::cadconv::test::haveSeeds(), "the seed files (gdal-data)");
+    const std::string csv = "WKT,name\n"
+                            "\"LINESTRING Z (1200.5 3400.25 12.5,1210.01 3420.99 13.25,"
+                            "1300 3500 -3.5)\",a\n"
+                            "\"LINESTRING Z (1250.125 3450.875 7.75,1260 3460 8)\",b\n";
+    struct File {
+        const char* name;
+        bool is3d;
+        const char* seed; // empty: ogr2ogr's own
+    };
+    const File files[] = {{"flad.dgn", false, ""},
+                          {"rum.dgn", true, ""},
+                          {"flad120.dgn", false, zov::cadconv::test::kSeed2d},
+                          {"rum1000.dgn", true, zov::cadconv::test::kSeed3d}};
+    const Project projects[] = {{false, "1000"}, {true, "100"}, {true, "80000"}};
+    writeFile(project / "in.csv", csv);
+    for (const File& f : files) {
+        std::vector<std::string> argv{"ogr2ogr", "-f", "DGN"};
+        if (f.is3d)
+            argv.insert(argv.end(), {"-dsco", "3D=YES"});
+        if (*f.seed)
+            argv.insert(argv.end(), {"-dsco", std::string("SEED=") + f.seed});
+        argv.insert(argv.end(), {(project / f.name).string(), (project / "in.csv").string()});
+        ASSERT_EQ(quiet(argv).exitCode, 0);
+        const HeaderUnits units = headerUnits(readFile(project / f.name));
+        ASSERT_EQ(units.is3d, f.is3d);
+        const auto expected = ogrinfo(f.name);
+        ASSERT_EQ(expected.size(), 5u);
+        for (const Project& p : projects) {
+            SCOPED_TRACE(std::string(f.name) + " under 91 " + (p.is3d ? "3D" : "2D") + ", 93 " +
+                         p.uor);
+            writeFile(project / "kelu.par", parameters(p));
+            const auto run = host({"MST2ZOV", "1", "1", "-", project.string(), f.name, "ind.pkt",
+                                   "ny.kod", "ind.res", "0", "0", "0"});
+            ASSERT_EQ(run.exitCode, 0) << run.out;
+            EXPECT_EQ(notesOf(run.out), expectedNotes("design-filen", units, p.is3d, p.uor))
+                << run.out;
+            const auto got = pointsOf(readFile(project / "ind.pkt"));
+            ASSERT_EQ(got.size(), expected.size()) << readFile(project / "ind.pkt");
+            for (std::size_t i = 0; i < got.size(); ++i) {
+                SCOPED_TRACE("vertex " + std::to_string(i + 1));
+                EXPECT_NEAR(got[i].x, expected[i][0], 0.0005);
+                EXPECT_NEAR(got[i].y, expected[i][1], 0.0005);
+                ASSERT_EQ(got[i].hasHeight, f.is3d);
+                if (f.is3d) {
+                    ASSERT_EQ(expected[i].size(), 3u);
+                    EXPECT_NEAR(got[i].z, expected[i][2], 0.0005);
+                }
+            }
+        }
+    }
 }

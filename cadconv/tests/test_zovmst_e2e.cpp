@@ -327,7 +327,10 @@ TEST_F(ZovmstE2e, LargeCatalogueRoundTripGivesTheSameRecords) {
             }
         }
         writeFile(project / "figurer.pkt", t);
-        ASSERT_EQ(toDesign(is3d ? test::kSeed3d : test::kSeed2d).exitCode, 0);
+        // The file is written in its seed's units: GDAL's 2D seed (120 UOR per metre)
+        // in millimetres.
+        writeFile(project / "mm.dgn", test::withUnits(readFile(test::kSeed2d), 10, 100));
+        ASSERT_EQ(toDesign(is3d ? test::kSeed3d : "mm.dgn").exitCode, 0);
         const auto back = host({"MST2ZOV", "1", "0", "-", project.string(), "figurer.dgn",
                                 "tilbage.pkt", "figurer.kod", "tilbage.res", "0", "0", "0"});
         ASSERT_EQ(back.exitCode, 0) << back.out;
@@ -501,11 +504,11 @@ TEST_F(ZovmstE2e, DanishLettersSurviveInEveryLetterMode) {
     }
 }
 
-TEST_F(ZovmstE2e, FileHeaderThatDisagreesWithTheProjectIsReported) {
-    // GDAL's 2D seed has 120 UOR per master unit, its 3D seed 1000. Each
-    // disagreement with kelu.par is a warning on the host's error channel and in
-    // the listing; an agreeing file gets none. The global origin is taken off, not
-    // warned of.
+TEST_F(ZovmstE2e, FileHeaderThatOverrulesTheProjectIsNoted) {
+    // GDAL's 2D seed has 120 UOR per master unit, its 3D seed 1000. The file's own
+    // dimension and units are used; each that overrules kelu.par is a note on the
+    // host's error channel and in the listing; an agreeing file gets none. The
+    // global origin is taken off, not noted.
     ZOV_REQUIRE_PEER(test_support::onPath("ogr2ogr"), "ogr2ogr (gdal-bin)");
     writeFile(project / "in.csv", "WKT,name\n\"LINESTRING (1 1,2 2)\",a\n");
     for (const auto& [seed, file] :
@@ -516,8 +519,8 @@ TEST_F(ZovmstE2e, FileHeaderThatDisagreesWithTheProjectIsReported) {
         argv.insert(argv.end(), {(project / file).string(), (project / "in.csv").string()});
         ASSERT_EQ(readBack(argv).exitCode, 0);
     }
-    const std::string units2d = " Advarsel: design-filen har 120 UOR pr. hovedenhed, kelu.par "
-                                "(93) siger 1000";
+    const std::string units2d = " NB: design-filens 120 UOR pr. hovedenhed bruges, ikke "
+                                "kelu.par (93) 1000";
     struct Case {
         const char* file;
         const char* parameters;
@@ -525,17 +528,17 @@ TEST_F(ZovmstE2e, FileHeaderThatDisagreesWithTheProjectIsReported) {
     };
     const Case cases[] = {
         {"flad.dgn", "", {units2d}},
-        {"rum.dgn", "", {" Advarsel: design-filen er 3D, kelu.par (91) siger 2D"}},
+        {"rum.dgn", "", {" NB: design-filens dimension (3D) bruges, ikke kelu.par (91) 2D"}},
         {"rum.dgn", "91 3D\r\n", {}},
         {"flad.dgn",
          "91 3D\r\n93 120\r\n",
-         {" Advarsel: design-filen er 2D, kelu.par (91) siger 3D"}},
+         {" NB: design-filens dimension (2D) bruges, ikke kelu.par (91) 3D"}},
     };
     auto errors = [](const std::string& out) {
         std::vector<std::string> e;
         std::istringstream in(out);
         for (std::string l; std::getline(in, l);)
-            if (l.starts_with("ERR: ") && l.find("Advarsel") != std::string::npos) {
+            if (l.starts_with("ERR:  NB: ")) {
                 l = l.substr(5);
                 e.push_back(l.substr(0, l.find_last_not_of(' ') + 1));
             }
@@ -560,8 +563,9 @@ TEST_F(ZovmstE2e, FileHeaderThatDisagreesWithTheProjectIsReported) {
     figureTable();
     catalogue({{"HUS1", 0, 0, 0}, {"HUS9", 1, 1, 0}});
     const auto run = toDesign(test::kSeed3d);
-    EXPECT_EQ(errors(run.out),
-              std::vector<std::string>{" Advarsel: seed-filen er 3D, kelu.par (91) siger 2D"})
+    EXPECT_EQ(
+        errors(run.out),
+        std::vector<std::string>{" NB: seed-filens dimension (3D) bruges, ikke kelu.par (91) 2D"})
         << run.out;
 }
 
@@ -658,7 +662,7 @@ TEST_F(ZovmstE2e, UnusableCoordinatesAreListedAndLeftOut) {
     figureTable();
     catalogue({{"VEJ0", 5, 6, 1}},
               {" 6 2 VEJ0 nan 2.0 3.0 TEST", " 6 3 VEJ0 1.0 1e400 3.0 TEST",
-               " 6 4 VEJ0 3000000.0 1.0 3.0 TEST", " 6 5 VEJ0 -999.999 1.0 3.0 TEST"});
+               " 6 4 VEJ0 30000000.0 1.0 3.0 TEST", " 6 5 VEJ0 -999.999 1.0 3.0 TEST"});
     const auto run = toDesign(test::kSeed2d);
     ASSERT_EQ(run.exitCode, 0);
     EXPECT_NE(run.out.find("ERR:        4 poster er ikke skrevet (koordinat mangler eller for "
