@@ -346,16 +346,36 @@ void readPointPosition(std::string_view line, int& cursor, std::string& number, 
         std::swap(first, second);
 }
 
-void readPointPositionOfLine(std::string_view line, int codeCursor, std::string& number,
-                             std::string& code, double& first, double& second, double& third) {
-    // `_rdrec_` keeps 132 columns and blanks the code with the columns before it and the
-    // separator behind it (within the first 80); the readers skip blanks, so reading
-    // starts behind them instead. Its padding adds only separators behind the last field.
+namespace {
+
+// The columns of a record-6 line `_rdrec_` keeps (132), and the cursor behind what it
+// blanks: the code with the columns before it and the separator behind it (within the
+// first 80). The readers skip blanks, so reading starts behind them instead; the padding
+// adds only separators behind the last field.
+std::string_view keptColumns(std::string_view line, int codeCursor, int& cursor) {
     const std::string_view kept = line.substr(0, std::min<std::size_t>(line.size(), 132));
     const std::size_t blanked =
         std::min(static_cast<std::size_t>(std::clamp(codeCursor, 0, 80)), kept.size());
-    int cursor = static_cast<int>(blanked) + 1;
+    cursor = static_cast<int>(blanked) + 1;
+    return kept;
+}
+
+} // namespace
+
+void readPointPositionOfLine(std::string_view line, int codeCursor, std::string& number,
+                             std::string& code, double& first, double& second, double& third) {
+    int cursor = 1;
+    const std::string_view kept = keptColumns(line, codeCursor, cursor);
     readPointPosition(kept, cursor, number, code, first, second, third);
+}
+
+void readPointOfLine(std::string_view line, int codeCursor, std::string& number, std::string& code,
+                     double& first, double& second, double& third, std::string& origin) {
+    int cursor = 1;
+    const std::string_view kept = keptColumns(line, codeCursor, cursor);
+    readPointPosition(kept, cursor, number, code, first, second, third);
+    Fields f{kept, cursor};
+    f.text(origin, 12);
 }
 
 void _rniv_(std::string_view line, int& cursor, std::string& number, std::string& code,

@@ -45,6 +45,9 @@ void readPointPosition(std::string_view line, int& cursor, std::string& number, 
 // column 1 give, without the line being copied, cut or padded.
 void readPointPositionOfLine(std::string_view line, int codeCursor, std::string& number,
                              std::string& code, double& first, double& second, double& third);
+// The same and the origin text behind them, as `_rpkt_` reads it.
+void readPointOfLine(std::string_view line, int codeCursor, std::string& number, std::string& code,
+                     double& first, double& second, double& third, std::string& origin);
 // Record 7 (80 columns): height value and distance.
 void _rniv_(std::string_view line, int& cursor, std::string& number, std::string& code,
             double& height, double& distance);

@@ -180,8 +180,8 @@ TEST(RecordReader, BlockReaderGivesTheLinesOfReadLine) {
 
 // Point lines as read, with the code `readRecordCode` finds and the fields
 // `readPointPositionOfLine` takes behind it, agree with `_rdrec_` (132 columns) and
-// `readPointPosition` from column 1, bit for bit: codes of every shape, lines cut
-// short, padded and longer than 132 columns, fields behind column 80.
+// `readPointPosition` from column 1 (`readPointOfLine` with `_rpkt_`), bit for bit: codes of every
+// shape, lines cut short, padded and longer than 132 columns, fields behind column 80.
 TEST(RecordReader, PointPositionOfALineAsReadAgreesWithTheRecordReader) {
     freshRunState();
     std::mt19937_64 random(20261219);
@@ -204,14 +204,16 @@ TEST(RecordReader, PointPositionOfALineAsReadAgreesWithTheRecordReader) {
                                   "12*3",
                                   "--1",
                                   "nan",
-                                  "1/2"};
+                                  "1/2",
+                                  "------------",
+                                  "TEST"};
     std::vector<std::string> lines(30000);
     std::string file;
     for (std::string& line : lines) {
         line.assign(random() % 4 == 0 ? random() % 100 : random() % 3, ' ');
         line += codes[random() % 14];
         for (std::size_t k = random() % 12; k > 0; --k)
-            line += pieces[random() % 18];
+            line += pieces[random() % 20];
         if (random() % 4 == 0)
             line.resize(random() % (line.size() + 1));
         if (random() % 6 == 0)
@@ -249,6 +251,15 @@ TEST(RecordReader, PointPositionOfALineAsReadAgreesWithTheRecordReader) {
         ASSERT_EQ(code2, code1) << where;
         ASSERT_EQ(std::memcmp(&ga, &a, sizeof a), 0) << where << ": " << ga << " " << a;
         ASSERT_EQ(std::memcmp(&gb, &b, sizeof b), 0) << where << ": " << gb << " " << b;
+        ASSERT_EQ(std::memcmp(&gh, &h, sizeof h), 0) << where << ": " << gh << " " << h;
+        // With the origin behind them, as the whole record reader takes it.
+        std::string origin1 = "o", origin2 = "r";
+        cursor = 1;
+        _rpkt_(padded[k], cursor, number1, code1, a, b, h, origin1);
+        readPointOfLine(view, codeCursor, number2, code2, ga, gb, gh, origin2);
+        ASSERT_EQ(number2, number1) << where;
+        ASSERT_EQ(code2, code1) << where;
+        ASSERT_EQ(origin2, origin1) << where;
         ASSERT_EQ(std::memcmp(&gh, &h, sizeof h), 0) << where << ": " << gh << " " << h;
     }
 }
