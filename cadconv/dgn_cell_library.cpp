@@ -232,8 +232,12 @@ std::optional<std::vector<Word>> memberWords(const DgnElement& m, const Placing&
         h.attributeIndex = k.file3d ? 15 : 11;
     DgnElementBuilder whole;
     writeDgnHeader(whole, h, g.range);
-    whole.words().insert(whole.words().end(), g.words.words().begin(), g.words.words().end());
-    return std::move(whole.words());
+    Word* body = whole.extend(g.words.size());
+    // A member the header makes too long for every reader's element buffer is refused.
+    if (body == nullptr || !whole.ok())
+        return std::nullopt;
+    std::copy(g.words.words().begin(), g.words.words().end(), body);
+    return whole.toVector();
 }
 
 // Complex headers inside the cell get the cell's range.

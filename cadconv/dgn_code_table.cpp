@@ -10,11 +10,13 @@ namespace zov::cadconv {
 using namespace zov::platform::literals;
 
 std::string_view trimmed(std::string_view s) {
-    const auto first = s.find_first_not_of(' ');
-    if (first == std::string_view::npos)
-        return {};
-    const auto last = s.find_last_not_of(' ');
-    return s.substr(first, last - first + 1);
+    // Plain loops: every point text of an export is trimmed.
+    std::size_t first = 0, end = s.size();
+    while (first < end && s[first] == ' ')
+        ++first;
+    while (end > first && s[end - 1] == ' ')
+        --end;
+    return s.substr(first, end - first);
 }
 
 MstCodeTable::MstCodeTable(const Options& options) : m_options(options) {}

@@ -12,12 +12,6 @@ std::int64_t decodeLong(Word hi, Word lo) {
     return hi > 32768 ? v - 4294967296LL : v;
 }
 
-WordPair encodeRange(std::int32_t value) {
-    WordPair p = encodeLong(value);
-    p.hi ^= 0x8000;
-    return p;
-}
-
 std::int32_t decodeRange(Word hi, Word lo) {
     const std::int64_t v = static_cast<std::int64_t>(hi) * 65536 + lo - 2147483648LL;
     return static_cast<std::int32_t>(v);

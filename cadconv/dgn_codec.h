@@ -38,7 +38,11 @@ inline WordPair encodeLong(std::int32_t value) {
 // component (-2^31) comes back as +1 after scaling.
 std::int64_t decodeLong(Word hi, Word lo);
 // A signed 32-bit value stored with its sign bit inverted (element ranges).
-WordPair encodeRange(std::int32_t value);
+inline WordPair encodeRange(std::int32_t value) {
+    WordPair p = encodeLong(value);
+    p.hi ^= 0x8000;
+    return p;
+}
 std::int32_t decodeRange(Word hi, Word lo);
 
 // True when x truncated toward zero fits a 32-bit signed value (and is finite).
@@ -67,8 +71,8 @@ inline std::int32_t truncateToLong(double x) {
     return static_cast<std::int32_t>(x);
 }
 
-// The stored height of a 3D vertex that has none: the top of the design cube, which
-// no measured height reaches whatever the origin.
+// The top of the design cube, which no measured height reaches whatever the origin:
+// where earlier exports stored a 3D vertex without a height.
 inline constexpr double kNoHeightUnits = 2147483647.0;
 
 // VAX D format of x rounded to the nearest whole number (halves away from zero).

@@ -7,15 +7,25 @@
 #include "cadconv/dgn_element.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <span>
 #include <vector>
 
 namespace zov::cadconv {
 
 class DgnElementBuilder {
 public:
-    void word(int w) { m_words.push_back(static_cast<Word>(w & 0xFFFF)); }
+    // The words live in the builder itself, as many as an element can hold: no element
+    // costs an allocation. A word beyond them is counted, not stored, and fails the
+    // element.
+    void word(int w) {
+        if (m_size < kMaxElementWords)
+            m_words[m_size] = static_cast<Word>(w & 0xFFFF);
+        ++m_size;
+    }
     // A 32-bit value, x truncated toward zero.
     void longValue(double x) {
         if (!fitsLong(x)) {
@@ -55,13 +65,29 @@ public:
         for (int i = 0; i < 4; ++i)
             word(w ? (*w)[static_cast<std::size_t>(i)] : 0);
     }
+    // Room for `n` words more, to be written by the caller; null, with the element
+    // failed, when the element cannot hold them.
+    Word* extend(std::size_t n) {
+        if (n > kMaxElementWords - std::min(m_size, kMaxElementWords)) {
+            m_ok = false;
+            return nullptr;
+        }
+        Word* at = m_words.data() + m_size;
+        m_size += n;
+        return at;
+    }
     void fail() { m_ok = false; }
-    void reserve(std::size_t words) { m_words.reserve(words); }
-    bool ok() const { return m_ok && m_words.size() <= kMaxElementWords; }
-    std::vector<Word>& words() { return m_words; }
+    bool ok() const { return m_ok && m_size <= kMaxElementWords; }
+    std::size_t size() const { return m_size; }
+    // The words built; all of them only when ok().
+    std::span<const Word> words() const {
+        return {m_words.data(), std::min(m_size, kMaxElementWords)};
+    }
+    std::vector<Word> toVector() const { return {words().begin(), words().end()}; }
 
 private:
-    std::vector<Word> m_words;
+    std::array<Word, kMaxElementWords> m_words;
+    std::size_t m_size = 0;
     bool m_ok = true;
 };
 
@@ -99,24 +125,51 @@ struct DgnHeaderFields {
     int level = 1;
 };
 
+// floor(x) and ceil(x) as range values into two words at `w`; false, with 0 written,
+// when the value does not fit 32 bits (NaN and the infinities do not). Each element's
+// range passes here: the whole numbers are taken by truncation and one correction.
+inline bool putDgnRangeFloor(Word* w, double x) {
+    const bool fits = x >= -2147483648.0 && x < 2147483648.0;
+    std::int64_t t = fits ? static_cast<std::int64_t>(x) : 0;
+    if (static_cast<double>(t) > x)
+        --t;
+    const WordPair p = encodeRange(static_cast<std::int32_t>(t));
+    w[0] = p.hi;
+    w[1] = p.lo;
+    return fits;
+}
+inline bool putDgnRangeCeil(Word* w, double x) {
+    const bool fits = x > -2147483649.0 && x <= 2147483647.0;
+    std::int64_t t = fits ? static_cast<std::int64_t>(x) : 0;
+    if (static_cast<double>(t) < x)
+        ++t;
+    const WordPair p = encodeRange(static_cast<std::int32_t>(t));
+    w[0] = p.hi;
+    w[1] = p.lo;
+    return fits;
+}
+
 // The 18 header words; the range is widened outward to whole UOR.
 inline void writeDgnHeader(DgnElementBuilder& b, const DgnHeaderFields& h, const DgnRange& r) {
-    b.word((h.level & 63) + 256 * (h.type & 127) + (h.complexMember ? 128 : 0));
-    b.word(h.wordsToFollow);
-    DgnRange safe = r;
-    if (safe.empty()) {
-        safe = DgnRange{};
-        safe.add(0, 0, 0);
+    Word* w = b.extend(18);
+    if (w == nullptr)
+        return;
+    w[0] = static_cast<Word>((h.level & 63) + 256 * (h.type & 127) + (h.complexMember ? 128 : 0));
+    w[1] = static_cast<Word>(h.wordsToFollow & 0xFFFF);
+    // An empty range is the point 0; rounding noise of a few 1e-7 UOR, as from
+    // cos(pi/2), does not widen it.
+    const bool empty = r.empty();
+    bool fits = true;
+    for (int i = 0; i < 3; ++i) {
+        fits &= putDgnRangeFloor(w + 2 + 2 * i, empty ? 0.0 : r.low[i] + 1e-6);
+        fits &= putDgnRangeCeil(w + 8 + 2 * i, empty ? 0.0 : r.high[i] - 1e-6);
     }
-    // Rounding noise of a few 1e-7 UOR, as from cos(pi/2), does not widen it.
-    for (int i = 0; i < 3; ++i)
-        b.rangeValue(std::floor(safe.low[i] + 1e-6));
-    for (int i = 0; i < 3; ++i)
-        b.rangeValue(std::ceil(safe.high[i] - 1e-6));
-    b.word(0); // graphic group
-    b.word(h.attributeIndex);
-    b.word(h.properties);
-    b.word(h.symbologyWord);
+    if (!fits)
+        b.fail();
+    w[14] = 0; // graphic group
+    w[15] = static_cast<Word>(h.attributeIndex & 0xFFFF);
+    w[16] = static_cast<Word>(h.properties & 0xFFFF);
+    w[17] = static_cast<Word>(h.symbologyWord & 0xFFFF);
 }
 
 } // namespace zov::cadconv

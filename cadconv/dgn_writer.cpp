@@ -3,6 +3,7 @@
 
 #include "cadconv/dgn_element.h"
 #include "cadconv/dgn_element_builder.h"
+#include "cadconv/large_pages.h"
 
 #include <algorithm>
 #include <bit>
@@ -16,6 +17,11 @@
 #include <unistd.h>
 
 namespace zov::cadconv {
+
+void DgnWordStream::reserve(std::size_t words) {
+    m_words.reserve(words);
+    adviseHugePages(m_words.data(), m_words.capacity() * sizeof(Word));
+}
 
 void DgnWordStream::endDesign() {
     m_words.push_back(kEndOfDesign);
@@ -81,7 +87,7 @@ DgnElementWriter::DgnElementWriter(const DgnWriterSettings& settings, DgnWordStr
                                    DgnElementCounts& counts)
     : m_settings(settings), m_out(&out), m_counts(&counts) {}
 
-void DgnElementWriter::appendCell(const std::vector<Word>& header,
+void DgnElementWriter::appendCell(std::span<const Word> header,
                                   const std::vector<std::vector<Word>>& members) {
     m_out->append(header);
     for (const auto& m : members)
@@ -116,14 +122,12 @@ static bool writeVertexElement(DgnElementWriter& w, DgnWordStream& out, DgnEleme
     h.complexMember = w.complexMember;
     h.level = w.symbology.level;
     Builder b;
-    b.reserve(static_cast<std::size_t>(2 + h.wordsToFollow));
     writeHeader(b, h, r);
     b.word(n);
     // The vertices' words straight into the element, as longValue writes them.
-    std::vector<Word>& words = b.words();
-    const std::size_t from = words.size();
-    words.resize(from + static_cast<std::size_t>(n * v));
-    Word* next = words.data() + from;
+    Word* next = b.extend(static_cast<std::size_t>(n * v));
+    if (next == nullptr)
+        return false;
     auto put = [&](double x) {
         if (!fitsLong(x)) {
             b.fail();
@@ -330,13 +334,33 @@ void justificationOffsets(int j, double L, double H, double& u, double& v) {
 
 } // namespace
 
-bool DgnElementWriter::text(const Point3& at, const DgnTextLabel& label) {
-    const bool is3d = m_settings.is3d;
-    const std::size_t n = label.characters.size();
-    if (n == 0 || n > 255)
-        return false;
-    const double f = m_settings.uorPerMetre * 0.001;
+namespace {
+
+// Writes x truncated into two words at `w` as longValue does; false when it does not fit.
+[[gnu::always_inline]] inline bool putLong(Word*& w, double x) {
+    const bool fits = fitsLong(x);
+    const WordPair p = encodeLong(fits ? truncateToLong(x) : 0);
+    *w++ = p.hi;
+    *w++ = p.lo;
+    return fits;
+}
+
+} // namespace
+
+const DgnElementWriter::TextShape& DgnElementWriter::textShape(const DgnTextLabel& label,
+                                                               std::size_t n) {
+    TextShape& s = m_textShapes[n % m_textShapes.size()];
     const double t = label.rotation;
+    if (s.n == n && s.font == label.font && s.justification == label.justification &&
+        s.heightSize == label.heightSize && s.widthSize == label.widthSize && s.rotation == t)
+        return s;
+    s.n = n;
+    s.font = label.font;
+    s.justification = label.justification;
+    s.heightSize = label.heightSize;
+    s.widthSize = label.widthSize;
+    s.rotation = t;
+    const double f = m_settings.uorPerMetre * 0.001;
     const double H = 10.0 * label.heightSize;
     const double L =
         (static_cast<double>(0.992f) * static_cast<double>(n - 1) + static_cast<double>(0.661f)) *
@@ -344,13 +368,52 @@ bool DgnElementWriter::text(const Point3& at, const DgnTextLabel& label) {
     double u = 0, v = 0;
     justificationOffsets(label.justification, L, H, u, v);
     const double ct = std::cos(t), st = std::sin(t);
-    const double x0 = roundHalfAway(at.x - f * (u * ct - v * st));
-    const double y0 = roundHalfAway(at.y - f * (u * st + v * ct));
-    const double z = is3d ? roundHalfAway(at.z) : 0.0;
-    Range r; // all four corners of the text box
+    s.originX = f * (u * ct - v * st);
+    s.originY = f * (u * st + v * ct);
+    // The four corners of the text box from the origin; adding the origin keeps their
+    // order, so their least and greatest are the range's.
+    s.low[0] = s.low[1] = std::numeric_limits<double>::infinity();
+    s.high[0] = s.high[1] = -std::numeric_limits<double>::infinity();
     for (const double a : {0.0, L})
-        for (const double c : {0.0, H})
-            r.add(x0 + f * (a * ct - c * st), y0 + f * (a * st + c * ct), 0);
+        for (const double c : {0.0, H}) {
+            const double x = f * (a * ct - c * st), y = f * (a * st + c * ct);
+            s.low[0] = std::min(s.low[0], x);
+            s.high[0] = std::max(s.high[0], x);
+            s.low[1] = std::min(s.low[1], y);
+            s.high[1] = std::max(s.high[1], y);
+        }
+    Word* w = s.words.data();
+    s.fits = true;
+    *w++ = static_cast<Word>((label.font & 255) + 256 * (label.justification & 255));
+    s.fits &= putLong(w, label.widthSize * m_settings.uorPerMetre * 10.0 / 6.0);
+    s.fits &= putLong(w, label.heightSize * m_settings.uorPerMetre * 10.0 / 6.0);
+    if (m_settings.is3d) {
+        const Quaternion q = rotationQuaternion(t + std::numbers::pi / 2);
+        for (const double c : {q.w, q.x, q.y, q.z})
+            s.fits &= putLong(w, std::clamp(c * -2147483648.0, -2147483648.0, 2147483647.0));
+    } else {
+        s.fits &= putLong(w, normalizeAngle(t) * kDgnAngleUnitsPerRadian);
+    }
+    s.wordCount = static_cast<std::size_t>(w - s.words.data());
+    return s;
+}
+
+bool DgnElementWriter::text(const Point3& at, const DgnTextLabel& label) {
+    const bool is3d = m_settings.is3d;
+    const std::size_t n = label.characters.size();
+    if (n == 0 || n > 255)
+        return false;
+    // Texts in a row mostly share their label and length: what follows from them alone
+    // is kept from the text before.
+    const TextShape& s = textShape(label, n);
+    const double x0 = roundHalfAway(at.x - s.originX);
+    const double y0 = roundHalfAway(at.y - s.originY);
+    const double z = is3d ? roundHalfAway(at.z) : 0.0;
+    Range r;
+    r.low[0] = x0 + s.low[0];
+    r.high[0] = x0 + s.high[0];
+    r.low[1] = y0 + s.low[1];
+    r.high[1] = y0 + s.high[1];
     r.low[2] = z - 1000;
     r.high[2] = z + 1000;
     const int charWords = static_cast<int>((n + 1) / 2);
@@ -364,28 +427,24 @@ bool DgnElementWriter::text(const Point3& at, const DgnTextLabel& label) {
     h.level = symbology.level;
     Builder b;
     writeHeader(b, h, r);
-    b.word((label.font & 255) + 256 * (label.justification & 255));
-    b.longValue(label.widthSize * m_settings.uorPerMetre * 10.0 / 6.0);
-    b.longValue(label.heightSize * m_settings.uorPerMetre * 10.0 / 6.0);
-    if (is3d) {
-        const Quaternion q = rotationQuaternion(t + std::numbers::pi / 2);
-        for (const double c : {q.w, q.x, q.y, q.z})
-            b.longValue(std::clamp(c * -2147483648.0, -2147483648.0, 2147483647.0));
-    } else {
-        b.longValue(normalizeAngle(t) * kDgnAngleUnitsPerRadian);
-    }
-    b.longValue(x0);
-    b.longValue(y0);
+    // The words behind the header are written in place, as longValue writes them.
+    Word* w = b.extend(static_cast<std::size_t>(h.wordsToFollow + 2 - 18));
+    if (w == nullptr)
+        return false;
+    w = std::copy_n(s.words.data(), s.wordCount, w);
+    bool fits = s.fits;
+    fits &= putLong(w, x0);
+    fits &= putLong(w, y0);
     if (is3d)
-        b.longValue(z);
-    b.word(static_cast<int>(n));
+        fits &= putLong(w, z);
+    *w++ = static_cast<Word>(n);
     for (std::size_t i = 0; i < n; i += 2) {
         const auto lo = static_cast<unsigned char>(label.characters[i]);
         const auto hi =
             static_cast<unsigned char>(i + 1 < n ? label.characters[i + 1] : label.nextCharacter);
-        b.word(lo | (hi << 8));
+        *w++ = static_cast<Word>(lo | (hi << 8));
     }
-    if (!b.ok())
+    if (!fits || !b.ok())
         return false;
     m_out->append(b.words());
     m_counts->add(dgntype::Text);

@@ -14,6 +14,7 @@
 #include "cadconv/dgn_codec.h"
 #include "cadconv/dgn_element_counts.h"
 
+#include <array>
 #include <cstddef>
 #include <numbers>
 #include <span>
@@ -33,7 +34,9 @@ public:
     void append(std::span<const Word> words) {
         m_words.insert(m_words.end(), words.begin(), words.end());
     }
-    void reserve(std::size_t words) { m_words.reserve(words); }
+    // Room for `words` in all; a large room in huge pages, so that filling it costs a
+    // page fault per 2 MB rather than per 4 KB.
+    void reserve(std::size_t words);
     // Overwrites the words from index `at` (0-based); false, with nothing changed,
     // when they do not all lie inside the stream.
     bool overwrite(std::size_t at, std::span<const Word> words) {
@@ -121,7 +124,7 @@ public:
     bool text(const Point3& at, const DgnTextLabel& label);
 
     // Appends a placed cell (its header and members), counted as one cell.
-    void appendCell(const std::vector<Word>& header, const std::vector<std::vector<Word>>& members);
+    void appendCell(std::span<const Word> header, const std::vector<std::vector<Word>>& members);
 
     // Number of vertices a line string, shape or curve element can hold.
     std::size_t maxVertices() const;
@@ -133,6 +136,21 @@ private:
     DgnWriterSettings m_settings;
     DgnWordStream* m_out;
     DgnElementCounts* m_counts;
+    // What every text of one label and length shares: the offset of the origin from
+    // the point, the text box's corners around the origin (least and greatest) and the
+    // words between the header and the origin. A few are kept, by length.
+    struct TextShape {
+        std::size_t n = 0; // none yet
+        int font = 0, justification = 0;
+        double heightSize = 0, widthSize = 0, rotation = 0;
+        double originX = 0, originY = 0;
+        double low[2] = {0, 0}, high[2] = {0, 0};
+        std::array<Word, 13> words{};
+        std::size_t wordCount = 0;
+        bool fits = true;
+    };
+    const TextShape& textShape(const DgnTextLabel& label, std::size_t n);
+    std::array<TextShape, 8> m_textShapes{};
 };
 
 // The number of vertices of the written curve element for vertices i..k.

@@ -6,6 +6,7 @@
 // memory.
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <new>
 
@@ -40,5 +41,16 @@ template <class T> struct LargePageAllocator {
 
     template <class U> bool operator==(const LargePageAllocator<U>&) const noexcept { return true; }
 };
+
+// The same hint for a block that is already there (a vector's reserved room): the
+// whole 2 MB pages inside it are asked for as huge pages.
+inline void adviseHugePages(const void* block, std::size_t bytes) {
+    constexpr std::size_t kHugePage = std::size_t{2} << 20;
+    const auto from = reinterpret_cast<std::uintptr_t>(block);
+    const std::uintptr_t first = (from + kHugePage - 1) / kHugePage * kHugePage;
+    const std::uintptr_t end = (from + bytes) / kHugePage * kHugePage;
+    if (block != nullptr && end > first)
+        ::madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
+}
 
 } // namespace zov::cadconv

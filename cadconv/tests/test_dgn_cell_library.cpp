@@ -204,3 +204,27 @@ TEST(DgnCellLibrary, TextMemberTurnsWithCell) {
     EXPECT_EQ(r.elements[1].longAt(26), 1000);
     EXPECT_EQ(r.elements[1].word(31), 'X');
 }
+
+TEST(DgnCellLibrary, MemberTooLongForTheFileIsRefused) {
+    // A 2D line string grows by two words a vertex in a 3D file: placed whole it must
+    // still fit the 768-word element every reader holds; one that would not is named
+    // as damaged and the cell ends before it.
+    for (const std::size_t n : {120u, 124u, 125u, 127u}) {
+        SCOPED_TRACE(std::to_string(n) + " vertices");
+        test::LibraryBuilder lib(false);
+        lib.cell("ABC", 0, 0, 10, 10);
+        std::vector<std::pair<int, int>> vertices;
+        for (std::size_t i = 0; i < n; ++i)
+            vertices.emplace_back(static_cast<int>(i), static_cast<int>(i % 2));
+        lib.lineString(vertices);
+        const Placed r = place(lib, true, at1000());
+        const bool fits = 18 + 1 + 6 * n <= 768;
+        EXPECT_EQ(r.problem.empty(), fits) << r.problem;
+        ASSERT_EQ(r.elements.size(), fits ? 2u : 1u);
+        for (const DgnElement& e : r.elements)
+            EXPECT_LE(e.words.size(), 768u);
+        if (fits) {
+            EXPECT_EQ(r.elements[1].words.size(), 19 + 6 * n);
+        }
+    }
+}

@@ -214,3 +214,62 @@ TEST(DgnWriter, RefusesWhatCannotBeEncoded) {
     EXPECT_EQ(f.counts.count(3), 0);
     EXPECT_EQ(f.out.words().size(), 19u + 4 * f.writer.maxVertices());
 }
+
+TEST(DgnWriter, TextsInAnyOrderAreWrittenAsEachAlone) {
+    // The writer keeps what a label and a length give from one text to the next; texts
+    // of every mix of length (lengths 1, 9 and 17 share a place in what is kept),
+    // justification, rotation, size and font, in 2D and 3D, written one after another
+    // through one writer, a text that cannot be written among them, are word for word
+    // what a fresh writer writes of each.
+    const std::string characters = "12345678901234567";
+    struct Case {
+        std::size_t length;
+        int justification, font;
+        double rotation, size;
+    };
+    std::vector<Case> cases;
+    for (const std::size_t length : {1u, 2u, 9u, 17u})
+        for (const int justification : {2, 7, 12, 14})
+            for (const double rotation : {0.0, 3 * std::numbers::pi / 2, 0.3})
+                cases.push_back({length, justification, length % 2 ? 3 : 0, rotation,
+                                 justification == 7 ? 2.5 : 1.0});
+    for (const bool is3d : {false, true}) {
+        SCOPED_TRACE(is3d ? "3D" : "2D");
+        auto labelOf = [&](const Case& c) {
+            DgnTextLabel l;
+            l.characters = std::string_view(characters).substr(0, c.length);
+            l.font = c.font;
+            l.justification = c.justification;
+            l.rotation = c.rotation;
+            l.heightSize = c.size;
+            l.widthSize = c.size;
+            return l;
+        };
+        auto at = [](std::size_t i) {
+            return Point3{1000.0 * static_cast<double>(i) + 0.4, -500.0 * static_cast<double>(i),
+                          12.6};
+        };
+        std::vector<std::vector<Word>> alone;
+        for (std::size_t i = 0; i < cases.size(); ++i) {
+            Fixture f(is3d, 120);
+            ASSERT_TRUE(f.writer.text(at(i), labelOf(cases[i])));
+            alone.push_back(f.out.words());
+        }
+        Fixture f(is3d, 120);
+        std::vector<std::size_t> order;
+        for (std::size_t round = 0; round < 3; ++round)
+            for (std::size_t i = 0; i < cases.size(); ++i)
+                order.push_back((i * 7 + round * 5) % cases.size());
+        for (std::size_t k = 0; k < order.size(); ++k) {
+            const std::size_t i = order[k];
+            const std::size_t before = f.out.words().size();
+            if (k % 11 == 5) { // beyond the design plane: nothing written
+                EXPECT_FALSE(f.writer.text({1e12, 0, 0}, labelOf(cases[i])));
+            }
+            ASSERT_TRUE(f.writer.text(at(i), labelOf(cases[i])));
+            const std::vector<Word> written(f.out.words().begin() + static_cast<long>(before),
+                                            f.out.words().end());
+            EXPECT_EQ(written, alone[i]) << "text " << i << " as the " << k << "th";
+        }
+    }
+}
