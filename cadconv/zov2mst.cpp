@@ -16,6 +16,7 @@
 #include "cadconv/mst_code_table_file.h"
 #include "cadconv/mst_run.h"
 #include "cadconv/zov2mst_element_pass.h"
+#include "cadconv/zov2mst_point_texts.h"
 
 #include "complib/code_keys.h"
 #include "complib/export_frame.h"
@@ -36,6 +37,7 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <numbers>
 #include <unordered_map>
 
@@ -75,9 +77,9 @@ struct Run {
     std::vector<bool> used;
     DgnElementCounts counts;
     int unwritable = 0; // records left out for a missing or unrepresentable coordinate
-    // The record count of each point that passed the filter, in file order: the
-    // listing names the point-text pass's records by it, as the element pass does.
-    std::vector<int> pointLines;
+    // The point-text pass, fed as the element pass reads the catalogue (which is then
+    // read once): every point that passed the filter and has both coordinates.
+    std::unique_ptr<PointTexts> texts;
 };
 
 void orient(int orientation, double& x, double& y) {
@@ -191,13 +193,16 @@ PassRecords readRecords(Run& run, std::vector<PassText>& passTexts) {
     int count = 0;
     CodeSplits splits(run.table);
     // Reused from line to line: the catalogue is read without an allocation per record.
-    std::string textLine, number, pointCode, filterCode;
+    std::string textLine, number, pointCode, filterCode, origin;
     // A point line holds some 40 bytes or more: room for that many records is reserved
     // (up to a bound), so the records are not moved again and again as the vector grows.
     // Room beyond the records read is address space that is never touched.
     constexpr std::uint64_t kBytesPerRecord = 40, kReservedAtMost = std::uint64_t{1} << 22;
     records.reserve(static_cast<std::size_t>(std::clamp<std::uint64_t>(
         channelFileSize(kCatalogue) / kBytesPerRecord, 4096, kReservedAtMost)));
+    const bool labelled = run.texts && run.texts->any();
+    if (labelled)
+        run.texts->reserve(records.capacity());
     LineBlockReader lines(kCatalogue);
     for (;;) {
         std::string_view physical;
@@ -216,7 +221,12 @@ PassRecords readRecords(Run& run, std::vector<PassText>& passTexts) {
         PassText text;
         double rawX = 0, rawY = 0;
         if (code == 6) {
-            readPointPositionOfLine(physical, codeCursor, number, pointCode, r.p.x, r.p.y, r.p.z);
+            if (labelled && run.texts->writes(kOriginText))
+                readPointOfLine(physical, codeCursor, number, pointCode, r.p.x, r.p.y, r.p.z,
+                                origin);
+            else
+                readPointPositionOfLine(physical, codeCursor, number, pointCode, r.p.x, r.p.y,
+                                        r.p.z);
             std::int32_t reject = 0;
             filterCode = pointCode;
             _filter_(number, filterCode, reject);
@@ -268,18 +278,18 @@ PassRecords readRecords(Run& run, std::vector<PassText>& passTexts) {
             row = split.fallbackRow;
         }
         r.digit = r.isText ? 10 : digit;
-        if (r.digit == 7 && !directions) {
-            run.pointLines.push_back(count);
-            continue;
-        }
+        const double height = r.p.z;
         toDesignUnits(run, r.p, r.isText);
         if (r.digit != 7)
             ++count;
-        if (!r.isText)
-            run.pointLines.push_back(count);
         // A missing plane coordinate (an unreadable number such as nan reads as
-        // missing) or one beyond the 32-bit range is never drawn at a made-up place.
+        // missing) or one beyond the 32-bit range is never drawn at a made-up place,
+        // nor are the point's texts.
         const bool missing = _miss_real_(rawX) || _miss_real_(rawY);
+        if (labelled && !r.isText && !missing)
+            run.texts->add(r.p, height, count, number, pointCode, origin);
+        if (r.digit == 7 && !directions)
+            continue;
         if (missing || !roundsToLong(r.p.x) || !roundsToLong(r.p.y) || !roundsToLong(r.p.z)) {
             listing(missing ? msg::missingCoordinate(count) : msg::cannotWrite(count));
             ++run.unwritable;
@@ -298,94 +308,40 @@ PassRecords readRecords(Run& run, std::vector<PassText>& passTexts) {
     return records;
 }
 
-// The second pass: number, height, code and origin texts beside every point.
-void pointTexts(Run& run, DgnElementWriter& writer) {
-    struct Kind {
+// How the point-text pass writes each kind of text, from the parameters and the code
+// table's PKT, KOT, KOD and OPR rows.
+std::array<PointTextKind, 4> pointTextKinds(const Run& run) {
+    struct Entries {
         int row;
         int switchEntry, blanksEntry, justificationEntry;
     };
-    const Kind kinds[] = {{run.table.pktRow(), 96, 110, 106},
-                          {run.table.kotRow(), 98, 112, 108},
-                          {run.table.kodRow(), 97, 111, 107},
-                          {run.table.oprRow(), 99, 113, 109}};
-    const int decimals = par().digit(123);
+    const Entries entries[] = {{run.table.pktRow(), 96, 110, 106},
+                               {run.table.kotRow(), 98, 112, 108},
+                               {run.table.kodRow(), 97, 111, 107},
+                               {run.table.oprRow(), 99, 113, 109}};
     double rotation = par().text(116).starts_with("2") ? 3 * kPi / 2 : 0;
     if (par().text(209).starts_with("2"))
         rotation = 0;
-    rewindChannel(kCatalogue);
-    std::size_t seen = 0;
-    for (;;) {
-        std::string line;
-        int code = 0, status = 0;
-        _rdrec_(kCatalogue, line, code, status, 132);
-        if (status != kLineRead)
-            break;
-        if (code != 6)
+    std::array<PointTextKind, 4> kinds{};
+    for (std::size_t k = 0; k < 4; ++k) {
+        const Entries& e = entries[k];
+        PointTextKind& kind = kinds[k];
+        kind.on = e.row >= 0 && par().yes(e.switchEntry);
+        if (!kind.on)
             continue;
-        std::string number, pointCode, origin;
-        double x = 0, y = 0, z = 0;
-        int cursor = 1;
-        _rpkt_(line, cursor, number, pointCode, x, y, z, origin);
-        if (!_miss_real_(run.offsetX))
-            x += run.offsetX;
-        if (!_miss_real_(run.offsetY))
-            y += run.offsetY;
-        orient(run.orientation, x, y);
-        std::int32_t reject = 0;
-        std::string filterCode = pointCode;
-        _filter_(number, filterCode, reject);
-        if (reject != 0)
-            continue;
-        const int recordLine = seen < run.pointLines.size() ? run.pointLines[seen] : 0;
-        ++seen;
-        // The texts of a point without a height stand at height 0.
-        Point3 at{x, y, _miss_real_(z) ? 0.0 : z};
-        toDesignUnits(run, at, false);
-        for (std::size_t k = 0; k < 4; ++k) {
-            const Kind& kind = kinds[k];
-            if (kind.row < 0 || !par().yes(kind.switchEntry))
-                continue;
-            std::string text;
-            switch (k) {
-            case 0:
-                text = std::string(trimmed(number));
-                break;
-            case 1:
-                if (!_miss_real_(z))
-                    text = std::string(trimmed(formatF(z, 12, decimals)));
-                break;
-            case 2:
-                text = std::string(trimmed(pointCode));
-                break;
-            default:
-                text = std::string(trimmed(origin));
-                break;
-            }
-            if (text.empty() || text == "-")
-                continue;
-            const int blanks = std::clamp(par().integer(kind.blanksEntry), 0, 79);
-            text = std::string(static_cast<std::size_t>(blanks), ' ') + text;
-            if (text.size() > 80)
-                text.resize(80);
-            const MstCodeRow& row = run.table.row(kind.row);
-            std::size_t file = run.table.themeIndex(row.theme);
-            if (file >= run.streams.size())
-                file = 0;
-            writer.setOutput(run.streams[file]);
-            run.used[file] = true;
-            writer.symbology = {row.level, row.colour, row.weight, row.style};
-            writer.complexMember = false;
-            DgnTextLabel label;
-            label.characters = text;
-            label.font = row.font;
-            label.justification = par().integer(kind.justificationEntry);
-            label.heightSize = row.size1;
-            label.widthSize = row.size2;
-            label.rotation = rotation;
-            if (!writer.text(at, label))
-                listing(msg::cannotWrite(recordLine));
-        }
+        kind.blanks = static_cast<std::size_t>(std::clamp(par().integer(e.blanksEntry), 0, 79));
+        const MstCodeRow& row = run.table.row(e.row);
+        kind.file = run.table.themeIndex(row.theme);
+        if (kind.file >= run.streams.size())
+            kind.file = 0;
+        kind.symbology = {row.level, row.colour, row.weight, row.style};
+        kind.label.font = row.font;
+        kind.label.justification = par().integer(e.justificationEntry);
+        kind.label.heightSize = row.size1;
+        kind.label.widthSize = row.size2;
+        kind.label.rotation = rotation;
     }
+    return kinds;
 }
 
 bool openInput(int channel, std::string_view name, int kind, int mode) {
@@ -422,9 +378,9 @@ void takeSeedHeader(DgnReader& seed, DgnWordStream& seedCopy, Run& run) {
     seed.seek(1);
 }
 
-// The point-text pass, when the code table has a row for any of its texts; a text
-// switched on without its row is named.
-void writePointTexts(Run& run, const DgnWriterSettings& writerSettings) {
+// The point-text pass's texts behind the element pass's; a text switched on without its
+// row in the code table is named.
+void writePointTexts(Run& run) {
     listing("");
     struct Missing {
         int row, entry;
@@ -435,18 +391,11 @@ void writePointTexts(Run& run, const DgnWriterSettings& writerSettings) {
                                {run.table.kodRow(), 97, "Kode"},
                                {run.table.oprRow(), 99, "Opr"}};
     const std::string_view rowName[] = {"PKT", "KOT", "KOD", "OPR"};
-    bool anyRow = false;
-    for (std::size_t k = 0; k < 4; ++k) {
-        if (special[k].row >= 0)
-            anyRow = true;
-        else if (par().yes(special[k].entry))
+    for (std::size_t k = 0; k < 4; ++k)
+        if (special[k].row < 0 && par().yes(special[k].entry))
             listing(std::string(special[k].name) + "-tekster konverteres ikke, da " +
                     std::string(rowName[k]) + std::string(" ikke er anført i kodetabel!"_cp));
-    }
-    if (anyRow) {
-        DgnElementWriter writer(writerSettings, run.streams[0], run.counts);
-        pointTexts(run, writer);
-    }
+    run.texts->finish(run.streams, run.used, run.counts, [](const std::string& l) { listing(l); });
 }
 
 void listOverview(const Run& run) {
@@ -565,11 +514,17 @@ void convert(std::int32_t filterSwitch, std::string_view folder, Run& run, std::
     settings.vertexSymbols = trimmed(par().text(216)) == "JA";
     settings.symbolCentred = par().text(125).starts_with("2");
 
+    run.texts = std::make_unique<PointTexts>(pointTextKinds(run), par().digit(123), settings.writer,
+                                             run.streams.size());
     std::vector<PassText> texts;
     const PassRecords records = readRecords(run, texts);
-    // The first file gets some words per record beforehand, so that it is not copied
-    // again and again as it grows.
-    run.streams[0].reserve(run.streams[0].words().size() + 8 * records.size());
+    // The point texts are written on helper threads while the element pass runs.
+    run.texts->start();
+    // The files get some words per record and the words of their point texts beforehand,
+    // so that they are not copied again and again as they grow.
+    for (std::size_t k = 0; k < run.streams.size(); ++k)
+        run.streams[k].reserve(run.streams[k].words().size() + (k == 0 ? 8 * records.size() : 0) +
+                               run.texts->words(k));
     std::vector<DgnWordStream*> outputs;
     for (auto& s : run.streams)
         outputs.push_back(&s);
@@ -577,7 +532,7 @@ void convert(std::int32_t filterSwitch, std::string_view folder, Run& run, std::
                             [](const std::string& l) { listing(l); });
     pass.run(records, texts);
 
-    writePointTexts(run, settings.writer);
+    writePointTexts(run);
 
     listOverview(run);
     saveDesignFiles(run);

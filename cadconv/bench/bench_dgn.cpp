@@ -2,8 +2,9 @@
 // a 50 MB design file to a catalogue, both through the exports (ZOV2MST and
 // MST2ZOV, files and listing included) and through the core passes alone, each
 // beside a bare write or read of the same bytes, so the numbers show what the
-// conversion costs over the I/O itself; the export of 100,000 points (lines and
-// texts) reports its `floor_ratio` against the floor the DXF benchmark uses.
+// conversion costs over the I/O itself; the export of 100,000 points (lines, texts,
+// and every point's number and height as texts) reports its `floor_ratio` against
+// the floor the DXF benchmark uses.
 // ZOV_BENCH_DGN_MB sets the size of the large design file (default 50).
 #include "bench/bench_project.h"
 #include "cadconv/dgn_element_decoder.h"
@@ -14,6 +15,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -198,6 +200,9 @@ const std::filesystem::path& project() {
         std::ofstream kod(d / "bench.kod", std::ios::binary);
         kod << "SKL P  -        0  3   0 0  0   0 -         1.00    1.00 -                   -\r\n";
         kod << "TXT P  -        0  4   1 0  0   1 -         1.00    1.00 -                   -\r\n";
+        // Every point gets its number and its height as texts.
+        kod << "PKT P  -        0  5   2 0  0   1 -         1.00    1.00 -                   -\r\n";
+        kod << "KOT P  -        0  6   3 0  0   1 -         1.00    1.00 -                   -\r\n";
         // Lines of 50 points and a text after each; coordinates that fit the design
         // plane at 1000 UOR per metre.
         std::ofstream pkt(d / "bench.pkt", std::ios::binary);
@@ -268,14 +273,16 @@ void BM_BareWriteOfTheExportsBytes(benchmark::State& state) {
 BENCHMARK(BM_BareWriteOfTheExportsBytes)->Unit(benchmark::kMillisecond);
 
 // A program run to its end, in microseconds of wall time; -1 when it could not run.
-double runProgram(const std::vector<std::string>& argv) {
+// `output` names the file the program's standard output goes to (/dev/null unless given).
+double runProgram(const std::vector<std::string>& argv, const std::string& output = "/dev/null") {
     std::vector<char*> args;
     for (const std::string& a : argv)
         args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     const auto start = std::chrono::steady_clock::now();
     pid_t pid = 0;
@@ -288,9 +295,10 @@ double runProgram(const std::vector<std::string>& argv) {
         .count();
 }
 
-// ZOV2MST as the host runs it, a process from start to end, beside the floor of the
-// DXF benchmark's kind: a process that writes the same output bytes (cp of the
-// design file). `whole_ratio` is the run's time over the copy's.
+// ZOV2MST as the host runs it, a process from start to end (100,000 points with their
+// number and height texts), beside a process that writes the same output bytes: `cat`
+// of the design file into a file. The two run in turn, five times; `whole_ratio` is the
+// median of the five pairs' ratios.
 void BM_Zov2MstWholeRun100kPoints(benchmark::State& state) {
     const std::filesystem::path bin =
         std::filesystem::canonical("/proc/self/exe").parent_path().parent_path();
@@ -316,23 +324,31 @@ void BM_Zov2MstWholeRun100kPoints(benchmark::State& state) {
                                        "0",
                                        "0",
                                        "-"};
-    const std::vector<std::string> copy{"/bin/cp", (d / "bench.dgn").string(),
-                                        (d / "kopi.dgn").string()};
-    double runs = 0, copies = 0;
+    const std::vector<std::string> copy{"/bin/cat", (d / "bench.dgn").string()};
+    const std::string copied = (d / "kopi.dgn").string();
+    std::vector<double> ratios, runs, copies;
     for (auto _ : state) {
-        const double r = runProgram(run), c = runProgram(copy);
-        if (r < 0 || c < 0) {
+        const double r = runProgram(run), c = runProgram(copy, copied);
+        if (r < 0 || c <= 0) {
             state.SkipWithError("the run or the copy failed");
             return;
         }
-        runs += r;
-        copies += c;
+        runs.push_back(r);
+        copies.push_back(c);
+        ratios.push_back(r / c);
     }
-    state.counters["run_ms"] = runs / 1000.0 / static_cast<double>(state.iterations());
-    state.counters["copy_ms"] = copies / 1000.0 / static_cast<double>(state.iterations());
-    state.counters["whole_ratio"] = copies > 0 ? runs / copies : 0;
+    auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v.empty() ? 0.0 : v[v.size() / 2];
+    };
+    state.counters["run_ms"] = median(runs) / 1000.0;
+    state.counters["copy_ms"] = median(copies) / 1000.0;
+    state.counters["whole_ratio"] = median(ratios);
 }
-BENCHMARK(BM_Zov2MstWholeRun100kPoints)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Zov2MstWholeRun100kPoints)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(5);
 
 void BM_Mst2ZovExportLargeFile(benchmark::State& state) {
     const auto& d = project();

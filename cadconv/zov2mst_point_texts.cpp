@@ -1,0 +1,171 @@
+// The point-text pass of ZOV2MST (see zov2mst_point_texts.h).
+#include "cadconv/zov2mst_point_texts.h"
+
+#include "cadconv/dgn_code_table.h"
+#include "cadconv/dgn_messages.h"
+#include "complib/fortran_format.h"
+#include "complib/missing_values.h"
+
+#include <algorithm>
+
+namespace zov::cadconv {
+
+namespace {
+
+// Below this many labels a stretch is not worth a thread of its own.
+constexpr std::size_t kLabelsPerStretch = 16384;
+constexpr std::size_t kMostHelpers = 4;
+// The words of a point text of a few characters.
+constexpr std::size_t kWordsPerText = 36;
+
+} // namespace
+
+PointTexts::PointTexts(const std::array<PointTextKind, 4>& kinds, int heightDecimals,
+                       const DgnWriterSettings& settings, std::size_t files)
+    : m_kinds(kinds), m_decimals(heightDecimals), m_settings(settings), m_files(files) {}
+
+PointTexts::~PointTexts() {
+    join();
+}
+
+bool PointTexts::any() const {
+    return std::any_of(m_kinds.begin(), m_kinds.end(), [](const auto& k) { return k.on; });
+}
+
+void PointTexts::reserve(std::size_t points) {
+    m_labels.reserve(points);
+    m_texts.reserve(16 * points);
+}
+
+void PointTexts::add(const Point3& at, double height, int line, std::string_view number,
+                     std::string_view code, std::string_view origin) {
+    Label l;
+    l.at = at;
+    l.height = height;
+    l.line = line;
+    l.first = static_cast<std::uint32_t>(m_texts.size());
+    const std::string_view parts[] = {number, code, origin};
+    const PointTextKindIndex kinds[] = {kNumberText, kCodeText, kOriginText};
+    std::uint8_t* lengths[] = {&l.numberLength, &l.codeLength, &l.originLength};
+    // Only the fields the pass writes are kept, as read (the readers cut each to 12
+    // characters at most); the helpers trim them.
+    for (std::size_t k = 0; k < 3; ++k) {
+        if (!m_kinds[kinds[k]].on)
+            continue;
+        const std::string_view part = parts[k].substr(0, 255);
+        *lengths[k] = static_cast<std::uint8_t>(part.size());
+        m_texts.append(part);
+    }
+    m_labels.push_back(l);
+}
+
+std::size_t PointTexts::words(std::size_t file) const {
+    std::size_t n = 0;
+    for (const PointTextKind& kind : m_kinds)
+        if (kind.on && kind.file == file)
+            n += kWordsPerText * m_labels.size();
+    return n;
+}
+
+void PointTexts::start() {
+    const std::size_t cores = std::thread::hardware_concurrency();
+    const std::size_t helpers = std::min({m_labels.size() / kLabelsPerStretch, kMostHelpers,
+                                          cores > 1 ? cores - 1 : std::size_t{0}});
+    if (helpers < 2 || !m_stretches.empty())
+        return;
+    m_stretches.resize(helpers);
+    for (std::size_t k = 0; k < helpers; ++k) {
+        m_stretches[k].from = m_labels.size() * k / helpers;
+        m_stretches[k].to = m_labels.size() * (k + 1) / helpers;
+    }
+    for (Stretch& s : m_stretches)
+        m_helpers.emplace_back([this, &s] { write(s); });
+}
+
+void PointTexts::join() {
+    for (std::thread& t : m_helpers)
+        if (t.joinable())
+            t.join();
+    m_helpers.clear();
+}
+
+void PointTexts::finish(std::vector<DgnWordStream>& streams, std::vector<bool>& used,
+                        DgnElementCounts& counts,
+                        const std::function<void(const std::string&)>& listing) {
+    join();
+    if (m_stretches.empty()) {
+        m_stretches.resize(1);
+        m_stretches[0].to = m_labels.size();
+        write(m_stretches[0]);
+    }
+    for (const Stretch& s : m_stretches)
+        if (s.failure)
+            std::rethrow_exception(s.failure);
+    for (const Stretch& s : m_stretches) {
+        for (std::size_t k = 0; k < s.streams.size() && k < streams.size(); ++k) {
+            if (!s.used[k])
+                continue;
+            streams[k].append(s.streams[k].words());
+            used[k] = true;
+        }
+        for (int type = 1; type <= 48; ++type)
+            for (int n = s.counts.count(type); n > 0; --n)
+                counts.add(type);
+        for (const std::string& l : s.lines)
+            listing(l);
+    }
+    m_stretches.clear();
+}
+
+// Runs on a helper thread: nothing of the run's state is touched, only the labels, the
+// kinds and the stretch's own files.
+void PointTexts::write(Stretch& stretch) const {
+    try {
+        stretch.streams.resize(m_files);
+        stretch.used.assign(m_files, false);
+        const std::size_t points = stretch.to - stretch.from;
+        for (std::size_t k = 0; k < m_files; ++k)
+            stretch.streams[k].reserve(words(k) / std::max<std::size_t>(m_labels.size(), 1) *
+                                       points);
+        DgnElementWriter writer(m_settings, stretch.streams[0], stretch.counts);
+        const std::string_view all(m_texts);
+        std::string text;
+        char height[12];
+        for (std::size_t i = stretch.from; i < stretch.to; ++i) {
+            const Label& point = m_labels[i];
+            const std::size_t codeAt = point.first + point.numberLength;
+            const std::size_t originAt = codeAt + point.codeLength;
+            std::string_view heightText;
+            if (m_kinds[kHeightText].on && !complib::_miss_real_(point.height)) {
+                complib::formatFTo(height, 12, point.height, m_decimals);
+                heightText = trimmed(std::string_view(height, 12));
+            }
+            const std::string_view values[] = {trimmed(all.substr(point.first, point.numberLength)),
+                                               heightText,
+                                               trimmed(all.substr(codeAt, point.codeLength)),
+                                               trimmed(all.substr(originAt, point.originLength))};
+            for (std::size_t k = 0; k < 4; ++k) {
+                const PointTextKind& kind = m_kinds[k];
+                if (!kind.on || values[k].empty() || values[k] == "-")
+                    continue;
+                text.assign(kind.blanks, ' ');
+                text.append(values[k]);
+                if (text.size() > 80)
+                    text.resize(80);
+                const std::size_t file = kind.file < m_files ? kind.file : 0;
+                writer.setOutput(stretch.streams[file]);
+                stretch.used[file] = true;
+                writer.symbology = kind.symbology;
+                writer.complexMember = false;
+                DgnTextLabel label = kind.label;
+                label.characters = text;
+                if (!writer.text(point.at, label))
+                    stretch.lines.push_back(msg::cannotWrite(point.line));
+            }
+        }
+    } catch (...) {
+        stretch.failure = std::current_exception();
+    }
+}
+
+} // namespace zov::cadconv
