@@ -191,8 +191,11 @@ void writeFailed(Channel& channel, const std::string& reason) {
 // their data with them (STX, ETX, ESC), and a raw-data file (kind 6) may even hold a
 // stray NUL in its header, so there it takes a few.
 bool holdsBinary(const Channel& channel, std::string_view line) {
-    const auto nuls = std::count(line.begin(), line.end(), '\0');
-    return nuls >= (channel.kind == kKindRawData ? 4 : 1);
+    // A text file's lines are looked through for a NUL with memchr: every line of a
+    // catalogue passes here.
+    if (channel.kind != kKindRawData)
+        return !line.empty() && std::memchr(line.data(), '\0', line.size()) != nullptr;
+    return std::count(line.begin(), line.end(), '\0') >= 4;
 }
 
 // A catalogue whose last line the end of the file cut inside a number (no line end after
