@@ -14,7 +14,7 @@ namespace {
 
 // Below this many labels a stretch is not worth a thread of its own.
 constexpr std::size_t kLabelsPerStretch = 16384;
-constexpr std::size_t kMostHelpers = 4;
+constexpr std::size_t kMostHelpers = 6;
 // The words of a point text of a few characters.
 constexpr std::size_t kWordsPerText = 36;
 
@@ -34,29 +34,36 @@ bool PointTexts::any() const {
 
 void PointTexts::reserve(std::size_t points) {
     m_labels.reserve(points);
-    m_texts.reserve(16 * points);
 }
+
+namespace {
+
+// `text` cut or blank-padded to the field, as the point reader gives it.
+template <std::size_t N> void keep(std::array<char, N>& field, std::string_view text) {
+    const std::size_t n = std::min(N, text.size());
+    std::copy_n(text.data(), n, field.data());
+    std::fill(field.begin() + static_cast<std::ptrdiff_t>(n), field.end(), ' ');
+}
+
+template <std::size_t N> std::string_view view(const std::array<char, N>& field) {
+    return trimmed(std::string_view(field.data(), N));
+}
+
+} // namespace
 
 void PointTexts::add(const Point3& at, double height, int line, std::string_view number,
                      std::string_view code, std::string_view origin) {
-    Label l;
+    Label& l = m_labels.emplace_back();
     l.at = at;
     l.height = height;
     l.line = line;
-    l.first = static_cast<std::uint32_t>(m_texts.size());
-    const std::string_view parts[] = {number, code, origin};
-    const PointTextKindIndex kinds[] = {kNumberText, kCodeText, kOriginText};
-    std::uint8_t* lengths[] = {&l.numberLength, &l.codeLength, &l.originLength};
-    // Only the fields the pass writes are kept, as read (the readers cut each to 12
-    // characters at most); the helpers trim them.
-    for (std::size_t k = 0; k < 3; ++k) {
-        if (!m_kinds[kinds[k]].on)
-            continue;
-        const std::string_view part = parts[k].substr(0, 255);
-        *lengths[k] = static_cast<std::uint8_t>(part.size());
-        m_texts.append(part);
-    }
-    m_labels.push_back(l);
+    // Only the fields the pass writes are kept.
+    if (m_kinds[kNumberText].on)
+        keep(l.number, number);
+    if (m_kinds[kCodeText].on)
+        keep(l.code, code);
+    if (m_kinds[kOriginText].on)
+        keep(l.origin, origin);
 }
 
 std::size_t PointTexts::words(std::size_t file) const {
@@ -128,22 +135,17 @@ void PointTexts::write(Stretch& stretch) const {
             stretch.streams[k].reserve(words(k) / std::max<std::size_t>(m_labels.size(), 1) *
                                        points);
         DgnElementWriter writer(m_settings, stretch.streams[0], stretch.counts);
-        const std::string_view all(m_texts);
         std::string text;
         char height[12];
         for (std::size_t i = stretch.from; i < stretch.to; ++i) {
             const Label& point = m_labels[i];
-            const std::size_t codeAt = point.first + point.numberLength;
-            const std::size_t originAt = codeAt + point.codeLength;
             std::string_view heightText;
             if (m_kinds[kHeightText].on && !complib::_miss_real_(point.height)) {
                 complib::formatFTo(height, 12, point.height, m_decimals);
                 heightText = trimmed(std::string_view(height, 12));
             }
-            const std::string_view values[] = {trimmed(all.substr(point.first, point.numberLength)),
-                                               heightText,
-                                               trimmed(all.substr(codeAt, point.codeLength)),
-                                               trimmed(all.substr(originAt, point.originLength))};
+            const std::string_view values[] = {view(point.number), heightText, view(point.code),
+                                               view(point.origin)};
             for (std::size_t k = 0; k < 4; ++k) {
                 const PointTextKind& kind = m_kinds[k];
                 if (!kind.on || values[k].empty() || values[k] == "-")

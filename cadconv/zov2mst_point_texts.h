@@ -66,12 +66,15 @@ public:
                 DgnElementCounts& counts, const std::function<void(const std::string&)>& listing);
 
 private:
+    // A point's fields as read are blank-padded to the readers' widths; the helpers trim
+    // them.
     struct Label {
         Point3 at; // design units; a point without a height at 0 m
         double height = 0;
         int line = 0;
-        std::uint32_t first = 0; // its number, code and origin as read, in m_texts from here
-        std::uint8_t numberLength = 0, codeLength = 0, originLength = 0;
+        std::array<char, 12> number;
+        std::array<char, 10> code;
+        std::array<char, 12> origin;
     };
     // What one stretch of labels writes, for each file, and the listing lines it gives.
     struct Stretch {
@@ -90,7 +93,6 @@ private:
     DgnWriterSettings m_settings;
     std::size_t m_files = 1;
     std::vector<Label> m_labels;
-    std::string m_texts;
     std::vector<Stretch> m_stretches;
     std::vector<std::thread> m_helpers;
 };
