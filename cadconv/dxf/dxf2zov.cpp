@@ -146,6 +146,15 @@ void Converter::convert(const DxfEntity& e) {
         ++m_skipped[type + std::string(texts::kWithoutPoint)];
         return;
     }
+    // An entity whose first point lies on an axis (X or Y below 0.00001 after the divisor
+    // and the turn) is passed over and takes no number; it is counted and named.
+    {
+        const Plane first = place(type == "LWPOLYLINE" ? e.vertices.front() : e.points[0]);
+        if (std::fabs(first.x) < 0.00001 || std::fabs(first.y) < 0.00001) {
+            ++m_skipped[type + std::string(texts::kOnAnAxis)];
+            return;
+        }
+    }
     {
         std::string layer = e.layer.substr(0, std::min<std::size_t>(e.layer.size(), 10));
         _stgbln_(layer);

@@ -42,6 +42,7 @@ inline const std::string_view kSkippedEntities = " entiteter ikke konverteret: "
 inline const std::string_view kEmptyFile = " er tom - intet er skrevet !"_cp;
 inline const std::string_view kNoEntities = " har ingen ENTITIES-sektion - intet er skrevet !"_cp;
 inline const std::string_view kWithoutPoint = " (uden punkt)"_cp;
+inline const std::string_view kOnAnAxis = " (i X=0 eller Y=0)"_cp;
 inline const std::string_view kWithoutCoordinate =
     " poster uden koordinat (mangler eller ulæselig) er ikke konverteret"_cp;
 inline const std::string_view kStoppedAt = "Læsningen stopper i linie "_cp;

@@ -1,7 +1,8 @@
 // dxf2zov end to end through the host, on drawings that ezdxf writes. Guards: each
 // entity gives the records and geometry digits the export draws again (POINT 0, LINE
 // 1 9, POLYLINE 1 1 8 or 1 1 9, 3DFACE 1 1 1 8, LWPOLYLINE like POLYLINE, TEXT a text
-// record), HATCH and other entities are passed over, real zeros are kept, a round trip
+// record), HATCH and other entities are passed over, and so, named, is an entity whose
+// first point lies at X = 0 or Y = 0 (heights of 0 are kept), a round trip
 // through zov2dxf gives the same objects, and bad files leave the catalogue untouched.
 
 #include "dxf_host_fixture.h"
@@ -89,7 +90,6 @@ std::vector<Record> expectedRecords(bool lightweight) {
         r.push_back({"6", "GRAS1", 40, 30, -999.999, ""});
         r.push_back({"6", "GRAS8", 40, 40, -999.999, ""});
     }
-    r.push_back({"6", "NUL0", 0, 0, 0, ""});
     return r;
 }
 
@@ -102,10 +102,14 @@ TEST_F(Dxf2Zov, EzdxfDrawingsOfEveryRelease) {
         const RunResult r = dxf2zov(1, 0, "ind.dxf", "ud.pkt");
         ASSERT_EQ(r.exitCode, 0) << r.err;
         const bool lightweight = version != "R12";
-        // Running numbers: the text uses one, the circle three; the hatch none.
-        EXPECT_EQ(r.out, lightweight ? "MSG:     21 poster konverteret ...\n"
-                                     : "MSG:     18 poster konverteret ...\n");
-        EXPECT_EQ(r.err, lightweight ? "ERR:      1 entiteter ikke konverteret: HATCH\n" : "");
+        // Running numbers: the text uses one, the circle three; the hatch and the point
+        // at 0,0 none.
+        EXPECT_EQ(r.out, lightweight ? "MSG:     20 poster konverteret ...\n"
+                                     : "MSG:     17 poster konverteret ...\n");
+        const std::string atZero =
+            "ERR:      1 entiteter ikke konverteret: POINT (i X=0 eller Y=0)\n";
+        EXPECT_EQ(r.err, lightweight ? "ERR:      1 entiteter ikke konverteret: HATCH\n" + atZero
+                                     : atZero);
         const std::string catalogue = readFile(project / "ud.pkt");
         EXPECT_EQ(records(catalogue), expectedRecords(lightweight)) << catalogue;
         // Point numbers run on, the text's number left out.
@@ -116,7 +120,7 @@ TEST_F(Dxf2Zov, EzdxfDrawingsOfEveryRelease) {
                 numbers.push_back(line.substr(3, line.find(' ', 3) - 3));
         ASSERT_FALSE(numbers.empty());
         EXPECT_EQ(numbers.front(), "1");
-        EXPECT_EQ(numbers.back(), lightweight ? "21" : "18");
+        EXPECT_EQ(numbers.back(), lightweight ? "20" : "17");
     }
 }
 
@@ -128,6 +132,69 @@ TEST_F(Dxf2Zov, DivisorAndTurn) {
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(records(readFile(project / "ud.pkt")),
               (std::vector<Record>{{"6", "SKEL0", 100, -250, 5, ""}}));
+}
+
+TEST_F(Dxf2Zov, EntitiesOnAnAxisArePassedOverAndNamed) {
+    // Every kind of entity whose first point lies at X = 0 or Y = 0, after the divisor
+    // and the quarter turn, is passed over: it takes no running number, and the run names
+    // how many of each kind. One a hundred-thousandth off the axis is kept; so are the
+    // points after the first.
+    struct Case {
+        const char* entity; // the groups after the 0 group, the first point's X and Y as {X} {Y}
+        const char* type;
+        int records; // running numbers the entity uses when kept
+    };
+    const Case cases[] = {
+        {"POINT\n  8\nA\n 10\n{X}\n 20\n{Y}\n 30\n0\n", "POINT", 1},
+        {"INSERT\n  8\nA\n  2\nB\n 10\n{X}\n 20\n{Y}\n", "INSERT", 1},
+        {"LINE\n  8\nA\n 10\n{X}\n 20\n{Y}\n 11\n7\n 21\n8\n", "LINE", 2},
+        {"3DFACE\n  8\nA\n 10\n{X}\n 20\n{Y}\n 11\n7\n 21\n8\n 12\n9\n 22\n9\n"
+         " 13\n7\n 23\n9\n",
+         "3DFACE", 4},
+        {"TEXT\n  8\nA\n 10\n{X}\n 20\n{Y}\n 40\n1\n  1\nT\n", "TEXT", 1},
+        {"CIRCLE\n  8\nA\n 10\n{X}\n 20\n{Y}\n 40\n2\n", "CIRCLE", 3},
+        {"LWPOLYLINE\n  8\nA\n 90\n2\n 10\n{X}\n 20\n{Y}\n 10\n7\n 20\n8\n", "LWPOLYLINE", 2},
+    };
+    struct Place {
+        const char *x, *y;
+        int divisor, turn;
+        bool kept;
+    };
+    const Place places[] = {{"0", "5", 1, 0, false},           {"5", "0", 1, 0, false},
+                            {"-0.000009", "5", 1, 0, false},   {"0.00001", "5", 1, 0, true},
+                            {"0.009", "5000", 1000, 0, false}, {"0.01", "5000", 1000, 0, true},
+                            {"5", "0", 1, 1, false},           {"3", "4", 1, 1, true}};
+    auto put = [](std::string text, const Place& p) {
+        text.replace(text.find("{X}"), 3, p.x);
+        text.replace(text.find("{Y}"), 3, p.y);
+        return text;
+    };
+    for (const Case& c : cases)
+        for (const Place& p : places) {
+            SCOPED_TRACE(std::string(c.type) + " at " + p.x + ", " + p.y + " divisor " +
+                         std::to_string(p.divisor) + " turn " + std::to_string(p.turn));
+            // A point before and after, so the numbers show what the entity took.
+            writeFile(project / "ind.dxf",
+                      "  0\nSECTION\n  2\nENTITIES\n  0\nPOINT\n  8\nF\n 10\n7000\n 20\n8000\n"
+                      "  0\n" +
+                          put(c.entity, p) +
+                          "  0\nPOINT\n  8\nE\n 10\n9000\n 20\n9000\n  0\nENDSEC\n  0\nEOF\n");
+            const RunResult r = dxf2zov(p.divisor, p.turn, "ind.dxf", "ud.pkt");
+            ASSERT_EQ(r.exitCode, 0) << r.err;
+            const int numbers = 2 + (p.kept ? c.records : 0);
+            char message[64];
+            std::snprintf(message, sizeof message, "MSG: %6d poster konverteret ...\n", numbers);
+            EXPECT_EQ(r.out, message);
+            EXPECT_EQ(r.err, p.kept ? std::string()
+                                    : "ERR:      1 entiteter ikke konverteret: " +
+                                          std::string(c.type) + " (i X=0 eller Y=0)\n");
+            const std::vector<Record> got = records(readFile(project / "ud.pkt"));
+            ASSERT_FALSE(got.empty());
+            EXPECT_EQ(got.back().code, "E0");
+            if (!p.kept) {
+                EXPECT_EQ(got.size(), 2u);
+            }
+        }
 }
 
 TEST_F(Dxf2Zov, RoundTripGivesTheSameObjects) {
@@ -161,7 +228,8 @@ TEST_F(Dxf2Zov, RoundTripGivesTheSameObjects) {
         " 6 7 BRO9 120.0 200.0 -999.999\r\n";
     // A DXF arc runs counterclockwise and a circle has no points of its own: the
     // catalogue's arcs run that way, and a turned circle's points are the turned
-    // drawing's leftmost, top and rightmost.
+    // drawing's leftmost, top and rightmost. The point at X = 0 is drawn, and passed over
+    // and named on the way back.
     for (const std::string* catalogue : {&withHeights, &withoutHeights})
         for (int turn : {0, 1}) {
             SCOPED_TRACE(turn);
@@ -173,12 +241,17 @@ TEST_F(Dxf2Zov, RoundTripGivesTheSameObjects) {
                 expected[13].x = 310, expected[13].y = 300;
                 expected[14].x = 300, expected[14].y = 290;
             }
+            std::erase_if(expected, [](const Record& r) { return r.x == 0; });
             const RunResult out =
                 zov2dxf(1000, turn, 0, "ind.pkt", "ud.dxf", "qyv.kod", "level.tab");
             ASSERT_EQ(out.exitCode, 0) << out.err;
             const RunResult back = dxf2zov(1000, turn, "ud.dxf", "tilbage.pkt");
             ASSERT_EQ(back.exitCode, 0) << back.err;
             EXPECT_EQ(records(readFile(project / "tilbage.pkt")), expected);
+            EXPECT_EQ(back.err, catalogue == &withHeights
+                                    ? "ERR:      1 entiteter ikke konverteret: VERTEX (i X=0 "
+                                      "eller Y=0)\n"
+                                    : "");
         }
 }
 
@@ -289,7 +362,7 @@ TEST_F(Dxf2Zov, SecondEntitiesSectionIsRead) {
     writeFile(project / "ind.dxf", bytes);
     const RunResult r = dxf2zov(1, 0, "ind.dxf", "ud.pkt");
     ASSERT_EQ(r.exitCode, 0);
-    EXPECT_EQ(r.out, "MSG:     22 poster konverteret ...\n");
+    EXPECT_EQ(r.out, "MSG:     21 poster konverteret ...\n");
     std::vector<Record> expected = expectedRecords(true);
     expected.push_back({"6", "ANDEN0", 3, 4, 5, ""});
     EXPECT_EQ(records(readFile(project / "ud.pkt")), expected);
@@ -336,7 +409,7 @@ doc = ezdxf.new("R2000")
 msp = doc.modelspace()
 with open(sys.argv[2], "w", encoding="cp1252") as plain:
     for i, t in enumerate(texts):
-        e = msp.add_text(t, dxfattribs={"layer": "TXT", "insert": (i, i)})
+        e = msp.add_text(t, dxfattribs={"layer": "TXT", "insert": (i + 1, i + 1)})
         plain.write(e.plain_text() + "\n")
 doc.saveas(sys.argv[1])
 )";
