@@ -355,4 +355,22 @@ void _rdrtas_(std::string_view line, double& value, int& cursor, int& status) {
     cursor = columnOf(i);
 }
 
+bool hasDecimalCommas(std::string_view line) {
+    const auto first = line.find_first_not_of(" \t");
+    if (first == std::string_view::npos)
+        return false;
+    const auto last = line.find_last_not_of(" \t");
+    if (line.substr(first, last - first + 1).find_first_of(" \t") == std::string_view::npos)
+        return false;
+    bool comma = false;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        if (line[i] != ',')
+            continue;
+        if (i == 0 || i + 1 == line.size() || !isDigit(line[i - 1]) || !isDigit(line[i + 1]))
+            return false;
+        comma = true;
+    }
+    return comma;
+}
+
 } // namespace zov::complib

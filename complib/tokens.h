@@ -40,4 +40,10 @@ void _rditas_(std::string_view line, std::int32_t& value, int& cursor, int& stat
 // no exponent); −999.999 when absent or not a number. 1e−13 is added to the magnitude.
 void _rdrtas_(std::string_view line, double& value, int& cursor, int& status);
 
+// Whether the commas of a line are decimal commas, which the readers above would take
+// for separators: the line parts its tokens by blanks or tabs, and every comma in it
+// stands between two digits ("6223944,216"). A line whose commas part its fields
+// ("12,FS,1000.12") has none.
+bool hasDecimalCommas(std::string_view line);
+
 } // namespace zov::complib

@@ -51,34 +51,8 @@ std::vector<Token> tokensOf(std::string_view line) {
     return tokens;
 }
 
-namespace {
-
-bool digit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-} // namespace
-
-bool hasDecimalCommas(std::string_view line) {
-    const auto first = line.find_first_not_of(" \t");
-    if (first == std::string_view::npos)
-        return false;
-    const auto last = line.find_last_not_of(" \t");
-    if (line.substr(first, last - first + 1).find_first_of(" \t") == std::string_view::npos)
-        return false;
-    bool comma = false;
-    for (std::size_t i = 0; i < line.size(); ++i) {
-        if (line[i] != ',')
-            continue;
-        if (i == 0 || i + 1 == line.size() || !digit(line[i - 1]) || !digit(line[i + 1]))
-            return false;
-        comma = true;
-    }
-    return comma;
-}
-
 bool inDecimalNumber(std::string_view line, int column, std::size_t length) {
-    if (column < 1 || !hasDecimalCommas(line))
+    if (column < 1 || !complib::hasDecimalCommas(line))
         return false;
     const auto start = static_cast<std::size_t>(column - 1);
     const std::size_t end = start + length;
@@ -301,7 +275,7 @@ bool FreeFormatImport::recordLine(std::string_view line, std::string_view wide) 
     std::string number, pointCode, text;
     // Records read field by field lose what a decimal comma cuts off.
     const bool readsValues = (code >= 2 && code <= 7) || code == 9 || code == 11;
-    if (readsValues && code != 6 && implausible(hasDecimalCommas(line), kMissingReal))
+    if (readsValues && code != 6 && implausible(complib::hasDecimalCommas(line), kMissingReal))
         return true;
     switch (code) {
     case 8:
@@ -361,7 +335,7 @@ bool FreeFormatImport::recordLine(std::string_view line, std::string_view wide) 
         double first = 0, second = 0, height = 0;
         std::string origin;
         _rpkt_(line, cursor, number, pointCode, first, second, height, origin);
-        if (implausible(hasDecimalCommas(line), height))
+        if (implausible(complib::hasDecimalCommas(line), height))
             return true;
         runState().originText = fixedText(origin, 12);
         _wpkt_(m_channel, number, pointCode, first, second, height, origin);

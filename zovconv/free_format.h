@@ -26,10 +26,6 @@ struct Token {
 };
 std::vector<Token> tokensOf(std::string_view line);
 
-// Whether the commas of a line are decimal commas: the line parts its tokens by blanks
-// or tabs, and every comma in it stands between two digits ("6223944,216"). A line
-// whose commas part its fields ("12,FS,1000.12") has none.
-bool hasDecimalCommas(std::string_view line);
 // Whether the token of `length` characters from `column` (1-based) is a part of a
 // number written with a decimal comma.
 bool inDecimalNumber(std::string_view line, int column, std::size_t length);

@@ -7,7 +7,11 @@
 // point, a direction or distance would vanish. Where a value came back missing, its
 // field is looked at again, and a field that stands in the line but is neither a
 // number nor the missing-value mark is reported with its line; the run goes on with
-// the value missing, as before.
+// the value missing, as before. A levelling's height difference or distance that
+// cannot be read, and a number written with a decimal comma anywhere (the readers
+// take the comma for a separator, so "5,3600" reads as 5 and 3600), are named too,
+// but stop the run after the loading: the network would be another than the one
+// measured, and the surveyor cannot see it in the result.
 #include "zovnet/network_loading.h"
 
 #include "complib/angles.h"
@@ -44,6 +48,7 @@ struct Group {
     std::string_view failure;
     int kind;
     int limit;
+    bool computes; // the mode computes from the points: decimal commas stop the run
 };
 
 std::string_view fixedFailure() {
@@ -148,9 +153,11 @@ int loadPoints(const std::vector<std::string>& catalogues, const Group& group, N
     const std::size_t first = net.points.size();
     std::unordered_map<std::string, std::size_t> seen; // first entry of each number
     std::string line;
+    bool stopping = false;
     for (std::size_t c = 0; c < catalogues.size(); ++c) {
         if (!openCatalogue(kPointCatalogueChannel, catalogues[c], group.kind, group.failure))
             return -1;
+        FaultReport report(catalogues[c]);
         int lineNumber = 0;
         for (;;) {
             int code = 0;
@@ -163,6 +170,11 @@ int loadPoints(const std::vector<std::string>& catalogues, const Group& group, N
             ++lineNumber;
             if (code != 6)
                 continue;
+            if (group.computes && cl::hasDecimalCommas(line)) {
+                report.send(messages::decimalComma(lineNumber));
+                stopping = true;
+                continue;
+            }
             NetworkPoint p;
             std::string origin;
             int cursor = 1;
@@ -201,6 +213,10 @@ int loadPoints(const std::vector<std::string>& catalogues, const Group& group, N
             net.points.push_back(std::move(p));
         }
         cl::closeChannel(kPointCatalogueChannel);
+    }
+    if (stopping) {
+        cl::_wrerr_(group.failure);
+        return -1;
     }
     return static_cast<int>(net.points.size() - first);
 }
@@ -260,6 +276,47 @@ void reportUnreadableSight(FaultReport& report, int lineNumber, std::string_view
             messages::unreadableObservation(lineNumber, station.opstnr, sight.sigtnr, "afst."));
 }
 
+// The records whose numbers the mode reads from an observation catalogue.
+bool readsValues(int code, int mode) {
+    return code == 2 || code == 3 || code == 4 || code == 9 ||
+           (code == 6 && mode == static_cast<int>(NetworkMode::Plane)) ||
+           (code == 7 && mode == static_cast<int>(NetworkMode::Height));
+}
+
+// Reads a levelling record into `lv`; false when it is left out. With `report` given,
+// a height difference or a distance that stands in the line but is no number is named
+// and sets `stopping`; a distance of 0 or below, which would hold its point exactly or
+// weigh nothing, is named and left out.
+bool readLevelling(std::string_view line, int lineNumber, const NetworkRecords& net,
+                   FaultReport* report, Levelling& lv, bool& stopping) {
+    int cursor = 1;
+    std::string code10;
+    cl::_rniv_(line, cursor, lv.nivnr, code10, lv.dh, lv.distance);
+    lv.code = padded(code10, kPointCodeLength);
+    const std::string_view station =
+        net.stations.empty() ? std::string_view{} : net.stations.back().opstnr;
+    if (isMissing(lv.dh) || isMissing(lv.distance)) {
+        const unsigned bad = report ? unreadableReals(line, 2, 2) : 0U;
+        if ((bad & 1U) != 0)
+            report->send(
+                messages::unreadableLevelling(lineNumber, station, lv.nivnr, "højdeforskel"_cp));
+        if ((bad & 2U) != 0)
+            report->send(
+                messages::unreadableLevelling(lineNumber, station, lv.nivnr, "afstand"_cp));
+        stopping = stopping || bad != 0;
+        if (bad != 0 || isMissing(lv.dh))
+            return false;
+    }
+    // The reader adds 1e-13 to every magnitude: a zero comes back a hair above.
+    if (!isMissing(lv.distance) && lv.distance < 0.00001) {
+        if (report)
+            report->send(messages::levellingDistanceNotPositive(lineNumber, station, lv.nivnr,
+                                                                lv.distance <= -0.00001));
+        return false;
+    }
+    return true;
+}
+
 bool loadObservations(const LoadRequest& request, NetworkRecords& net) {
     std::array<double, 7> apr = request.apriori;
     bool skip = false;
@@ -268,6 +325,7 @@ bool loadObservations(const LoadRequest& request, NetworkRecords& net) {
     std::string line;
     const std::string_view failure = observationFailure();
     const bool reportFaults = computes(request.mode);
+    bool stopping = false;
     for (const std::string& name : request.observationCatalogues) {
         if (!openCatalogue(kObservationCatalogueChannel, name, cl::kKindObservations, failure))
             return false;
@@ -286,6 +344,11 @@ bool loadObservations(const LoadRequest& request, NetworkRecords& net) {
             ++lineNumber;
             if (skip && code != 2 && code != 9)
                 continue;
+            if (reportFaults && readsValues(code, request.mode) && cl::hasDecimalCommas(line)) {
+                report.send(messages::decimalComma(lineNumber));
+                stopping = true;
+                continue;
+            }
             int cursor = 1;
             if (code == 9) {
                 std::array<double, 7> values{};
@@ -370,25 +433,9 @@ bool loadObservations(const LoadRequest& request, NetworkRecords& net) {
                 }
                 ++nniv;
                 Levelling lv;
-                std::string code10;
-                cl::_rniv_(line, cursor, lv.nivnr, code10, lv.dh, lv.distance);
-                lv.code = padded(code10, kPointCodeLength);
-                // A height difference that is no number, and a distance of 0 (which would
-                // hold the point exactly), leave the levelling out, named.
-                const std::string_view station =
-                    net.stations.empty() ? std::string_view{} : net.stations.back().opstnr;
-                if (isMissing(lv.dh)) {
-                    if (reportFaults && (unreadableReals(line, 2, 1) & 1U) != 0)
-                        report.send(messages::unreadableObservation(lineNumber, station, lv.nivnr,
-                                                                    "højdeforskel"_cp));
+                if (!readLevelling(line, lineNumber, net, reportFaults ? &report : nullptr, lv,
+                                   stopping))
                     continue;
-                }
-                // The reader adds 1e-13 to every magnitude: a zero comes back a hair above.
-                if (!isMissing(lv.distance) && lv.distance < 0.00001) {
-                    if (reportFaults)
-                        report.send(messages::zeroLevellingDistance(lineNumber, station, lv.nivnr));
-                    continue;
-                }
                 // Levellings before the first station belong to no station.
                 if (!net.stations.empty())
                     net.stations.back().levellings.push_back(std::move(lv));
@@ -396,7 +443,9 @@ bool loadObservations(const LoadRequest& request, NetworkRecords& net) {
         }
         cl::closeChannel(kObservationCatalogueChannel);
     }
-    return true;
+    if (stopping)
+        cl::_wrerr_(failure);
+    return !stopping;
 }
 
 // A fixed point that a coordinate fault took out of the fixed points, or left without
@@ -445,9 +494,10 @@ bool loadNetwork(const LoadRequest& request, NetworkRecords& net) {
 
     setFilter(request.fixedFilter);
     std::unordered_map<std::size_t, CoordinateFault> faults;
-    const int nfast =
-        loadPoints(request.fixedCatalogues,
-                   Group{fixedFailure(), cl::kKindFixedPoints, kMaxFixedPoints}, net, &faults);
+    const int nfast = loadPoints(
+        request.fixedCatalogues,
+        Group{fixedFailure(), cl::kKindFixedPoints, kMaxFixedPoints, computes(request.mode)}, net,
+        &faults);
     if (nfast < 0)
         return false;
     // Fixed points that cannot serve the computation of the mode are taken out.
@@ -492,7 +542,8 @@ bool loadNetwork(const LoadRequest& request, NetworkRecords& net) {
     setFilter(request.provisionalFilter);
     const int nforel = loadPoints(
         request.provisionalCatalogues,
-        Group{provisionalFailure(), cl::kKindPoints, kMaxProvisionalPoints}, net, nullptr);
+        Group{provisionalFailure(), cl::kKindPoints, kMaxProvisionalPoints, computes(request.mode)},
+        net, nullptr);
     if (nforel < 0)
         return false;
     net.nforel = nforel;

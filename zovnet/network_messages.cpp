@@ -20,6 +20,17 @@ std::string integerField(long long value, int width) {
     return std::string(width - digits.size(), ' ') + digits;
 }
 
+// The start every fault line of a sight or levelling shares.
+std::string observationFault(int line, std::string_view station, std::string_view target) {
+    std::string text(" Linie ");
+    text += std::to_string(line);
+    text += ": Opst.: ";
+    text += station;
+    text += ", Sigte: ";
+    text += target;
+    return text;
+}
+
 } // namespace
 
 std::string sameCoordinates(std::string_view station, std::string_view target) {
@@ -70,6 +81,10 @@ std::string_view tooManyNewPointsFreeNetwork() {
 
 std::string_view mixedDirectionsWithoutOrientation() {
     return "NB: ingen rene afstandsobs. i en opst. med blandede retnings- og afstandsobs.!"_cp;
+}
+
+std::string_view withoutRedundancy() {
+    return " NB: Nettet har ingen overbestemmelser - middelfejl kan ikke beregnes"_cp;
 }
 
 std::string_view noObservations() {
@@ -142,25 +157,32 @@ std::string unreadableStation(int line, std::string_view station, std::string_vi
     return text;
 }
 
-std::string zeroLevellingDistance(int line, std::string_view station, std::string_view target) {
+std::string levellingDistanceNotPositive(int line, std::string_view station,
+                                         std::string_view target, bool negative) {
+    std::string text = observationFault(line, station, target);
+    text += negative ? ", negativ afstand - nivellementet udgår"_cp
+                     : ", afstand 0 - nivellementet udgår"_cp;
+    return text;
+}
+
+std::string unreadableLevelling(int line, std::string_view station, std::string_view target,
+                                std::string_view what) {
+    std::string text = observationFault(line, station, target);
+    text += ", ulæselig "_cp;
+    text += what;
+    return text;
+}
+
+std::string decimalComma(int line) {
     std::string text(" Linie ");
     text += std::to_string(line);
-    text += ": Opst.: ";
-    text += station;
-    text += ", Sigte: ";
-    text += target;
-    text += ", afstand 0 - nivellementet udgår"_cp;
+    text += ": decimalkomma i et tal"_cp;
     return text;
 }
 
 std::string unreadableObservation(int line, std::string_view station, std::string_view target,
                                   std::string_view what) {
-    std::string text(" Linie ");
-    text += std::to_string(line);
-    text += ": Opst.: ";
-    text += station;
-    text += ", Sigte: ";
-    text += target;
+    std::string text = observationFault(line, station, target);
     text += ", ulæselig "_cp;
     text += what;
     text += " udgår"_cp;

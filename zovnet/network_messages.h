@@ -31,6 +31,8 @@ std::string tooManyNewPoints(int limit);
 std::string sideShotNotDetermined(std::string_view station, std::string_view point,
                                   std::string_view what);
 std::string_view mixedDirectionsWithoutOrientation();
+// The observations just determine the new points: no standard errors are given.
+std::string_view withoutRedundancy();
 
 // Input faults found while loading: a field that stands in a record but reads neither
 // as a number nor as the missing-value mark. The heading names the catalogue once,
@@ -45,8 +47,16 @@ enum class FixedPointFate {
 std::string unreadableFixedCoordinate(int line, std::string_view point, FixedPointFate fate);
 // A station record's field that is no number (the repetition counts): counted as 1.
 std::string unreadableStation(int line, std::string_view station, std::string_view what);
-// A levelling with the distance 0, which would hold its point exactly: left out.
-std::string zeroLevellingDistance(int line, std::string_view station, std::string_view target);
+// A levelling with the distance 0 (which would hold its point exactly) or a negative
+// one: left out.
+std::string levellingDistanceNotPositive(int line, std::string_view station,
+                                         std::string_view target, bool negative);
+// A levelling's height difference or distance that is no number; `what` is
+// "højdeforskel" or "afstand". The run stops after the loading.
+std::string unreadableLevelling(int line, std::string_view station, std::string_view target,
+                                std::string_view what);
+// A line with a number written with a decimal comma. The run stops after the loading.
+std::string decimalComma(int line);
 // A direction or distance of a sight that is left out; `what` is "retn." or "afst.".
 std::string unreadableObservation(int line, std::string_view station, std::string_view target,
                                   std::string_view what);

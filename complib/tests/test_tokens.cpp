@@ -338,6 +338,31 @@ TEST(TokenReaders, Reals) {
     EXPECT_EQ(status, 0);
 }
 
+// A comma between two digits on a line that parts its fields by blanks is a decimal
+// comma, which the real reader would take for a separator ("5,3600" as 5 and 3600);
+// commas that part the fields themselves are separators.
+TEST(TokenReaders, DecimalCommasAreToldFromSeparators) {
+    struct Case {
+        const char* line;
+        bool decimal;
+    };
+    const Case cases[] = {
+        {"2 FIKS 6223944,216 575187,533 28,926", true},
+        {"12\t1000,5\t2000,25", true},
+        {"    N NIV 5,3600 100.000", true},
+        {"2 FIKS 6223944.216 575187.533 28.926", false},
+        {"12,fs,1000.12,2000.34,10.5", false},
+        {"1,6223944.216,575187.533", false}, // no blank: the commas part the fields
+        {"1, 6223944, 575187", false},
+        {"7 FIKS 6223990.500 575040.250 31.25,", false},
+        {",5 1.0", false},
+        {"", false},
+        {"   ", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(hasDecimalCommas(c.line), c.decimal) << c.line;
+}
+
 TEST(TokenReaders, Texts) {
     freshRunState();
     struct Case {

@@ -1,7 +1,10 @@
 // Levelling input that netud cannot use as it stands, through the real zovhost in the
-// height mode: a levelling distance of 0 (which would hold its point exactly), a letter
-// in a height difference, a letter in a repetition count. Each is named with its line,
-// the rest of the network is adjusted without it, and the run still counts as done.
+// height mode. A distance of 0 (which would hold its point exactly), a negative one and
+// a letter in a repetition count are named with their line, the rest of the network is
+// adjusted without them, and the run still counts as done. A height difference or a
+// distance that is no number, and a number written with a decimal comma in any line
+// the run computes from, are named with their line and stop the run: nothing is
+// computed, and the files of an earlier run stay.
 
 #include "tests/support/zovhost_run.h"
 
@@ -12,11 +15,12 @@
 #include <limits>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <unistd.h>
 
-namespace {
+namespace levelling_input {
 
 namespace fs = std::filesystem;
 using zov::test_support::readFile;
@@ -35,58 +39,160 @@ double heightIn(const std::string& catalogue, const std::string& number) {
     return height;
 }
 
+// One project: A at 10 m and B at 12 m, N halfway, levelled from both. `stationA` is
+// A's station record, `spoilt` a further line from A (line 3 of the observations);
+// `fixedExtra` and `provisionalExtra` end those catalogues.
+struct Project {
+    std::string stationA = "2 A ST 1.500";
+    std::string spoilt = "7 N NIV 1.00000 100.000";
+    std::string fixedExtra, provisionalExtra;
+};
+Project withStation(std::string line) {
+    Project p;
+    p.stationA = std::move(line);
+    return p;
+}
+Project withSpoilt(std::string line) {
+    Project p;
+    p.spoilt = std::move(line);
+    return p;
+}
+Project withFixed(std::string record) {
+    Project p;
+    p.fixedExtra = std::move(record);
+    return p;
+}
+Project withProvisional(std::string record) {
+    Project p;
+    p.provisionalExtra = std::move(record);
+    return p;
+}
+
+struct Outcome {
+    int exitCode;
+    std::string errors, output, catalogue, listing;
+};
+
+Outcome runNetud(const fs::path& p, const Project& project) {
+    fs::create_directories(p);
+    writeFile(p / "kelu.adm",
+              " 8  \r\n 8  \r\n 8  \r\n 8  \r\n 8  \r\n 8  TEST\r\n 8  J1\r\n 8  AB\r\n");
+    writeFile(p / "kelu.par", " 2 LOK\r\n168 JA\r\n");
+    writeFile(p / "fix.pkt", "6 A FIKS 6123000.000 575000.000 10.000\r\n"
+                             "6 B FIKS 6123200.000 575000.000 12.000\r\n" +
+                                 project.fixedExtra);
+    writeFile(p / "forel.pkt", "6 N NY 6123100.000 575000.000\r\n" + project.provisionalExtra);
+    writeFile(p / "obs.obs", project.stationA + "\r\n7 N NIV 1.00000 100.000\r\n" + project.spoilt +
+                                 "\r\n2 B ST 1.500\r\n7 N NIV -1.00000 100.000\r\n");
+    writeFile(p / "net.sty", (p / "fix.pkt").string() + "\r\n" + (p / "forel.pkt").string() +
+                                 "\r\n" + (p / "obs.obs").string() + "\r\n");
+    const zov::test_support::ProgramRun run = zov::test_support::runProgram(
+        {(zov::test_support::buildDir() / "bin" / "zovhost").string(), "netud", "1", "1", "1", "1",
+         "-1", "-1", "0", p.string(), (p / "net.sty").string(), (p / "net.res").string(),
+         (p / "ny.pkt").string(), "", "", ""},
+        {p / "host.out", p / "host.err", {}});
+    return {run.exitCode, zov::test_support::joinedErrorLines(readFile(p / "host.err")),
+            readFile(p / "host.out"), readFile(p / "ny.pkt"), readFile(p / "net.res")};
+}
+
+// The error line that begins with `start`, or empty.
+std::string errorLine(const std::string& errors, const std::string& start) {
+    const std::size_t at = errors.find(start);
+    return at == std::string::npos ? std::string{} : errors.substr(at, errors.find('\n', at) - at);
+}
+
+fs::path testFolder() {
+    return fs::temp_directory_path() / ("zovlevel" + std::to_string(getpid()));
+}
+
 TEST(LevellingInput, AnObservationThatCannotBeUsedIsNamedAndLeftOut) {
     struct Case {
         const char* what;
-        std::string stationA; // the station record of A
-        std::string spoilt;   // a further levelling from A, at line 3
-        std::string line;     // the error line's start: the line and its station
-        std::string named;    // what the error line says of it
+        Project project;
+        std::string line;  // the error line's start: the line and its station
+        std::string named; // what the error line says of it
     };
-    // A at 10 m and B at 12 m; N halfway. The good levellings give N = 11.000 m; the
-    // spoilt one, were it taken as it reads, would move N (by its distance 0 to 11.050,
-    // by a height difference read as 1.5 towards 11.5).
+    // The good levellings give N = 11.000 m; the spoilt one, were it taken as it reads,
+    // would move N (by its distance 0 or its negative one to 11.050).
     const std::vector<Case> cases = {
-        {"distance 0", "2 A ST 1.500", "7 N NIV 1.05000 0.0000", "ERR:  Linie 3: Opst.: A",
+        {"distance 0", withSpoilt("7 N NIV 1.05000 0.0000"), "ERR:  Linie 3: Opst.: A",
          ", afstand 0 - nivellementet udg\xC3\xA5r"},
-        {"a letter in the height difference", "2 A ST 1.500", "7 N NIV 1.5l000 100.000",
-         "ERR:  Linie 3: Opst.: A", ", ul\xC3\xA6selig h\xC3\xB8jdeforskel"},
-        {"a letter in a repetition count", "2 A ST 1.500 2x 1 1 1", "7 N NIV 1.00000 100.000",
+        {"a negative distance", withSpoilt("7 N NIV 1.05000 -111.1111"), "ERR:  Linie 3: Opst.: A",
+         ", negativ afstand - nivellementet udg\xC3\xA5r"},
+        {"a letter in a repetition count", withStation("2 A ST 1.500 2x 1 1 1"),
          "ERR:  Linie 1: Opst.: A", ", ul\xC3\xA6selig gentagelser - der regnes med 1"},
     };
-    const fs::path base = fs::temp_directory_path() / ("zovlevel" + std::to_string(getpid()));
+    const fs::path base = testFolder();
     int counter = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const fs::path p = base / std::to_string(++counter);
-        fs::create_directories(p);
-        writeFile(p / "kelu.adm",
-                  " 8  \r\n 8  \r\n 8  \r\n 8  \r\n 8  \r\n 8  TEST\r\n 8  J1\r\n 8  AB\r\n");
-        writeFile(p / "kelu.par", " 2 LOK\r\n168 JA\r\n");
-        writeFile(p / "fix.pkt", "6 A FIKS 6123000.000 575000.000 10.000\r\n"
-                                 "6 B FIKS 6123200.000 575000.000 12.000\r\n");
-        writeFile(p / "forel.pkt", "6 N NY 6123100.000 575000.000\r\n");
-        writeFile(p / "obs.obs", c.stationA + "\r\n7 N NIV 1.00000 100.000\r\n" + c.spoilt +
-                                     "\r\n2 B ST 1.500\r\n7 N NIV -1.00000 100.000\r\n");
-        writeFile(p / "net.sty", (p / "fix.pkt").string() + "\r\n" + (p / "forel.pkt").string() +
-                                     "\r\n" + (p / "obs.obs").string() + "\r\n");
-        const zov::test_support::ProgramRun run = zov::test_support::runProgram(
-            {(zov::test_support::buildDir() / "bin" / "zovhost").string(), "netud", "1", "1", "1",
-             "1", "-1", "-1", "0", p.string(), (p / "net.sty").string(), (p / "net.res").string(),
-             (p / "ny.pkt").string(), "", "", ""},
-            {p / "host.out", p / "host.err", {}});
-        const std::string errors = zov::test_support::joinedErrorLines(readFile(p / "host.err"));
-        EXPECT_EQ(run.exitCode, 0) << errors;
-        const std::size_t at = errors.find(c.line);
-        ASSERT_NE(at, std::string::npos) << errors;
-        EXPECT_NE(errors.substr(at, errors.find('\n', at) - at).find(c.named), std::string::npos)
-            << errors;
-        EXPECT_EQ(readFile(p / "host.out"), "MSG: Slut..\n");
-        EXPECT_NEAR(heightIn(readFile(p / "ny.pkt"), "N"), 11.000, 0.0005)
-            << readFile(p / "ny.pkt");
+        const Outcome run = runNetud(base / std::to_string(++counter), c.project);
+        EXPECT_EQ(run.exitCode, 0) << run.errors;
+        const std::string line = errorLine(run.errors, c.line);
+        ASSERT_FALSE(line.empty()) << run.errors;
+        EXPECT_NE(line.find(c.named), std::string::npos) << run.errors;
+        EXPECT_EQ(run.output, "MSG: Slut..\n");
+        EXPECT_NEAR(heightIn(run.catalogue, "N"), 11.000, 0.0005) << run.catalogue;
     }
     std::error_code ignored;
     fs::remove_all(base, ignored);
 }
 
-} // namespace
+TEST(LevellingInput, AValueThatCannotBeReadIsNamedAndStopsTheRun) {
+    struct Case {
+        const char* what;
+        Project project;
+        std::string line;    // the error line's start: the line and its station
+        std::string named;   // what the error line says of it
+        std::string failure; // the loading's last line
+    };
+    const std::string observations = "ERR: Fejl ved indl\xC3\xA6sning af observationer !";
+    const std::string comma = "decimalkomma i et tal";
+    const std::vector<Case> cases = {
+        {"a letter in a distance", withSpoilt("7 N NIV 1.00000 111.1l11"),
+         "ERR:  Linie 3: Opst.: A", ", ul\xC3\xA6selig afstand", observations},
+        {"a letter at a distance's end", withSpoilt("7 N NIV 1.00000 111.111x"),
+         "ERR:  Linie 3: Opst.: A", ", ul\xC3\xA6selig afstand", observations},
+        {"a letter in a height difference", withSpoilt("7 N NIV 1.5l000 100.000"),
+         "ERR:  Linie 3: Opst.: A", ", ul\xC3\xA6selig h\xC3\xB8jdeforskel", observations},
+        {"a decimal comma in a height difference", withSpoilt("7 N NIV 1,05000 100.000"),
+         "ERR:  Linie 3: ", comma, observations},
+        {"a decimal comma in a distance", withSpoilt("7 N NIV 1.00000 100,000"),
+         "ERR:  Linie 3: ", comma, observations},
+        {"a decimal comma in an instrument height", withStation("2 A ST 1,500"),
+         "ERR:  Linie 1: ", comma, observations},
+        {"a decimal comma in a zenith angle", withSpoilt("4 N K 0.0000 99,9000 1.500 100.000"),
+         "ERR:  Linie 3: ", comma, observations},
+        {"a decimal comma in an a-priori record", withSpoilt("9 10 1 5 1 10 1 2,5"),
+         "ERR:  Linie 3: ", comma, observations},
+        {"a decimal comma in a fixed point",
+         withFixed("6 C FIKS 6123300.000 575000.000 14,000\r\n"), "ERR:  Linie 3: ", comma,
+         "ERR: Fejl ved indl\xC3\xA6sning af fastholdte punkter !"},
+        {"a decimal comma in a provisional point",
+         withProvisional("6 M NY 6123150,000 575000.000\r\n"), "ERR:  Linie 2: ", comma,
+         "ERR: Fejl ved indl\xC3\xA6sning af forel\xC3\xB8"
+         "bige koord. !"},
+    };
+    const fs::path base = testFolder();
+    int counter = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path p = base / std::to_string(++counter);
+        fs::create_directories(p);
+        writeFile(p / "ny.pkt", "6 GOD K 1.000 2.000\r\n");
+        writeFile(p / "net.res", "god liste\r\n");
+        const Outcome run = runNetud(p, c.project);
+        EXPECT_EQ(run.exitCode, 1) << run.errors;
+        const std::string line = errorLine(run.errors, c.line);
+        ASSERT_FALSE(line.empty()) << run.errors;
+        EXPECT_NE(line.find(c.named), std::string::npos) << run.errors;
+        EXPECT_EQ(run.errors.substr(run.errors.rfind("ERR:")), c.failure + "\n") << run.errors;
+        EXPECT_EQ(run.output, "");
+        EXPECT_EQ(run.catalogue, "6 GOD K 1.000 2.000\r\n");
+        EXPECT_EQ(run.listing, "god liste\r\n");
+    }
+    std::error_code ignored;
+    fs::remove_all(base, ignored);
+}
+
+} // namespace levelling_input

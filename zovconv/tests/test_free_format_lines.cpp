@@ -37,26 +37,9 @@ TEST(FreeFormatLines, ColumnRanges) {
     }
 }
 
-// A comma between two digits on a line that parts its fields by blanks is a decimal
-// comma; commas that part the fields themselves are separators.
-TEST(FreeFormatLines, DecimalCommasAreToldFromSeparators) {
-    struct Case {
-        const char* line;
-        bool decimal;
-    };
-    const Case cases[] = {
-        {"2 FIKS 6223944,216 575187,533 28,926", true},
-        {"12\t1000,5\t2000,25", true},
-        {"2 FIKS 6223944.216 575187.533 28.926", false},
-        {"12,fs,1000.12,2000.34,10.5", false},
-        {"1,6223944.216,575187.533", false}, // no blank: the commas part the fields
-        {"1, 6223944, 575187", false},
-        {"7 FIKS 6223990.500 575040.250 31.25,", false},
-        {"", false},
-        {"   ", false},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(hasDecimalCommas(c.line), c.decimal) << c.line;
+// A token is part of a number written with a decimal comma when a comma between
+// digits touches it on a line that parts its fields by blanks.
+TEST(FreeFormatLines, TokensOfDecimalNumbersAreFound) {
     const std::string line = "2 FIKS 6223944,216 575187,533 28,926";
     EXPECT_TRUE(inDecimalNumber(line, 8, 7));  // 6223944
     EXPECT_TRUE(inDecimalNumber(line, 16, 3)); // 216

@@ -18,6 +18,7 @@
 #include <numbers>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -547,25 +548,30 @@ TEST_F(HeightNetud, FailedHeightRunKeepsTheFilesOfAnEarlierRun) {
 }
 
 // Bad height networks end with their message or a result, and "Slut..": no crash,
-// and nothing that is not a number in the catalogue.
+// and nothing that is not a number in the catalogue. A levelling that cannot be read
+// ends the loading instead.
 TEST_F(HeightNetud, BadNetworksEndCleanly) {
-    const std::vector<std::pair<const char*, std::string>> cases{
+    const std::string done = "MSG: Slut..";
+    const std::string unread = "ERR: Fejl ved indl\xC3\xA6sning af observationer !";
+    const std::vector<std::tuple<const char*, std::string, std::string>> cases{
         {"zero distances",
-         "2 A\r\n4 N K 0 100 1.5 0\r\n7 N K 1.0 0\r\n2 B\r\n4 N K 0 100 1.5 0\r\n"},
-        {"two parts", "2 A\r\n7 N K 1.0 100\r\n2 X\r\n7 Y K 1.0 100\r\n"},
-        {"unknown targets only", "2 N\r\n7 M K 1.0 100\r\n4 O K 0 100 1.5 100\r\n"},
-        {"garbage", "\x01\x02 ###\r\n2\r\n4\r\n7\r\n7 N K x y\r\n9 x y z\r\n"},
+         "2 A\r\n4 N K 0 100 1.5 0\r\n7 N K 1.0 0\r\n2 B\r\n4 N K 0 100 1.5 0\r\n", done},
+        {"two parts", "2 A\r\n7 N K 1.0 100\r\n2 X\r\n7 Y K 1.0 100\r\n", done},
+        {"unknown targets only", "2 N\r\n7 M K 1.0 100\r\n4 O K 0 100 1.5 100\r\n", done},
+        {"garbage", "\x01\x02 ###\r\n2\r\n4\r\n7\r\n7 N K x y\r\n9 x y z\r\n", unread},
+        {"garbage sights", "\x01\x02 ###\r\n2\r\n4\r\n7\r\n4 N K x y\r\n9 x y z\r\n", done},
         {"duplicate sights",
-         "2 A\r\n7 N K 1.0 100\r\n7 N K 1.0 100\r\n4 N K 0 99 1.5 100\r\n4 N K 0 99 1.5 100\r\n"},
+         "2 A\r\n7 N K 1.0 100\r\n7 N K 1.0 100\r\n4 N K 0 99 1.5 100\r\n4 N K 0 99 1.5 100\r\n",
+         done},
     };
-    for (const auto& [name, observations] : cases) {
+    for (const auto& [name, observations, last] : cases) {
         SCOPED_TRACE(name);
         heightNetwork("132");
         file("obs.obs", observations);
         fs::remove(dir / "ny.pkt");
         const auto out = lines(netud(1, 1, 1, 1));
         ASSERT_FALSE(out.empty());
-        EXPECT_EQ(out.back(), "MSG: Slut..");
+        EXPECT_EQ(out.back(), last);
         if (fs::exists(dir / "ny.pkt")) {
             const std::string catalogue = read("ny.pkt");
             EXPECT_EQ(catalogue.find("nan"), std::string::npos);
