@@ -663,6 +663,16 @@ void PlaneAdjustment::finish(const Pass& pass) {
         standardErrorsFromInversion(inversion);
     else
         standardErrorsFromFactor(factor, ellipses);
+    // Observations that just determine the points fit them exactly whatever their
+    // errors: 0 would claim a perfect result, so no standard error is given.
+    net.withoutRedundancy = !net.settings.planning && net.redundancy <= 0;
+    if (!net.withoutRedundancy)
+        return;
+    for (int p = 0; p < net.nny; ++p) {
+        NetworkPoint& pt = net.points[p];
+        pt.mx = pt.my = pt.pr1 = pt.pr2 = pt.pr3 = kMissing;
+    }
+    net.report(messages::withoutRedundancy());
 }
 
 void PlaneAdjustment::run() {

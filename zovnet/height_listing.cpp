@@ -70,7 +70,7 @@ void heightStatistics(const NetworkRecords& net, const HeightNetwork& h, int ove
     write(" Statistik:  Højde udjævning"_cp);
     write(" ---------------------------");
     blank();
-    write(std::string(" Middelfejl på vægtenheden = "_cp) + cl::formatF(h.m0, 9, 3));
+    write(unitWeightLine(h.m0, h.withoutRedundancy));
     write(" Middel jordradius        = " +
           cl::formatI(static_cast<long long>(std::trunc(p.real(19))), 9) + " m");
     write(" Refraktions koefficient   = " + cl::formatF(p.real(20), 9, 3));

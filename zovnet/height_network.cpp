@@ -214,6 +214,7 @@ private:
     HeightNetwork& m_h;
     EnvelopeMatrix& m_m;
     bool m_warn;
+    int m_defects = 0; // unknowns of the last solution that nothing determined
     HeightIndex m_index;
     std::vector<int> m_station;
     std::vector<std::pair<int, int>> m_ties; // station and target of every row used
@@ -461,12 +462,27 @@ void HeightAdjustment::markUndetermined(const std::vector<char>& singularUnknown
 }
 
 void HeightAdjustment::solve() {
+    const int counted = m_h.nfri;
+    m_defects = 0;
     if (m_h.free && !m_net.settings.denseInversion)
         solveFreeByFactor();
     else if (m_h.free)
         solveFree();
     else
         solveFixed();
+    // Observations that just determine the heights fit them exactly whatever their
+    // errors: 0 would claim a perfect result, so no standard error is given. The free
+    // network's one condition counts as an observation; an unknown that nothing
+    // determined takes none.
+    const int redundancy = counted + (m_h.free ? 1 : 0) + m_defects;
+    if (!m_h.konv || m_net.settings.planning || redundancy > 0)
+        return;
+    m_h.withoutRedundancy = true;
+    m_h.m0 = kMissing;
+    for (int p = m_h.nfix; p < m_h.npkt(); ++p)
+        m_h.points[p].mh = kMissing;
+    if (m_warn)
+        m_net.report(messages::withoutRedundancy());
 }
 
 void HeightAdjustment::solveFixed() {
@@ -500,6 +516,7 @@ void HeightAdjustment::solveFixed() {
         const double q = inverse[m_m.ifra[u]];
         pt.mh = std::isfinite(q) && q >= 0.0 ? h.m0 * std::sqrt(q) : kMissing;
     }
+    m_defects = factor.singularCount;
     if (factor.singularCount > 0)
         markUndetermined(factor.singular);
 }
@@ -560,6 +577,7 @@ void HeightAdjustment::solveFreeByFactor() {
         const double q = qii - 2.0 * rowSums[u] / n + total / (static_cast<double>(n) * n);
         pt.mh = std::isfinite(q) && q >= 0.0 ? h.m0 * std::sqrt(q) : kMissing;
     }
+    m_defects = std::max(0, held - 1);
     if (held > 1)
         markUndetermined(singular);
 }
@@ -603,6 +621,7 @@ void HeightAdjustment::solveFree() {
         const double q = inversion.inverse(pt.unknown, pt.unknown);
         pt.mh = std::isfinite(q) && q >= 0.0 ? h.m0 * std::sqrt(q) : kMissing;
     }
+    m_defects = inversion.singularCount();
     if (inversion.singularCount() > 0)
         markUndetermined(singular);
 }

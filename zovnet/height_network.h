@@ -59,11 +59,12 @@ struct HeightNetwork {
     bool failed = false; // the run could not be finished (its message was sent)
     bool free = false;   // no fixed points: the corrections sum to zero
     bool konv = false;
-    double m0 = 0.0;   // standard error of unit weight
-    double hmid = 0.0; // mean of the heights given at the start
-    int nfri = 0;      // degrees of freedom
-    int nzen = 0;      // zenith angles used in the last pass
-    int nhdif = 0;     // height differences used in the last pass
+    double m0 = 0.0;                // standard error of unit weight; missing without redundancy
+    bool withoutRedundancy = false; // the observations just determine the new heights
+    double hmid = 0.0;              // mean of the heights given at the start
+    int nfri = 0;                   // degrees of freedom
+    int nzen = 0;                   // zenith angles used in the last pass
+    int nhdif = 0;                  // height differences used in the last pass
     int iterations = 0;
     int undeterminedCount = 0;
 

@@ -79,6 +79,12 @@ void countLine(std::string_view label, long long count) {
     write(std::string(label) + cl::formatI(count, 5));
 }
 
+std::string unitWeightLine(double m0, bool withoutRedundancy) {
+    std::string line(" Middelfejl på vægtenheden = "_cp);
+    line += withoutRedundancy ? std::string("ingen overbestemmelser") : cl::formatF(m0, 9, 3);
+    return line;
+}
+
 void pointHeading(bool withHeight) {
     const cl::Parameters& p = parameters();
     std::string line(80, ' ');

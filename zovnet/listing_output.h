@@ -36,6 +36,9 @@ double scaled(double value, double factor);
 void sectionStart(bool planning);
 // A statistics line: the label and a count in five columns.
 void countLine(std::string_view label, long long count);
+// The statistics line of the standard error of unit weight, F9.3; a network without
+// redundancy has none, and the line says why.
+std::string unitWeightLine(double m0, bool withoutRedundancy);
 // The column heading of a table of points, with or without the height column.
 void pointHeading(bool withHeight);
 // A row of that table.

@@ -83,7 +83,7 @@ void statistics(const NetworkRecords& net) {
     write(" Statistik:  Plan udjævning"_cp);
     write(" --------------------------");
     blank();
-    write(std::string(" Middelfejl på vægtenheden = "_cp) + cl::formatF(net.sigma0, 9, 3));
+    write(unitWeightLine(net.sigma0, net.withoutRedundancy));
     blank();
     write(" Standard middelfejl:");
     write(" Middelfejl retning       " + cl::formatF(p.real(12), 5, 1) + " cc");

@@ -213,7 +213,8 @@ struct NetworkRecords {
     double hmfaktor = 0.0;
     int iterations = 0;
     int redundancy = 0;
-    bool singular = false; // some unknown could not be determined
+    bool withoutRedundancy = false; // the observations just determine the new points
+    bool singular = false;          // some unknown could not be determined
     AdjustmentCounters counters;
 
     void report(std::string_view line) const {
