@@ -9,10 +9,15 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace zov::zovnet {
 
 namespace {
+
+struct DatumLack {
+    bool place = false, orientation = false, scale = false;
+};
 
 NetworkPoint addedPoint(const std::string& number, const std::string& code, int usage) {
     NetworkPoint p;
@@ -107,17 +112,42 @@ bool sideShots(NetworkRecords& net, int fixedCount) {
     return true;
 }
 
-// Whether a free network has a scale: a distance, or two coordinate observations.
-// Its datum fixes a shift and a turn only, so with directions alone the scale stays
-// free and the standard errors mean nothing.
-bool hasScale(const NetworkRecords& net) {
-    if (net.coordinateObservations.size() >= 2)
-        return true;
+bool hasDistance(const NetworkRecords& net) {
     for (const Station& st : net.stations)
         for (const Sight& s : st.sights)
             if (!isMissing(s.afst) && s.afst > 0)
                 return true;
     return false;
+}
+
+// Whether a free network has a scale: a distance, or two coordinate observations.
+// Its datum fixes a shift and a turn only, so with directions alone the scale stays
+// free and the standard errors mean nothing.
+bool hasScale(const NetworkRecords& net) {
+    return net.coordinateObservations.size() >= 2 || hasDistance(net);
+}
+
+// What the fixed points, the coordinate observations and the distances of a network
+// with fixed points leave undetermined: its place, its orientation, its scale. Each
+// point that a fixed coordinate or a coordinate observation holds counts once; two of
+// them give all three, one gives the place only, and a distance gives the scale. The
+// table stands with the new points first.
+DatumLack datumLack(const NetworkRecords& net) {
+    std::unordered_set<std::string> observed;
+    for (const CoordinateObservation& o : net.coordinateObservations)
+        observed.insert(o.kobsnr);
+    int held = 0;
+    for (int i = 0; i < static_cast<int>(net.points.size()); ++i) {
+        const NetworkPoint& p = net.points[i];
+        const bool plane = !isMissing(p.x) && !isMissing(p.y);
+        if (net.isFixed(i) ? plane : observed.count(p.pktnr) > 0)
+            ++held;
+    }
+    DatumLack lack;
+    lack.place = held == 0;
+    lack.orientation = held < 2;
+    lack.scale = held < 2 && !hasDistance(net);
+    return lack;
 }
 
 } // namespace
@@ -158,6 +188,7 @@ void _net1_(NetworkRecords& net) {
         net.stop(messages::noNewPoints());
         return;
     }
+
     if (!sideShots(net, fixedCount))
         return;
     net.npktber = static_cast<int>(net.points.size());
@@ -166,6 +197,16 @@ void _net1_(NetworkRecords& net) {
     if (net.nny > kMaxNewPoints) {
         net.stop(messages::tooManyNewPoints(kMaxNewPoints));
         return;
+    }
+    // A network held by fewer than two points can still turn (and without a distance
+    // grow) as a whole: one unknown would be held at its provisional value and the
+    // rest adjusted to it, a result that depends on where that value was guessed.
+    if (!net.lfrit) {
+        const DatumLack lack = datumLack(net);
+        if (lack.orientation) {
+            net.stop(messages::networkLacks(lack.place, lack.orientation, lack.scale));
+            return;
+        }
     }
     for (NetworkPoint& p : net.points)
         p.kendt = !isMissing(p.x) && !isMissing(p.y);

@@ -3,6 +3,7 @@
 #include "platform/cp1252.h"
 
 #include <charconv>
+#include <vector>
 
 namespace zov::zovnet::messages {
 
@@ -97,6 +98,24 @@ std::string_view planningNetworkWithoutCoordinates() {
 
 std::string_view freeNetworkWithoutScale() {
     return "Nettet mangler målestok: et frit net uden afstande kan ikke beregnes !"_cp;
+}
+
+std::string networkLacks(bool place, bool orientation, bool scale) {
+    std::vector<std::string_view> lacks;
+    if (place)
+        lacks.push_back("beliggenhed");
+    if (orientation)
+        lacks.push_back("orientering");
+    if (scale)
+        lacks.push_back("målestok"_cp);
+    std::string line("Nettet mangler ");
+    for (std::size_t i = 0; i < lacks.size(); ++i) {
+        if (i > 0)
+            line += i + 1 == lacks.size() ? " og " : ", ";
+        line += lacks[i];
+    }
+    line += " - kan ikke beregnes !";
+    return line;
 }
 
 std::string_view noNewPoints() {

@@ -25,6 +25,9 @@ std::string_view noNewPoints();
 // A free network of directions only: shifted, turned and scaled alike it fits the
 // same, so it has no solution to give.
 std::string_view freeNetworkWithoutScale();
+// A network with fixed points that these, its coordinate observations and its
+// distances leave free to move (`place`), to turn (`orientation`) or to grow (`scale`).
+std::string networkLacks(bool place, bool orientation, bool scale);
 std::string tooManyNewPoints(int limit);
 // A new point seen by one sight only that this sight cannot place; `what` is the
 // missing part: "afst.", "retn." or "udgangsretn.".

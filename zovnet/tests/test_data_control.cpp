@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <sstream>
 
 namespace zov::zovnet {
 namespace {
@@ -250,6 +251,75 @@ TEST(DataControl, FreeNetworkOfDirectionsOnlyLacksAScale) {
                 ? std::vector<std::string>{std::string(
                       "Nettet mangler målestok: et frit net uden afstande kan ikke beregnes !"_cp)}
                 : std::vector<std::string>{};
+        EXPECT_EQ(r.messages, expected);
+    }
+}
+
+// A network with fixed points must be held by two points (fixed, or new ones with a
+// coordinate observation) to be oriented, and by two or a distance to have a scale;
+// what it lacks is named and nothing is computed.
+TEST(DataControl, NetworkHeldByTooFewPointsNamesWhatItLacks) {
+    struct Case {
+        const char* what;
+        int fixedPoints;      // fixed points the observations use (F1, F2)
+        bool unusedFixed;     // a further fixed point that nothing observes
+        bool withDistance;    // one sight with a distance
+        const char* observed; // points with a coordinate observation, blank-parted
+        const char* message;  // empty: the network is held
+    };
+    const Case cases[] = {
+        {"one fixed point, directions only", 1, false, false, "", "orientering og målestok"},
+        {"one fixed point, a distance", 1, false, true, "", "orientering"},
+        {"one fixed point seen, one not", 1, true, false, "", "orientering og målestok"},
+        {"one fixed point, its own coordinate observed", 1, false, false, "F1",
+         "orientering og målestok"},
+        {"one fixed point, a new point's coordinate observed", 1, false, false, "N1", ""},
+        {"two fixed points, directions only", 2, false, false, "", ""},
+        {"two fixed points, a distance", 2, false, true, "", ""},
+        {"no fixed point seen, directions only", 0, true, false, "",
+         "beliggenhed, orientering og målestok"},
+        {"no fixed point seen, a distance", 0, true, true, "", "beliggenhed og orientering"},
+        {"no fixed point seen, one new point observed", 0, true, true, "N1", "orientering"},
+        {"no fixed point seen, two new points observed", 0, true, false, "N1 N2", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        NetworkRecords net;
+        const std::vector<NetworkPoint> fixed = {point("F1", 0, 0), point("F2", 300, 0)};
+        net.points.assign(fixed.begin(), fixed.begin() + c.fixedPoints);
+        if (c.unusedFixed)
+            net.points.push_back(point("F9", 900, 900));
+        net.nfast = static_cast<int>(net.points.size());
+        net.points.push_back(point("N1", 100, 100));
+        net.points.push_back(point("N2", 200, 100));
+        net.nforel = 2;
+        const char* from = c.fixedPoints > 0 ? "F1" : "N2";
+        std::vector<std::pair<std::string, double>> sights = {{"N1", 0.0}, {"N2", 1.0}};
+        if (c.fixedPoints > 1)
+            sights.push_back({"F2", 2.0});
+        if (c.fixedPoints == 0)
+            sights = {{"N1", 0.0}};
+        net.stations = {station(from, sights), station("N1", {{from, 0.0}, {"N2", 1.0}})};
+        for (Station& st : net.stations)
+            for (Sight& s : st.sights)
+                s.afst = kMissing;
+        if (c.withDistance)
+            net.stations[1].sights[1].afst = 100.0;
+        std::istringstream observed(c.observed);
+        for (std::string number; observed >> number;) {
+            CoordinateObservation o;
+            o.kobsnr = n12(number);
+            o.kobsx = number == "F1" ? 0.0 : 100.0;
+            o.kobsy = 100.0;
+            net.coordinateObservations.push_back(o);
+        }
+        const Controlled r = control(net);
+        const std::string message = c.message;
+        EXPECT_EQ(r.net.lstop, !message.empty());
+        const std::vector<std::string> expected =
+            message.empty() ? std::vector<std::string>{}
+                            : std::vector<std::string>{std::string(platform::utf8ToCp1252(
+                                  "Nettet mangler " + message + " - kan ikke beregnes !"))};
         EXPECT_EQ(r.messages, expected);
     }
 }

@@ -359,6 +359,84 @@ TEST_F(Netud, FreeNetworkWithoutDistancesLacksAScale) {
     }
 }
 
+// A network held by one fixed point can turn, and with directions only grow, as a whole:
+// the run names what it lacks and keeps the files of an earlier run, wherever the new
+// points' provisional coordinates were guessed. Held by two fixed points the same
+// observations give the true points.
+TEST_F(Netud, NetworkHeldByOneFixedPointNamesWhatItLacks) {
+    const std::vector<Point> pts{
+        {"10", 1000, 1000}, {"20", 2000, 1000}, {"30", 1500, 2000}, {"40", 1500, 1300}};
+    struct Case {
+        const char* what;
+        int fixedPoints;
+        bool withDistances;
+        const char* lacks; // empty: adjusted
+    };
+    const Case cases[] = {
+        {"one fixed point, directions only", 1, false, "orientering og m\xC3\xA5lestok"},
+        {"one fixed point, with distances", 1, true, "orientering"},
+        {"two fixed points, directions only", 2, false, ""},
+    };
+    for (const Case& c : cases) {
+        for (const double shift : {0.0, 10.0}) {
+            SCOPED_TRACE(std::string(c.what) + ", point 30 guessed " + fixed(shift, 0) + " m off");
+            file("kelu.par", " 2 LOK\r\n 9 80\r\n72 NEJ\r\n");
+            std::string fixedPoints, provisional;
+            for (std::size_t i = 0; i < pts.size(); ++i) {
+                const Point& p = pts[i];
+                const double off = p.number == "30" ? shift : 0.0;
+                (static_cast<int>(i) < c.fixedPoints ? fixedPoints : provisional) +=
+                    "6 " + p.number + " K " + fixed(p.x + off, 3) + " " + fixed(p.y, 3) + "\r\n";
+            }
+            file("fix.pkt", fixedPoints);
+            file("forel.pkt", provisional);
+            std::string obs;
+            for (const Point& from : pts) {
+                obs += "2 " + from.number + " ST 1.500\r\n";
+                for (const Point& to : pts) {
+                    if (to.number == from.number)
+                        continue;
+                    const std::string distance =
+                        c.withDistances ? fixed(std::hypot(to.x - from.x, to.y - from.y), 4)
+                                        : std::string("-999.999");
+                    obs += "4 " + to.number + " TG " + gon(bearing(from, to) - 0.3) +
+                           " -999.999 1.500 " + distance + "\r\n";
+                }
+            }
+            file("obs.obs", obs);
+            control({"fix.pkt", "forel.pkt", "obs.obs"});
+            file("ny.pkt", "6 GOD K 1.000 2.000\r\n");
+            const auto out = lines(netud(0, 1, 1, 1));
+            ASSERT_FALSE(out.empty());
+            EXPECT_EQ(out.back(), "MSG: Slut..");
+            const std::string lacks = c.lacks;
+            if (!lacks.empty()) {
+                EXPECT_EQ(out, (std::vector<std::string>{"ERR: Nettet mangler " + lacks +
+                                                             " - kan ikke beregnes !",
+                                                         "MSG: Slut.."}));
+                EXPECT_EQ(read("ny.pkt"), "6 GOD K 1.000 2.000\r\n");
+                continue;
+            }
+            int found = 0;
+            for (const std::string& line : lines(read("ny.pkt"))) {
+                std::istringstream f(line);
+                int kind = 0;
+                Point p;
+                std::string code;
+                if (!(f >> kind >> p.number >> code >> p.x >> p.y) || kind != 6)
+                    continue;
+                for (const Point& truth : pts)
+                    if (truth.number == p.number) {
+                        ++found;
+                        EXPECT_NEAR(p.x, truth.x, 0.001) << p.number;
+                        EXPECT_NEAR(p.y, truth.y, 0.001) << p.number;
+                    }
+            }
+            EXPECT_EQ(found, 2) << read("ny.pkt");
+        }
+    }
+}
+
 TEST_F(Netud, MissingFilesEndTheRunWithTheirNames) {
     network("80");
     control({"fix.pkt", "mangler.obs"});
