@@ -32,6 +32,15 @@ std::string observationFault(int line, std::string_view station, std::string_vie
     return text;
 }
 
+// A field of a sight or levelling that is no number.
+std::string unreadableField(int line, std::string_view station, std::string_view target,
+                            std::string_view what) {
+    std::string text = observationFault(line, station, target);
+    text += ", ulæselig "_cp;
+    text += what;
+    return text;
+}
+
 } // namespace
 
 std::string sameCoordinates(std::string_view station, std::string_view target) {
@@ -186,10 +195,7 @@ std::string levellingDistanceNotPositive(int line, std::string_view station,
 
 std::string unreadableLevelling(int line, std::string_view station, std::string_view target,
                                 std::string_view what) {
-    std::string text = observationFault(line, station, target);
-    text += ", ulæselig "_cp;
-    text += what;
-    return text;
+    return unreadableField(line, station, target, what);
 }
 
 std::string decimalComma(int line) {
@@ -201,9 +207,7 @@ std::string decimalComma(int line) {
 
 std::string unreadableObservation(int line, std::string_view station, std::string_view target,
                                   std::string_view what) {
-    std::string text = observationFault(line, station, target);
-    text += ", ulæselig "_cp;
-    text += what;
+    std::string text = unreadableField(line, station, target, what);
     text += " udgår"_cp;
     return text;
 }

@@ -47,24 +47,10 @@ struct Project {
     std::string spoilt = "7 N NIV 1.00000 100.000";
     std::string fixedExtra, provisionalExtra;
 };
-Project withStation(std::string line) {
+// The project with one of its lines or records replaced.
+Project with(std::string Project::*field, std::string text) {
     Project p;
-    p.stationA = std::move(line);
-    return p;
-}
-Project withSpoilt(std::string line) {
-    Project p;
-    p.spoilt = std::move(line);
-    return p;
-}
-Project withFixed(std::string record) {
-    Project p;
-    p.fixedExtra = std::move(record);
-    return p;
-}
-Project withProvisional(std::string record) {
-    Project p;
-    p.provisionalExtra = std::move(record);
+    p.*field = std::move(text);
     return p;
 }
 
@@ -115,11 +101,11 @@ TEST(LevellingInput, AnObservationThatCannotBeUsedIsNamedAndLeftOut) {
     // The good levellings give N = 11.000 m; the spoilt one, were it taken as it reads,
     // would move N (by its distance 0 or its negative one to 11.050).
     const std::vector<Case> cases = {
-        {"distance 0", withSpoilt("7 N NIV 1.05000 0.0000"), "ERR:  Linie 3: Opst.: A",
+        {"distance 0", with(&Project::spoilt, "7 N NIV 1.05000 0.0000"), "ERR:  Linie 3: Opst.: A",
          ", afstand 0 - nivellementet udg\xC3\xA5r"},
-        {"a negative distance", withSpoilt("7 N NIV 1.05000 -111.1111"), "ERR:  Linie 3: Opst.: A",
-         ", negativ afstand - nivellementet udg\xC3\xA5r"},
-        {"a letter in a repetition count", withStation("2 A ST 1.500 2x 1 1 1"),
+        {"a negative distance", with(&Project::spoilt, "7 N NIV 1.05000 -111.1111"),
+         "ERR:  Linie 3: Opst.: A", ", negativ afstand - nivellementet udg\xC3\xA5r"},
+        {"a letter in a repetition count", with(&Project::stationA, "2 A ST 1.500 2x 1 1 1"),
          "ERR:  Linie 1: Opst.: A", ", ul\xC3\xA6selig gentagelser - der regnes med 1"},
     };
     const fs::path base = testFolder();
@@ -149,27 +135,29 @@ TEST(LevellingInput, AValueThatCannotBeReadIsNamedAndStopsTheRun) {
     const std::string observations = "ERR: Fejl ved indl\xC3\xA6sning af observationer !";
     const std::string comma = "decimalkomma i et tal";
     const std::vector<Case> cases = {
-        {"a letter in a distance", withSpoilt("7 N NIV 1.00000 111.1l11"),
+        {"a letter in a distance", with(&Project::spoilt, "7 N NIV 1.00000 111.1l11"),
          "ERR:  Linie 3: Opst.: A", ", ul\xC3\xA6selig afstand", observations},
-        {"a letter at a distance's end", withSpoilt("7 N NIV 1.00000 111.111x"),
+        {"a letter at a distance's end", with(&Project::spoilt, "7 N NIV 1.00000 111.111x"),
          "ERR:  Linie 3: Opst.: A", ", ul\xC3\xA6selig afstand", observations},
-        {"a letter in a height difference", withSpoilt("7 N NIV 1.5l000 100.000"),
+        {"a letter in a height difference", with(&Project::spoilt, "7 N NIV 1.5l000 100.000"),
          "ERR:  Linie 3: Opst.: A", ", ul\xC3\xA6selig h\xC3\xB8jdeforskel", observations},
-        {"a decimal comma in a height difference", withSpoilt("7 N NIV 1,05000 100.000"),
+        {"a decimal comma in a height difference",
+         with(&Project::spoilt, "7 N NIV 1,05000 100.000"), "ERR:  Linie 3: ", comma, observations},
+        {"a decimal comma in a distance", with(&Project::spoilt, "7 N NIV 1.00000 100,000"),
          "ERR:  Linie 3: ", comma, observations},
-        {"a decimal comma in a distance", withSpoilt("7 N NIV 1.00000 100,000"),
-         "ERR:  Linie 3: ", comma, observations},
-        {"a decimal comma in an instrument height", withStation("2 A ST 1,500"),
+        {"a decimal comma in an instrument height", with(&Project::stationA, "2 A ST 1,500"),
          "ERR:  Linie 1: ", comma, observations},
-        {"a decimal comma in a zenith angle", withSpoilt("4 N K 0.0000 99,9000 1.500 100.000"),
-         "ERR:  Linie 3: ", comma, observations},
-        {"a decimal comma in an a-priori record", withSpoilt("9 10 1 5 1 10 1 2,5"),
+        {"a decimal comma in a zenith angle",
+         with(&Project::spoilt, "4 N K 0.0000 99,9000 1.500 100.000"), "ERR:  Linie 3: ", comma,
+         observations},
+        {"a decimal comma in an a-priori record", with(&Project::spoilt, "9 10 1 5 1 10 1 2,5"),
          "ERR:  Linie 3: ", comma, observations},
         {"a decimal comma in a fixed point",
-         withFixed("6 C FIKS 6123300.000 575000.000 14,000\r\n"), "ERR:  Linie 3: ", comma,
-         "ERR: Fejl ved indl\xC3\xA6sning af fastholdte punkter !"},
+         with(&Project::fixedExtra, "6 C FIKS 6123300.000 575000.000 14,000\r\n"),
+         "ERR:  Linie 3: ", comma, "ERR: Fejl ved indl\xC3\xA6sning af fastholdte punkter !"},
         {"a decimal comma in a provisional point",
-         withProvisional("6 M NY 6123150,000 575000.000\r\n"), "ERR:  Linie 2: ", comma,
+         with(&Project::provisionalExtra, "6 M NY 6123150,000 575000.000\r\n"),
+         "ERR:  Linie 2: ", comma,
          "ERR: Fejl ved indl\xC3\xA6sning af forel\xC3\xB8"
          "bige koord. !"},
     };

@@ -2,7 +2,7 @@
 // the format's words, a labels file of the project, the observation catalogue read
 // back. Every line of a field file is converted or named in an error line; a block
 // never replaces a record it was not meant for.
-#include "host_run.h"
+#include "leica_project.h"
 
 #include <algorithm>
 
@@ -26,21 +26,11 @@ const std::string kLabels = "2 11 84 85 86 88\r\n"
                             "13 11 34 35 83\r\n"
                             "10 41\r\n";
 
-class Leica2Zov : public ProjectFixture {
+class Leica2Zov : public LeicaProject {
 protected:
     HostResult convert(const std::string& raw, const std::string& labels = kLabels,
                        const std::string& mode = "-1") {
-        write("raw.gsi", raw);
-        write("labels.lab", labels);
-        return host({"LEICA2ZOV", mode, path("raw.gsi"), path("out.obs"), path("labels.lab"),
-                     dir.string()});
-    }
-    // The records after the two header comments and the raw-file comment.
-    std::vector<std::string> body() const {
-        auto lines = records("out.obs");
-        if (lines.size() >= 3)
-            lines.erase(lines.begin(), lines.begin() + 3);
-        return lines;
+        return convertWith(raw, labels, mode);
     }
     static std::string count(int n) {
         std::string s = std::to_string(n);

@@ -2,7 +2,7 @@
 // word's unit digit, the instrument height that sights carry into a station record,
 // and directions reduced for a free station in one linear unit and written back in
 // the project's angle unit, whichever of gon, degrees or packed degrees it is.
-#include "host_run.h"
+#include "leica_project.h"
 
 namespace zov::zovconv::testing {
 namespace gsi_values_test {
@@ -15,21 +15,9 @@ const std::string kLabels = "2 11 84 85 86 88\r\n"
                             "12 11 25\r\n"
                             "12 11 21\r\n";
 
-class Leica2ZovValues : public ProjectFixture {
+class Leica2ZovValues : public LeicaProject {
 protected:
-    HostResult convert(const std::string& raw) {
-        write("raw.gsi", raw);
-        write("labels.lab", kLabels);
-        return host({"LEICA2ZOV", "-1", path("raw.gsi"), path("out.obs"), path("labels.lab"),
-                     dir.string()});
-    }
-    // The records after the two header comments and the raw-file comment.
-    std::vector<std::string> body() const {
-        auto lines = records("out.obs");
-        if (lines.size() >= 3)
-            lines.erase(lines.begin(), lines.begin() + 3);
-        return lines;
-    }
+    HostResult convert(const std::string& raw) { return convertWith(raw, kLabels); }
 };
 
 std::string sixteen(const std::string& text) {

@@ -294,6 +294,25 @@ TEST_F(Netud, StoppedRunKeepsTheFilesOfAnEarlierRun) {
     EXPECT_EQ(read("net.res"), "god liste\r\n");
 }
 
+// A station on every point sighting every other, exact directions (the circle turned
+// by 0.3 rad) and, when asked, exact distances.
+std::string everyPointFromEveryOther(const std::vector<Point>& pts, bool withDistances) {
+    std::string obs;
+    for (const Point& from : pts) {
+        obs += "2 " + from.number + " ST 1.500\r\n";
+        for (const Point& to : pts) {
+            if (to.number == from.number)
+                continue;
+            const std::string distance = withDistances
+                                             ? fixed(std::hypot(to.x - from.x, to.y - from.y), 4)
+                                             : std::string("-999.999");
+            obs += "4 " + to.number + " TG " + gon(bearing(from, to) - 0.3) + " -999.999 1.500 " +
+                   distance + "\r\n";
+        }
+    }
+    return obs;
+}
+
 // A free network (no fixed point) of directions only has no scale: the run says so,
 // stops and leaves the catalogue of an earlier run; the same network with distances
 // is adjusted, its shape that of the true points.
@@ -303,20 +322,7 @@ TEST_F(Netud, FreeNetworkWithoutDistancesLacksAScale) {
     for (const bool withDistances : {false, true}) {
         SCOPED_TRACE(withDistances ? "with distances" : "directions only");
         file("kelu.par", " 2 LOK\r\n 9 80\r\n72 NEJ\r\n");
-        std::string obs;
-        for (const Point& from : pts) {
-            obs += "2 " + from.number + " ST 1.500\r\n";
-            for (const Point& to : pts) {
-                if (to.number == from.number)
-                    continue;
-                const std::string distance =
-                    withDistances ? fixed(std::hypot(to.x - from.x, to.y - from.y), 4)
-                                  : std::string("-999.999");
-                obs += "4 " + to.number + " TG " + gon(bearing(from, to) - 0.3) + " -999.999 " +
-                       "1.500 " + distance + "\r\n";
-            }
-        }
-        file("obs.obs", obs);
+        file("obs.obs", everyPointFromEveryOther(pts, withDistances));
         control({"obs.obs"});
         file("ny.pkt", "6 GOD K 1.000 2.000\r\n");
         const auto out = lines(netud(0, 0, 0, 1, 1));
@@ -390,20 +396,7 @@ TEST_F(Netud, NetworkHeldByOneFixedPointNamesWhatItLacks) {
             }
             file("fix.pkt", fixedPoints);
             file("forel.pkt", provisional);
-            std::string obs;
-            for (const Point& from : pts) {
-                obs += "2 " + from.number + " ST 1.500\r\n";
-                for (const Point& to : pts) {
-                    if (to.number == from.number)
-                        continue;
-                    const std::string distance =
-                        c.withDistances ? fixed(std::hypot(to.x - from.x, to.y - from.y), 4)
-                                        : std::string("-999.999");
-                    obs += "4 " + to.number + " TG " + gon(bearing(from, to) - 0.3) +
-                           " -999.999 1.500 " + distance + "\r\n";
-                }
-            }
-            file("obs.obs", obs);
+            file("obs.obs", everyPointFromEveryOther(pts, c.withDistances));
             control({"fix.pkt", "forel.pkt", "obs.obs"});
             file("ny.pkt", "6 GOD K 1.000 2.000\r\n");
             const auto out = lines(netud(0, 1, 1, 1));
