@@ -164,13 +164,17 @@ std::string earlierResult() {
     return text;
 }
 
+// The bytes of a literal that holds NULs, as many as it has (a count written by hand
+// once read past its end).
+template <std::size_t N> std::string bytes(const char (&literal)[N]) {
+    return std::string(literal, N - 1);
+}
+
 // Bytes that are no text: a program file's start, NUL and control bytes among letters.
-const std::string kBinary =
-    std::string("\x7f"
-                "ELF\x02\x01\x01\0\0\0\0\0\0\0\0\0\x03\0\x3e\0",
-                20) +
-    std::string("\x01\x00\x00\x00\x10\x10\x00\x00 6 1001 K1\x00\x02\r\n", 25) +
-    std::string(300, '\0') + "\x05\x06\x07\x08\x0e\x0f\x10\r\n";
+const std::string kBinary = bytes("\x7f"
+                                  "ELF\x02\x01\x01\0\0\0\0\0\0\0\0\0\x03\0\x3e\0") +
+                            bytes("\x01\x00\x00\x00\x10\x10\x00\x00 6 1001 K1\x00\x02\r\n") +
+                            std::string(300, '\0') + "\x05\x06\x07\x08\x0e\x0f\x10\r\n";
 
 struct Row {
     // "$" the project folder, "#" the input, "@" the output; others as they stand.
