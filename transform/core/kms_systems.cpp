@@ -2,9 +2,9 @@
 
 #include "base/core/danish_height_grids.h"
 #include "platform/cp1252.h"
+#include "platform/number_text.h"
 
 #include <cmath>
-#include <cstdio>
 
 namespace zov::transform {
 
@@ -97,13 +97,14 @@ void noteUnit(std::vector<std::string>& notes, const char* what, double metresPe
     int needed = decimals;
     while (roundingMetres(metresPerUnit, needed) > kKeptMetres)
         ++needed;
-    char text[200];
-    std::snprintf(text, sizeof text,
-                  "%s skrives med %d %s, som kan flytte et punkt op til %.3f m; %d decimaler "
-                  "(kelu.par %d) holder 1 mm.",
-                  what, decimals, decimals == 1 ? "decimal" : "decimaler",
-                  roundingMetres(metresPerUnit, decimals), needed, entry);
-    notes.emplace_back(text);
+    // The metres go through the locale-free writer: the window runs under the user's
+    // locale, where printf would write a comma and the note would differ from the file run.
+    notes.push_back(std::string(what) + " skrives med " + std::to_string(decimals) +
+                    (decimals == 1 ? " decimal" : " decimaler") +
+                    ", som kan flytte et punkt op til " +
+                    zov::platform::fixedText(roundingMetres(metresPerUnit, decimals), 0, 3) +
+                    " m; " + std::to_string(needed) + " decimaler (kelu.par " +
+                    std::to_string(entry) + ") holder 1 mm.");
 }
 
 } // namespace
