@@ -2,9 +2,12 @@
 
 #include "complib/file_names.h"
 
+#include "complib/line_ends.h"
 #include "complib/messages.h"
+#include "complib/placed_files.h"
 #include "complib/run_state.h"
 #include "complib/text.h"
+#include "complib/tokens.h"
 #include "platform/cp1252.h"
 
 #include <algorithm>
@@ -24,6 +27,9 @@
 #include <unistd.h>
 
 namespace zov::complib {
+
+using detail::lineEnd;
+using detail::nearLineEnd;
 
 namespace {
 
@@ -55,6 +61,8 @@ struct Channel {
     bool failed = false;   // a write failed: nothing more is written, the file is not put in place
     bool readOnly = false; // an existing file that may not be written (opened for reading)
     bool projectFile = false; // kelu.adm or kelu.par
+    off_t appendStart = -1;   // the size of an existing file opened to append, before the run
+    bool noText = false;      // the start of the file holds bytes no text has
     long linesRead = 0;       // of a text channel, for the messages that name a line
 };
 
@@ -123,40 +131,6 @@ void switchTo(Channel& channel, LastOperation next) {
     channel.last = next;
 }
 
-// The first CR or LF in [p, end), or end. Text bytes are passed eight at a time while
-// none of them is a control character below CR.
-char* lineEnd(char* p, char* const end) {
-    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
-    constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
-    for (;;) {
-        while (end - p >= 8) {
-            std::uint64_t word = 0;
-            std::memcpy(&word, p, 8);
-            if (((word - kOnes * ('\r' + 1)) & ~word & kHighBits) != 0)
-                break;
-            p += 8;
-        }
-        char* const stop = end - p >= 8 ? p + 8 : end;
-        while (p < stop && *p != '\n' && *p != '\r')
-            ++p;
-        if (p < stop || p == end)
-            return p;
-    }
-}
-
-// The same for a line that mostly ends soon: LF and CR are each searched for by memchr,
-// within a window of the usual line length first.
-char* nearLineEnd(char* p, char* const end) {
-    constexpr std::ptrdiff_t kWindow = 256;
-    char* const limit = end - p > kWindow ? p + kWindow : end;
-    char* const lf = static_cast<char*>(std::memchr(p, '\n', static_cast<std::size_t>(limit - p)));
-    char* const before = lf ? lf : limit;
-    if (char* const cr =
-            static_cast<char*>(std::memchr(p, '\r', static_cast<std::size_t>(before - p))))
-        return cr;
-    return lf ? lf : lineEnd(limit, end);
-}
-
 // Why a file could not be written, in the words a surveyor reads.
 std::string failureReason(int error, bool folder) {
     switch (error) {
@@ -198,13 +172,25 @@ bool holdsBinary(const Channel& channel, std::string_view line) {
     return std::count(line.begin(), line.end(), '\0') >= 4;
 }
 
-// A catalogue whose last line the end of the file cut inside a number (no line end after
-// its last digit): that number is not the one written, so the file is not read on.
-bool cutInsideNumber(const Channel& channel, std::string_view line) {
+// The same test over the first block of a file: a picture, a program or random bytes
+// have a first line without NUL often enough (their lines end wherever a CR or LF byte
+// falls), and its bytes would then be read as a name or a record.
+bool startHoldsBinary(std::FILE* file, int kind) {
+    std::array<char, 4096> start{};
+    const ssize_t got = pread(fileno(file), start.data(), start.size(), 0);
+    if (got <= 0)
+        return false;
+    const auto nuls = std::count(start.begin(), start.begin() + got, '\0');
+    return nuls >= (kind == kKindRawData ? 4 : 1);
+}
+
+// A catalogue whose last line the end of the file cut off: the line ends without its line
+// end and lacks fields its record kind must have. A whole last line written without a line
+// end (Notepad, a spreadsheet) is read.
+bool cutInsideRecord(const Channel& channel, std::string_view line) {
     if (channel.kind < kKindObservations || channel.kind > kKindFixedPoints || line.empty())
         return false;
-    const char last = line.back();
-    return (last >= '0' && last <= '9') || last == '.';
+    return recordLacksFields(line);
 }
 
 std::string cutOffText(const std::string& name, long lineNumber) {
@@ -220,12 +206,15 @@ bool acceptLine(Channel& channel, std::string_view line, bool unended) {
     ++channel.linesRead;
     // The set-up reads the project files whatever they hold (a faulty kelu.par never
     // stops a run); every other text file must be text.
-    if (!channel.projectFile && holdsBinary(channel, line)) {
-        failRun(" Filen " + channel.name + " er ikke en tekstfil (linie " +
-                std::to_string(channel.linesRead) + ") " + std::string("- intet er overført"_cp));
+    if (!channel.projectFile && (channel.noText || holdsBinary(channel, line))) {
+        const std::string where = channel.noText
+                                      ? std::string(" ")
+                                      : " (linie " + std::to_string(channel.linesRead) + ") ";
+        failRun(" Filen " + channel.name + " er ikke en tekstfil" + where +
+                std::string("- intet er overført"_cp));
         return false;
     }
-    if (unended && cutInsideNumber(channel, line)) {
+    if (unended && cutInsideRecord(channel, line)) {
         failRun(cutOffText(channel.name, channel.linesRead));
         return false;
     }
@@ -381,9 +370,44 @@ bool checkWrite(Channel& channel, bool good) {
     return false;
 }
 
+std::string& lastOpenFailure() {
+    static std::string cause;
+    return cause;
+}
+
+void noteOpenFailure(std::string cause) {
+    lastOpenFailure() = std::move(cause);
+}
+
+// Why a file could not be opened: `exists` tells a file that is there from a new one.
+std::string openFailureReason(int error, bool exists) {
+    using namespace platform::literals;
+    switch (error) {
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return exists ? std::string("adgang nægtet"_cp) : std::string("mappen er skrivebeskyttet");
+    case ENOENT:
+    case ENOTDIR:
+        return "mappen findes ikke";
+    case EISDIR:
+        return "det er en mappe";
+    case ENAMETOOLONG:
+        return "navnet er for langt";
+    default:
+        return failureReason(error, !exists);
+    }
+}
+
 } // namespace
 
+std::string openFailureCause() {
+    return lastOpenFailure();
+}
+
 int _opfile_(int channel, std::string_view name, int mode, int& kindStatus) {
+    using namespace platform::literals;
+    noteOpenFailure({});
     const int kind = kindStatus;
     std::string work(trimRight(name));
     bool overwrite = false;
@@ -412,6 +436,7 @@ int _opfile_(int channel, std::string_view name, int mode, int& kindStatus) {
     kindStatus = kOpened;
     if (isBlank(completed)) {
         kindStatus = kCannotOpen;
+        noteOpenFailure("intet navn");
         return 0;
     }
 
@@ -420,10 +445,12 @@ int _opfile_(int channel, std::string_view name, int mode, int& kindStatus) {
     bool exists = stat(path.c_str(), &info) == 0;
     if (!exists && errno != ENOENT) {
         kindStatus = kCannotOpen;
+        noteOpenFailure(openFailureReason(errno, true));
         return 0;
     }
     if (exists && S_ISDIR(info.st_mode)) {
         kindStatus = kCannotOpen;
+        noteOpenFailure("det er en mappe");
         return 0;
     }
     bool openElsewhere = false;
@@ -447,8 +474,12 @@ int _opfile_(int channel, std::string_view name, int mode, int& kindStatus) {
         kindStatus = kMissing;
     if (openElsewhere)
         kindStatus = kAlreadyOpen;
-    if (kindStatus != kOpened)
+    if (kindStatus != kOpened) {
+        noteOpenFailure(kindStatus == kExistsKept ? std::string("den findes allerede")
+                        : kindStatus == kMissing  ? std::string("den findes ikke")
+                                                  : std::string("den er allerede åben"_cp));
         return 0;
+    }
 
     auto& list = runState().openedFiles;
     if (kind >= 2 && kind <= 10 && list.size() < 10)
@@ -479,12 +510,16 @@ int _opfile_(int channel, std::string_view name, int mode, int& kindStatus) {
         } else if (mode == kModeAppend) {
             file = openStream(path, "a+b");
             opened.append = true;
+            if (exists && S_ISREG(info.st_mode))
+                opened.appendStart = info.st_size;
         } else if (exists) {
             file = (triedUpdate = true, openExisting(path, &updatable));
         }
     }
     if (!file) {
         kindStatus = kCannotOpen;
+        noteOpenFailure(openFails ? std::string("overskrivning er ikke tilladt")
+                                  : openFailureReason(errno, exists));
         return 0;
     }
     struct stat openInfo {};
@@ -501,6 +536,7 @@ int _opfile_(int channel, std::string_view name, int mode, int& kindStatus) {
         opened.projectFile =
             isFixedParameterFileName(slash == std::string::npos ? path : path.substr(slash + 1));
     }
+    opened.noText = exists && !opened.binary && !opened.projectFile && startHoldsBinary(file, kind);
     opened.name = std::string(trimRight(completed));
     opened.file = file;
     opened.buffer.reset(new char[kChannelBuffer]);
@@ -788,13 +824,21 @@ void closeOpened(Channel& open, Ending ending) {
     }
     if (!open.temporary.empty()) {
         if (ending == Ending::Keep) {
-            if (std::rename(open.temporary.c_str(), open.path.c_str()) == 0)
+            const int error = detail::placeReplacement(open.temporary, open.path);
+            if (error == 0)
                 return;
-            reason = failureReason(errno, true);
+            reason = failureReason(error, true);
         }
         unlink(open.temporary.c_str());
     } else if (open.created && ending == Ending::Discard) {
         unlink(open.path.c_str());
+    } else if (open.created && ending == Ending::Keep && !open.projectFile) {
+        detail::noteCreated(open.path);
+    } else if (open.appendStart >= 0) {
+        if (ending == Ending::Keep)
+            detail::noteAppended(open.path, open.appendStart);
+        else if (truncate(open.path.c_str(), open.appendStart) != 0)
+            return; // nothing more can be done: the appended lines stay
     }
     if (!reason.empty())
         writeFailed(open, reason);
@@ -885,24 +929,6 @@ void abandonAllChannels() {
 
 void discardAllChannels() {
     closeAll(Ending::Discard);
-}
-
-bool asksForFile(std::string_view name) {
-    const auto first = name.find_first_not_of(' ');
-    return first != std::string_view::npos && name[first] != '-';
-}
-
-bool outputReady(int channel, std::string_view name, int status) {
-    using namespace platform::literals;
-    const std::string_view given = trimRight(name);
-    const auto first = given.find_first_not_of(' ');
-    if (!asksForFile(given))
-        return true;
-    if (status == kOpened && isChannelOpen(channel))
-        return true;
-    _wrerr_("Filen " + std::string(given.substr(first)) + std::string(" kan ikke åbnes !"_cp));
-    markRunFailed();
-    return false;
 }
 
 std::string channelName(int channel) {

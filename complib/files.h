@@ -80,6 +80,13 @@ std::string _getnavn_(std::string_view name, int kind);
 // as resolvePath does. Empty for a blank name.
 std::string projectFilePath(std::string_view name, int kind, bool creating = false);
 
+// Why the last `_opfile_` that left its file unopened did so, in a surveyor's words: "den
+// findes ikke", "det er en mappe", "mappen er skrivebeskyttet", "den findes allerede" ...
+std::string openFailureCause();
+// "Filen <name> kan ikke åbnes (<cause>) !", the name as the user gave it and the cause of
+// the last failed `_opfile_`.
+std::string cannotOpenText(std::string_view name);
+
 // Label of a kind in the catalogue overview ("Punktkatalog"); empty for unlisted kinds.
 std::string_view fileKindLabel(int kind);
 
@@ -156,8 +163,8 @@ std::string resolvePath(std::string_view name, bool creating = false);
 bool asksForFile(std::string_view name);
 // Whether a file the run was asked to write is open on `channel` after `_opfile_`
 // answered `status`. A name that asks for no file ("-" first, or blank) counts as open.
-// Otherwise the error line "Filen <name> kan ikke åbnes !" is sent and the answer is
-// false, so no run reports records it could not write.
+// Otherwise the run fails with `cannotOpenText` (inside an export it stops there), so no
+// run reports records it could not write.
 bool outputReady(int channel, std::string_view name, int status);
 
 // For a file a run reads its data from: when the file open on `channel` is empty, the
