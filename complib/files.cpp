@@ -63,6 +63,7 @@ struct Channel {
     bool projectFile = false; // kelu.adm or kelu.par
     off_t appendStart = -1;   // the size of an existing file opened to append, before the run
     bool noText = false;      // the start of the file holds bytes no text has
+    bool sawRecord = false;   // a catalogue line read was a record (not a comment)
     long linesRead = 0;       // of a text channel, for the messages that name a line
 };
 
@@ -132,21 +133,6 @@ void switchTo(Channel& channel, LastOperation next) {
 }
 
 // Why a file could not be written, in the words a surveyor reads.
-std::string failureReason(int error, bool folder) {
-    switch (error) {
-    case EACCES:
-    case EPERM:
-    case EROFS:
-        return folder ? "mappen er skrivebeskyttet" : "filen er skrivebeskyttet";
-    case ENOSPC:
-    case EDQUOT:
-    case EFBIG:
-        return "disken er fuld";
-    default:
-        return "systemfejl " + std::to_string(error);
-    }
-}
-
 // A write to the channel failed: it writes nothing more, its file is not put in place,
 // and the run fails with the file named.
 void writeFailed(Channel& channel, const std::string& reason) {
@@ -199,6 +185,27 @@ std::string cutOffText(const std::string& name, long lineNumber) {
            std::string(" slutter midt i en værdi uden linieskift - intet er ændret"_cp);
 }
 
+// What a line tells of its file: a catalogue line that is a record; a line of a control
+// file or name list, which may name a file of the run.
+void noteContent(Channel& channel, std::string_view line) {
+    if (channel.kind >= kKindObservations && channel.kind <= kKindFixedPoints) {
+        if (!channel.sawRecord) {
+            int cursor = 1;
+            const int code = readRecordCode(line, cursor);
+            channel.sawRecord = code != 8 && code >= 1 && code <= 99;
+        }
+        return;
+    }
+    auto& naming = runState().namingLines;
+    if (channel.kind != kKindNone || channel.projectFile ||
+        naming.size() >= RunState::kNamingLines || line.size() > 255)
+        return;
+    std::string text(trimRight(line));
+    text.erase(0, std::min(text.size(), text.find_first_not_of(' ')));
+    if (!text.empty())
+        naming.push_back({std::move(text), channel.name, channel.linesRead});
+}
+
 // Checks a line read from a text channel; false (and the run failed) when the file is no
 // text or a catalogue ends inside a number.
 bool acceptLine(Channel& channel, std::string_view line, bool unended) {
@@ -218,7 +225,19 @@ bool acceptLine(Channel& channel, std::string_view line, bool unended) {
         failRun(cutOffText(channel.name, channel.linesRead));
         return false;
     }
+    noteContent(channel, line);
     return true;
+}
+
+// The end of a text channel: a catalogue in which no line is a record holds nothing of the
+// format (a raw-data file, a list of names, comments only); false (and the run failed).
+bool acceptEnd(const Channel& channel) {
+    using namespace platform::literals;
+    if (channel.kind < kKindObservations || channel.kind > kKindFixedPoints ||
+        channel.linesRead == 0 || channel.sawRecord || channel.written)
+        return true;
+    failRun(" Filen " + channel.name + std::string(" har ingen poster - intet er ændret"_cp));
+    return false;
 }
 
 bool isRegularFile(std::FILE* file) {
@@ -377,26 +396,6 @@ std::string& lastOpenFailure() {
 
 void noteOpenFailure(std::string cause) {
     lastOpenFailure() = std::move(cause);
-}
-
-// Why a file could not be opened: `exists` tells a file that is there from a new one.
-std::string openFailureReason(int error, bool exists) {
-    using namespace platform::literals;
-    switch (error) {
-    case EACCES:
-    case EPERM:
-    case EROFS:
-        return exists ? std::string("adgang nægtet"_cp) : std::string("mappen er skrivebeskyttet");
-    case ENOENT:
-    case ENOTDIR:
-        return "mappen findes ikke";
-    case EISDIR:
-        return "det er en mappe";
-    case ENAMETOOLONG:
-        return "navnet er for langt";
-    default:
-        return failureReason(error, !exists);
-    }
 }
 
 } // namespace
@@ -562,6 +561,8 @@ int readLine(int channel, std::string& line) {
         line.clear();
         return kLineError;
     }
+    if (status == kLineEnd && !acceptEnd(*open))
+        return kLineError;
     return status;
 }
 
@@ -694,8 +695,13 @@ int LineBlockReader::next(std::string_view& line) {
             if (m_error)
                 return kLineError;
             if (m_begin == m_end) {
-                if (Channel* open = findChannel(m_channel))
+                if (Channel* open = findChannel(m_channel)) {
                     open->unended = false; // as `readLine` leaves it at the end
+                    if (!acceptEnd(*open)) {
+                        m_error = true;
+                        return kLineError;
+                    }
+                }
                 return kLineEnd;
             }
             // The last line, ended by the file alone.
@@ -940,13 +946,6 @@ void failCutOff(int channel, long lineNumber) {
     failRun(cutOffText(channelName(channel), lineNumber));
 }
 
-bool endsInsideNumber(int channel, std::string_view line) {
-    if (!lastLineUnended(channel) || line.empty())
-        return false;
-    const char last = line.back();
-    return (last >= '0' && last <= '9') || last == '.';
-}
-
 bool requireContent(int channel, std::string_view name) {
     using namespace platform::literals;
     const Channel* open = findChannel(channel);
@@ -960,15 +959,6 @@ bool requireContent(int channel, std::string_view name) {
         shown.erase(0, first);
     failRun(" Filen " + shown + std::string(" er tom - intet er ændret"_cp));
     return false;
-}
-
-void _skrerr_() {
-    RunState& state = runState();
-    if (state.writeFailureReported)
-        return;
-    state.writeFailureReported = true;
-    _wrerr_(" NB: En fejl opstod under skrivning af et katalog");
-    markRunFailed();
 }
 
 } // namespace zov::complib

@@ -99,7 +99,6 @@ void markRunFailed() {
 
 void failRun() {
     markRunFailed();
-    runState().discardOutputs = true;
     if (runState().insideRun)
         throw RunStopped{};
 }

@@ -1,9 +1,13 @@
 #include "complib/placed_files.h"
 
+#include "complib/files.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace zov::complib::detail {
@@ -102,3 +106,46 @@ void settlePlacedFiles(RunEnding ending) {
 }
 
 } // namespace zov::complib::detail
+
+namespace zov::complib {
+
+std::string saveWholeFile(const std::string& path, std::string_view bytes) {
+    struct stat info {};
+    const bool exists = ::stat(path.c_str(), &info) == 0;
+    if (exists && S_ISDIR(info.st_mode))
+        return "det er en mappe";
+    const auto slash = path.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash);
+    std::string temporary = folder + "/.zov-" + std::to_string(::getpid()) + "-XXXXXX";
+    const int fd = ::mkstemp(temporary.data());
+    if (fd < 0)
+        return openFailureReason(errno, false);
+    ::fchmod(fd, exists ? info.st_mode & 07777 : 0644);
+    int error = 0;
+    for (std::size_t done = 0; done < bytes.size() && error == 0;) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno != EINTR)
+            error = errno;
+        else if (n > 0)
+            done += static_cast<std::size_t>(n);
+    }
+    if (::close(fd) != 0 && error == 0)
+        error = errno;
+    if (error != 0) {
+        ::unlink(temporary.c_str());
+        return failureReason(error, false);
+    }
+    if (exists) {
+        error = detail::placeReplacement(temporary, path);
+    } else if (std::rename(temporary.c_str(), path.c_str()) == 0) {
+        detail::noteCreated(path);
+    } else {
+        error = errno;
+    }
+    if (error == 0)
+        return {};
+    ::unlink(temporary.c_str());
+    return openFailureReason(error, exists);
+}
+
+} // namespace zov::complib
