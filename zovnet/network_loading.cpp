@@ -68,17 +68,11 @@ bool fail(std::string_view first, std::string_view second, int channel) {
     return false;
 }
 
-// Opens a catalogue to be read. A named catalogue that cannot be opened ends the
-// loading: a run without its fixed points or observations would compute something
+// Opens a catalogue to be read. A named catalogue that cannot be opened, or is empty,
+// fails the run: a run without its fixed points or observations would compute something
 // else than the surveyor asked for.
-bool openCatalogue(int channel, const std::string& name, int kind, std::string_view failure) {
-    int status = kind;
-    cl::_opfile_(channel, name, cl::kModeExisting, status);
-    if (status == cl::kOpened)
-        return true;
-    std::string line("Filen kan ikke åbnes: "_cp);
-    line += name;
-    return fail(line, failure, channel);
+bool openCatalogue(int channel, const std::string& name, int kind) {
+    return cl::openRequiredInput(channel, name, kind);
 }
 
 void setFilter(const std::string& name) {
@@ -155,7 +149,7 @@ int loadPoints(const std::vector<std::string>& catalogues, const Group& group, N
     std::string line;
     bool stopping = false;
     for (std::size_t c = 0; c < catalogues.size(); ++c) {
-        if (!openCatalogue(kPointCatalogueChannel, catalogues[c], group.kind, group.failure))
+        if (!openCatalogue(kPointCatalogueChannel, catalogues[c], group.kind))
             return -1;
         FaultReport report(catalogues[c]);
         int lineNumber = 0;
@@ -327,10 +321,8 @@ bool loadObservations(const LoadRequest& request, NetworkRecords& net) {
     const bool reportFaults = computes(request.mode);
     bool stopping = false;
     for (const std::string& name : request.observationCatalogues) {
-        if (!openCatalogue(kObservationCatalogueChannel, name, cl::kKindObservations, failure))
+        if (!openCatalogue(kObservationCatalogueChannel, name, cl::kKindObservations))
             return false;
-        // An empty catalogue of observations computes nothing: the run fails by its name.
-        cl::requireContent(kObservationCatalogueChannel, name);
         FaultReport report(name);
         int lineNumber = 0;
         for (;;) {

@@ -433,15 +433,16 @@ TEST_F(Netud, NetworkHeldByOneFixedPointNamesWhatItLacks) {
 TEST_F(Netud, MissingFilesEndTheRunWithTheirNames) {
     network("80");
     control({"fix.pkt", "mangler.obs"});
-    const auto out = lines(netud(0, 1, 0, 1));
-    ASSERT_EQ(out.size(), 2u);
-    EXPECT_EQ(out[0].rfind("ERR: Filen kan ikke åbnes: ", 0), 0u);
-    EXPECT_EQ(out[1], "ERR: Fejl ved indlæsning af observationer !");
+    // The file is named with the control file's line that names it, and why.
+    const std::string missing = toldLines(netud(0, 1, 0, 1));
+    EXPECT_EQ(missing,
+              "ERR: Filen mangler.obs kan ikke åbnes (den findes ikke) ! - nævnt i linie 2 af "
+              "net.sty\n");
 
     control({"fix.pkt"});
-    const auto shortControl = lines(netud(0, 1, 0, 1));
-    ASSERT_EQ(shortControl.size(), 1u);
-    EXPECT_EQ(shortControl[0].rfind("ERR: Styrefilen har for få linier: ", 0), 0u);
+    const std::string shortControl = toldLines(netud(0, 1, 0, 1));
+    EXPECT_EQ(shortControl,
+              "ERR:  Filen net.sty har for få linier: 2 forventes, 1 fundet - intet er ændret\n");
 }
 
 } // namespace
@@ -449,11 +450,12 @@ TEST_F(Netud, MissingFilesEndTheRunWithTheirNames) {
 namespace {
 
 // Bad networks end with their message and "Slut..": no crash, and no catalogue with
-// a value that is not a number.
+// a value that is not a number. A file without one record is refused by name.
 TEST_F(Netud, BadNetworksEndCleanly) {
     struct Case {
         const char* name;
         std::string observations;
+        std::string last = "MSG: Slut..";
     };
     const std::vector<Case> cases{
         {"only fixed points", "2 A\r\n4 B K 0.0000 100.0000 0.000 1000.000\r\n4 C K 60.0000 "
@@ -466,7 +468,8 @@ TEST_F(Netud, BadNetworksEndCleanly) {
         {"two parts",
          "2 A\r\n4 B K 0.0000 100.0000 0.000 1000.000\r\n4 N K 30.0000 100.0000 0.000 500.000\r\n"
          "2 X1\r\n4 X2 K 0.0000 100.0000 0.000 100.000\r\n"},
-        {"no observations", "* intet\r\n"},
+        {"no observations", "* intet\r\n",
+         "ERR:  Filen obs.obs har ingen poster - intet er ændret"},
         {"garbage", "\x01\x02\x03 ###\r\n2\r\n4\r\n9 x y z\r\n6\r\n"},
     };
     for (const Case& c : cases) {
@@ -478,7 +481,7 @@ TEST_F(Netud, BadNetworksEndCleanly) {
         fs::remove(dir / "ny.pkt");
         const auto out = lines(netud(0, 1, 0, 1, 1));
         ASSERT_FALSE(out.empty());
-        EXPECT_EQ(out.back(), "MSG: Slut..");
+        EXPECT_EQ(out.back(), c.last);
         if (fs::exists(dir / "ny.pkt")) {
             const std::string catalogue = read("ny.pkt");
             EXPECT_EQ(catalogue.find("nan"), std::string::npos);
