@@ -18,7 +18,7 @@ inline constexpr std::string_view kFilePrefix = "Fil :";
 inline constexpr std::string_view kFileMissing = " findes ikke !";
 inline constexpr std::string_view kFileKept = " findes allerede og er ikke overskrevet !";
 inline constexpr std::string_view kFileBusy = " er allerede åben !"_cp;
-inline constexpr std::string_view kFileCannotOpen = " kan ikke åbnes !"_cp;
+inline constexpr std::string_view kFileCannotOpen = " kan ikke åbnes"_cp; // (cause) !
 
 // GSI export.
 inline constexpr std::string_view kPointNumberCut =
@@ -44,6 +44,7 @@ inline constexpr std::string_view kStaffCheck = "11 ==> Stadiekontrol";
 inline constexpr std::string_view kLinePrefix = "Linie ";
 inline constexpr std::string_view kLabelsLinePrefix = "Labels-fil linie ";
 inline constexpr std::string_view kLabelTypeUnreadable = ": label type er ikke et heltal";
+inline constexpr std::string_view kLongWordIndex = ": ordnummer med mere end 3 tegn: ";
 inline constexpr std::string_view kUnidentifiedLine = ": linien er ikke identificeret";
 inline constexpr std::string_view kWordsUnreadable = ": ord kan ikke læses:"_cp;
 inline constexpr std::string_view kTextCut = ": tekst afkortet i ord "_cp;

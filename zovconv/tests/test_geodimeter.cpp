@@ -246,8 +246,8 @@ TEST_F(Geo2Zov, ConversionFileFaultsAreNamed) {
                              "4 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20 21\r\n";
     for (int i = 0; i < 49; ++i)
         conversion += "4 5 7\r\n";
-    const HostResult r = convert("\r\n", conversion);
-    ASSERT_EQ(r.errors.size(), 7u);
+    const HostResult r = convert("5=1\r\n", conversion);
+    ASSERT_EQ(r.errors.size(), 7u) << r.errors.back();
     EXPECT_EQ(r.errors[0], "Label type: 101 ikke fundet");
     EXPECT_EQ(r.errors[1], "Konverterings-fil linie 3: r\xc3\xa6kketype er ikke et heltal");
     EXPECT_EQ(r.errors[2],

@@ -255,9 +255,14 @@ TEST_F(Zeiss2Zov, ProjectHeaderAndAFileEndingInTheHeader) {
     EXPECT_EQ(b[1],
               " 1  P17         KB          151226    --------  ---  ----  ------------         ");
 
+    // A file that ends inside its header has no administration record and no other line:
+    // nothing of the format, refused, and the catalogue of the last run stays.
+    const std::string before = read("out.obs");
     r = convert(crlf({"Job     JOB12", "Oper    PER"}), "1", "0");
-    EXPECT_EQ(r.messages, std::vector<std::string>{count(0)});
-    EXPECT_EQ(records("out.obs").size(), 2u);
+    EXPECT_EQ(r.messages, std::vector<std::string>{});
+    EXPECT_EQ(r.errors, std::vector<std::string>{" Filen " + path("raw.rec") +
+                                                 " er ikke en REC-fil - intet er ændret"});
+    EXPECT_EQ(read("out.obs"), before);
 }
 
 // Header lines taken from a raw file that holds control bytes (a binary file read as
