@@ -145,6 +145,11 @@ void refuseForeign(std::string_view name, std::string_view format) {
             std::string("-fil - intet er ændret"_cp));
 }
 
+void refuseTooWide(std::string_view text, std::string_view number) {
+    failRun(" " + std::string(text) + std::string(trimBlanks(number)) +
+            std::string(" - intet er ændret"_cp));
+}
+
 void reportReadError(int channel, int lineNumber, std::string_view text) {
     if (isChannelOpen(channel)) {
         _wrerr_(std::string(texts::kLinePrefix) + std::to_string(lineNumber) + std::string(text));

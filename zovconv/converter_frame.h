@@ -118,6 +118,11 @@ bool outputOpened(int status, std::string_view name);
 // ændret", as nothing it would write is the file's.
 void refuseForeign(std::string_view name, std::string_view format);
 
+// An export whose point `number` has a value that does not fit its field (`text`, e.g.
+// "Værdi for stor til SDR-feltet, punkt: "): the run fails, as a file of asterisks in
+// place of a coordinate is no result.
+void refuseTooWide(std::string_view text, std::string_view number);
+
 // Reports a failed read of line `lineNumber` as "Linie <n>" followed by `text`, unless
 // the channel is not open (a file that was never opened reads as empty).
 void reportReadError(int channel, int lineNumber, std::string_view text);

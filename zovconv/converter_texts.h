@@ -23,7 +23,7 @@ inline constexpr std::string_view kFileCannotOpen = " kan ikke åbnes"_cp; // (c
 // GSI export.
 inline constexpr std::string_view kPointNumberCut =
     "NB: Punktnummer afkortet til 8 tegn i GSI-8: "_cp;
-inline constexpr std::string_view kValueTooWide = "NB: Værdi for stor til GSI-8, punkt: "_cp;
+inline constexpr std::string_view kValueTooWide = "Værdi for stor til GSI-8, punkt: "_cp;
 
 // GSI import.
 inline constexpr std::string_view kRawFileComment = "3==> Leica/WILD rådata-fil: "_cp;

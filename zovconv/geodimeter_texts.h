@@ -33,7 +33,7 @@ inline constexpr std::string_view kGeoCatalogueReadError =
     ": læsefejl i punktkatalog - konverteringen er stoppet"_cp;
 inline constexpr std::string_view kGeoTooManyRowLabels =
     ": mere end 20 labels - resten er sprunget over";
-inline constexpr std::string_view kGeoValueTooWide = "NB: Værdi for stor til 16 tegn, punkt: "_cp;
+inline constexpr std::string_view kGeoValueTooWide = "Værdi for stor til 16 tegn, punkt: "_cp;
 inline constexpr std::string_view kStationSeparatorDashes =
     "-------------------------------------------------------";
 

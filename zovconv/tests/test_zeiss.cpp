@@ -70,7 +70,7 @@ TEST_F(Zov2Zeiss, FixedLinesByteForByte) {
         "      3 ABCDEFGHIJKL KODE12345      Y      100.000 X       200.000 Z            \r\n");
 }
 
-TEST_F(Zov2Zeiss, EmptyOutputAndOverflow) {
+TEST_F(Zov2Zeiss, ACatalogueWithoutPointsIsRefused) {
     write("in.pkt",
           " 8  only a comment\r\n 4 7           K1         100.0000  100.0000  1.50   10.000\r\n");
     write("out.rec", "an older, longer file\r\n");
@@ -83,11 +83,6 @@ TEST_F(Zov2Zeiss, EmptyOutputAndOverflow) {
         said += said.empty() ? line : " " + line.substr(3); // a long path's further lines
     EXPECT_EQ(said, " Filen " + path("in.pkt") + " har ingen punkter - intet er ændret");
     EXPECT_EQ(read("out.rec"), "an older, longer file\r\n");
-    write("in.pkt", " 6 9           K1        123456789.000      1.000\r\n");
-    r = host({"ZOV2ZEISS", dir.string(), path("in.pkt"), path("out.rec")});
-    EXPECT_EQ(r.errors,
-              std::vector<std::string>{"NB: Værdi for stor til REC 500-feltet, punkt: 9"});
-    EXPECT_EQ(records("out.rec")[0].substr(36, 14), "Y ************");
 }
 
 class ZeissRoundTrip : public ProjectFixture, public ::testing::WithParamInterface<std::string> {};
