@@ -86,15 +86,30 @@ bool outputReady(int channel, std::string_view name, int status) {
     return false;
 }
 
-bool openRequiredInput(int channel, std::string_view name, int kind) {
+namespace {
+
+// Opens `name`, which must exist, to be read; false (the run failed, named) when it cannot.
+bool openExisting(int channel, std::string_view name, int kind) {
     int status = kind;
     _opfile_(channel, name, kModeExisting, status);
-    if (status != kOpened || !isChannelOpen(channel)) {
-        closeChannel(channel);
-        failRun(cannotOpenText(name));
+    if (status == kOpened && isChannelOpen(channel))
+        return true;
+    closeChannel(channel);
+    failRun(cannotOpenText(name));
+    return false;
+}
+
+} // namespace
+
+bool openRequiredInput(int channel, std::string_view name, int kind) {
+    return openExisting(channel, name, kind) && requireContent(channel, name);
+}
+
+bool openOptionalRecords(int channel, std::string_view name, int kind) {
+    if (!openExisting(channel, name, kind))
         return false;
-    }
-    return requireContent(channel, name);
+    allowNoRecords(channel);
+    return true;
 }
 
 std::string namingNote(std::string_view name) {

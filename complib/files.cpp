@@ -60,11 +60,13 @@ struct Channel {
     bool created = false;  // the run made the file: a failed run removes it again
     bool failed = false;   // a write failed: nothing more is written, the file is not put in place
     bool readOnly = false; // an existing file that may not be written (opened for reading)
-    bool projectFile = false; // kelu.adm or kelu.par
-    off_t appendStart = -1;   // the size of an existing file opened to append, before the run
-    bool noText = false;      // the start of the file holds bytes no text has
-    bool sawRecord = false;   // a catalogue line read was a record (not a comment)
-    long linesRead = 0;       // of a text channel, for the messages that name a line
+    bool projectFile = false;     // kelu.adm or kelu.par
+    off_t appendStart = -1;       // the size of an existing file opened to append, before the run
+    bool noText = false;          // the start of the file holds bytes no text has
+    bool sawRecord = false;       // a catalogue line read was a record (not a comment)
+    bool recordsOptional = false; // a catalogue the run may do without: none of its records
+    bool sawOther = false;        // a catalogue line read was no record, comment or blank line
+    long linesRead = 0;           // of a text channel, for the messages that name a line
 };
 
 constexpr std::size_t kChannelBuffer = 1 << 16;
@@ -185,6 +187,14 @@ std::string cutOffText(const std::string& name, long lineNumber) {
            std::string(" slutter midt i en værdi uden linieskift - intet er ændret"_cp);
 }
 
+// Whether a catalogue line is a comment record as written ("8" first): the record reader
+// takes a line whose first word is no number for one too.
+bool writtenAsComment(std::string_view line) {
+    const std::size_t first = line.find_first_not_of(' ');
+    return first != std::string_view::npos && line[first] == '8' &&
+           (first + 1 == line.size() || line[first + 1] == ' ' || line[first + 1] == '\t');
+}
+
 // What a line tells of its file: a catalogue line that is a record; a line of a control
 // file or name list, which may name a file of the run.
 void noteContent(Channel& channel, std::string_view line) {
@@ -193,6 +203,8 @@ void noteContent(Channel& channel, std::string_view line) {
             int cursor = 1;
             const int code = readRecordCode(line, cursor);
             channel.sawRecord = code != 8 && code >= 1 && code <= 99;
+            channel.sawOther = channel.sawOther ||
+                               (!channel.sawRecord && !isBlank(line) && !writtenAsComment(line));
         }
         return;
     }
@@ -230,11 +242,13 @@ bool acceptLine(Channel& channel, std::string_view line, bool unended) {
 }
 
 // The end of a text channel: a catalogue in which no line is a record holds nothing of the
-// format (a raw-data file, a list of names, comments only); false (and the run failed).
+// format (a raw-data file, a list of names, comments only); false (and the run failed). One
+// the run may do without may hold comments only.
 bool acceptEnd(const Channel& channel) {
     using namespace platform::literals;
     if (channel.kind < kKindObservations || channel.kind > kKindFixedPoints ||
-        channel.linesRead == 0 || channel.sawRecord || channel.written)
+        channel.linesRead == 0 || channel.sawRecord || channel.written ||
+        (channel.recordsOptional && !channel.sawOther))
         return true;
     failRun(" Filen " + channel.name + std::string(" har ingen poster - intet er ændret"_cp));
     return false;
@@ -785,6 +799,11 @@ bool seekChannel(int channel, long offset) {
 
 bool isChannelOpen(int channel) {
     return findChannel(channel) != nullptr;
+}
+
+void allowNoRecords(int channel) {
+    if (Channel* open = findChannel(channel))
+        open->recordsOptional = true;
 }
 
 std::uint64_t channelFileSize(int channel) {

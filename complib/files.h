@@ -193,6 +193,12 @@ bool requireContent(int channel, std::string_view name);
 // one that cannot be opened fails the run with `cannotOpenText`, an empty one as above.
 // True when it is open and holds something (inside an export a failure stops the run).
 bool openRequiredInput(int channel, std::string_view name, int kind);
+// The same for a catalogue whose records the run may do without (provisional points): one
+// that cannot be opened fails the run, an empty one or one of comments only gives none (one
+// of lines of another format is refused all the same).
+bool openOptionalRecords(int channel, std::string_view name, int kind);
+// The catalogue open on `channel` may end without a record.
+void allowNoRecords(int channel);
 // The name of the file open on `channel` as the run completed it (empty when none).
 std::string channelName(int channel);
 // The last line of the file on `channel`, line `lineNumber`, was cut off by the end of

@@ -7,6 +7,19 @@ namespace zov::failed_runs {
 
 using namespace inputs;
 
+namespace {
+
+// Provisional points only help the network adjustment: a catalogue of none leaves their
+// coordinates to the run.
+FileUse provisionalPoints() {
+    FileUse file = catalogue("forel.pkt", "6 N P 1400.010 1049.990\r\n", "6 N P 14");
+    file.tolerated = {{Fault::Empty, "provisional points are optional: the run finds them"},
+                      {Fault::NoRecords, "provisional points are optional: the run finds them"}};
+    return file;
+}
+
+} // namespace
+
 std::vector<Scenario> surveyScenarios() {
     return {
         {"HORUD",
@@ -67,6 +80,13 @@ std::vector<Scenario> surveyScenarios() {
           "", "", ""},
          {names("run.sty", {"net.fix", "ind.obs"}),
           catalogue("net.fix", kNetFixed, kNetFixed + "6 N F 1"),
+          catalogue("ind.obs", kNetObservations, kNetObservationsCut), output("ud.res"),
+          output("ud.pkt")}},
+        {"netud, provisional points",
+         {"netud", "0", "1", "1", "1", "-1", "-1", "0", "$", "{run.sty}", "{ud.res}", "{ud.pkt}",
+          "", "", ""},
+         {names("run.sty", {"net.fix", "forel.pkt", "ind.obs"}),
+          catalogue("net.fix", kNetFixed, kNetFixed + "6 N F 1"), provisionalPoints(),
           catalogue("ind.obs", kNetObservations, kNetObservationsCut), output("ud.res"),
           output("ud.pkt")}},
         {"FIXUD",

@@ -379,7 +379,7 @@ TEST_F(Netud, NetworkHeldByOneFixedPointNamesWhatItLacks) {
         const char* lacks; // empty: adjusted
     };
     const Case cases[] = {
-        {"one fixed point, directions only", 1, false, "orientering og m\xC3\xA5lestok"},
+        {"one fixed point, directions only", 1, false, "orientering og målestok"},
         {"one fixed point, with distances", 1, true, "orientering"},
         {"two fixed points, directions only", 2, false, ""},
     };
@@ -443,6 +443,54 @@ TEST_F(Netud, MissingFilesEndTheRunWithTheirNames) {
     const std::string shortControl = toldLines(netud(0, 1, 0, 1));
     EXPECT_EQ(shortControl,
               "ERR:  Filen net.sty har for få linier: 2 forventes, 1 fundet - intet er ændret\n");
+}
+
+// Provisional points only help: a catalogue of none (empty, or comment records only) leaves
+// their coordinates to the run, which gives what it gives without one. Fixed points and
+// observations the run cannot do without, and a catalogue of lines of another format
+// holds no provisional points either.
+TEST_F(Netud, AProvisionalCatalogueOfNoPointsLeavesTheirCoordinatesToTheRun) {
+    network("80");
+    ASSERT_EQ(lines(netud(0, 1, 0, 1, 1)).back(), "MSG: Slut..");
+    const std::string without = masked(read("ny.pkt"));
+    struct Case {
+        const char* what;
+        std::string provisional;
+        std::string told; // empty: the run does its job
+    };
+    const std::vector<Case> cases{
+        {"empty", "", ""},
+        {"comment records only", " 8  ingen punkter\r\n 8  endnu\r\n", ""},
+        {"lines of another format", "110001+0000000A 81..00+00001000\r\n",
+         "ERR:  Filen forel.pkt har ingen poster - intet er ændret\n"},
+        {"not there", "-",
+         "ERR: Filen forel.pkt kan ikke åbnes (den findes ikke) ! - nævnt i linie 2 "
+         "af net.sty\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        network("80");
+        fs::remove(dir / "forel.pkt");
+        if (c.provisional != "-")
+            file("forel.pkt", c.provisional);
+        control({"fix.pkt", "forel.pkt", "obs.obs"});
+        fs::remove(dir / "ny.pkt");
+        const std::string out = netud(0, 1, 1, 1, 1);
+        if (c.told.empty()) {
+            EXPECT_EQ(lines(out).back(), "MSG: Slut..") << out;
+            EXPECT_EQ(masked(read("ny.pkt")), without);
+        } else {
+            EXPECT_EQ(toldLines(out), c.told);
+            EXPECT_FALSE(fs::exists(dir / "ny.pkt"));
+        }
+    }
+    for (const std::string needed : {"fix.pkt", "obs.obs"}) {
+        SCOPED_TRACE(needed);
+        network("80");
+        file(needed, "");
+        EXPECT_EQ(toldLines(netud(0, 1, 0, 1)),
+                  "ERR:  Filen " + needed + " er tom - intet er ændret\n");
+    }
 }
 
 } // namespace
@@ -626,7 +674,7 @@ TEST_F(HeightNetud, FailedHeightRunKeepsTheFilesOfAnEarlierRun) {
 // ends the loading instead.
 TEST_F(HeightNetud, BadNetworksEndCleanly) {
     const std::string done = "MSG: Slut..";
-    const std::string unread = "ERR: Fejl ved indl\xC3\xA6sning af observationer !";
+    const std::string unread = "ERR: Fejl ved indlæsning af observationer !";
     const std::vector<std::tuple<const char*, std::string, std::string>> cases{
         {"zero distances",
          "2 A\r\n4 N K 0 100 1.5 0\r\n7 N K 1.0 0\r\n2 B\r\n4 N K 0 100 1.5 0\r\n", done},
