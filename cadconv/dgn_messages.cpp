@@ -54,6 +54,15 @@ std::string textCutOff(std::size_t wordPosition) {
            " er afkortet til 80 tegn !";
 }
 
+std::string emptyFile(std::string_view name) {
+    return "Filen " + std::string(name) + std::string(" er tom - intet er ændret"_cp);
+}
+
+std::string elementCutOff(std::string_view name) {
+    return "Filen " + std::string(name) +
+           std::string(" er afkortet: den slutter midt i et element - intet er ændret"_cp);
+}
+
 std::string notDesignFile(std::string_view name) {
     return std::string(name) + " er ikke en Microstation design-fil !";
 }
@@ -68,10 +77,6 @@ std::string nothingToConvert(std::string_view name) {
 
 std::string readBeforeCutOff() {
     return std::string("Elementerne før det afbrudte element er konverteret"_cp);
-}
-
-std::string cannotOpen(std::string_view name) {
-    return "Filen " + std::string(name) + std::string(" kan ikke åbnes !"_cp);
 }
 
 } // namespace zov::cadconv::msg

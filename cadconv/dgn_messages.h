@@ -25,14 +25,16 @@ std::string namedFileCutOff(std::string_view name, std::size_t wordPosition);
 std::string textCutOff(std::size_t wordPosition);
 // "<name> er ikke en Microstation design-fil !"
 std::string notDesignFile(std::string_view name);
+// "Filen <f> er tom - intet er ændret"
+std::string emptyFile(std::string_view name);
+// "Filen <f> er afkortet: den slutter midt i et element - intet er ændret"
+std::string elementCutOff(std::string_view name);
 // A version 8 design file, which the converter cannot read.
 std::string version8File(std::string_view name);
 // A design file without an element to convert: nothing is written.
 std::string nothingToConvert(std::string_view name);
 // The closing line of a file that ends inside an element.
 std::string readBeforeCutOff();
-// "Filen <f> kan ikke åbnes !"
-std::string cannotOpen(std::string_view name);
 
 } // namespace zov::cadconv::msg
 

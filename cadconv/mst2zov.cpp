@@ -196,11 +196,15 @@ private:
 // overrules the project's into `warnings`.
 std::optional<DgnReader> openDesign(const std::string& name, Options& o,
                                     std::vector<std::string>& warnings) {
-    auto bytes = isBlank(name) || name == "-"
-                     ? std::nullopt
-                     : DgnReader::loadFile(projectFilePath(name, kKindDesignFile));
+    const std::string path =
+        isBlank(name) || name == "-" ? std::string() : projectFilePath(name, kKindDesignFile);
+    auto bytes = path.empty() ? std::nullopt : DgnReader::loadFile(path);
     if (!bytes) {
-        failRun(msg::cannotOpen(name));
+        failRun(cannotReadText(name, path));
+        return std::nullopt;
+    }
+    if (bytes->empty()) {
+        failRun(msg::emptyFile(name));
         return std::nullopt;
     }
     // A version 8 file is a compound document: its signature, not its first word.
@@ -321,13 +325,14 @@ void convertDesignFile(Options o, std::string_view folder, std::string_view pref
     int s = kKindPoints;
     _opfile_(kCatalogue, catalogueName, kModeOpenOrCreate, s);
     if (s != kOpened || !isChannelOpen(kCatalogue)) {
-        failRun(msg::cannotOpen(trimmed(catalogueName)));
+        failRun(cannotOpenText(catalogueName));
         return;
     }
+    // The table the run reads must be there; only a new one is made.
     s = kKindCodeTable;
-    _opfile_(kCodeTable, codeTableName, kModeOpenOrCreate, s);
+    _opfile_(kCodeTable, codeTableName, o.buildTable ? kModeOpenOrCreate : kModeExisting, s);
     if (s != kOpened || !isChannelOpen(kCodeTable)) {
-        _wrerr_(msg::cannotOpen(trimmed(codeTableName)));
+        failRun(cannotOpenText(codeTableName));
         return;
     }
     if (trimmed(par().text(100)) == "JA") {
@@ -348,7 +353,8 @@ void convertDesignFile(Options o, std::string_view folder, std::string_view pref
 
     MstCodeTable table({});
     if (!o.buildTable)
-        loadCodeTable(kCodeTable, table, false);
+        if (!loadCodeTable(kCodeTable, codeTableName, table, false))
+            return;
     CodeSystemSettings codeSystem;
     codeSystem.type = par().digit(70);
     codeSystem.codeLength = par().digit(11);
@@ -404,7 +410,7 @@ void convertDesignFile(Options o, std::string_view folder, std::string_view pref
     endFile(kCatalogue);
     closeChannel(kCatalogue);
     closeChannel(kCodeTable);
-    _wrmsg_("Der er skrevet " + formatI(sink.records(), 8) + " ZOV Poster");
+    _wrmsg_("Der er skrevet " + formatCount(sink.records(), 8) + " ZOV Poster");
 }
 
 } // namespace

@@ -18,9 +18,10 @@ std::string blankDash(std::string_view text, bool blankDashes) {
 
 } // namespace
 
-void loadCodeTable(int channel, MstCodeTable& table, bool blankDashes) {
+bool loadCodeTable(int channel, std::string_view name, MstCodeTable& table, bool blankDashes) {
     if (complib::isChannelOpen(channel)) {
-        complib::_init_code_tab_(channel);
+        if (!complib::initCheckedCodeTable(channel, name))
+            return false;
         auto accepts = [](std::string_view code) {
             std::string c(code);
             c.resize(10, ' ');
@@ -57,6 +58,7 @@ void loadCodeTable(int channel, MstCodeTable& table, bool blankDashes) {
         complib::closeChannel(channel);
     }
     table.finish();
+    return true;
 }
 
 } // namespace zov::cadconv

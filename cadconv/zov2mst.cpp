@@ -210,7 +210,7 @@ PassRecords readRecords(Run& run, std::vector<PassText>& passTexts) {
         if (status == kLineEnd)
             break;
         if (status != kLineRead) {
-            listing("Fejl i linie: " + formatI(count, 6));
+            listing("Fejl i linie: " + formatCount(count, 6));
             break;
         }
         int codeCursor = 1;
@@ -264,14 +264,14 @@ PassRecords readRecords(Run& run, std::vector<PassText>& passTexts) {
             r.p.y += run.offsetY;
         orient(run.orientation, r.p.x, r.p.y);
         if (!filler.empty() && !pointCode.empty() && pointCode[0] == filler[0]) {
-            listing("Linie " + formatI(count, 6) + ": Ingen kode !");
+            listing("Linie " + formatCount(count, 6) + ": Ingen kode !");
             pointCode = "***";
         }
         const CodeSplit& split = splits.of(pointCode);
         std::int32_t digit = split.digit;
         int key = split.key, row = split.row;
         if (split.error != 0) {
-            listing("Linie " + formatI(count, 6) +
+            listing("Linie " + formatCount(count, 6) +
                     ": Forkert antal tegn i kode= " + fixedText(split.justified, 10));
             digit = split.fallbackDigit;
             key = split.fallbackKey;
@@ -348,7 +348,7 @@ bool openInput(int channel, std::string_view name, int kind, int mode) {
     int status = kind;
     _opfile_(channel, name, mode, status);
     if (status != kOpened || !isChannelOpen(channel)) {
-        failRun(msg::cannotOpen(trimmed(name)));
+        failRun(cannotOpenText(name));
         return false;
     }
     return kind == kKindCodeTable || requireContent(channel, name);
@@ -427,9 +427,16 @@ void saveDesignFiles(Run& run) {
         }
         run.streams[k].endDesign();
         // A design file that cannot be saved whole keeps what it held, and no count
-        // follows.
-        if (!run.streams[k].save(run.names[k]))
-            failRun("Filen " + run.names[k] + " kan ikke skrives !");
+        // follows; one saved before a later failure gets its content back at the end.
+        const std::vector<std::uint8_t> bytes = run.streams[k].bytes();
+        const std::string cause = saveWholeFile(
+            run.names[k],
+            std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+        if (!cause.empty())
+            failRun("Filen " +
+                    (k == 0 ? std::string(trimBlanks(run.designName))
+                            : zov::platform::utf8ToCp1252(run.names[k])) +
+                    " kan ikke skrives (" + cause + ")" + std::string(" - intet er ændret"_cp));
     }
 }
 
@@ -452,14 +459,25 @@ void convert(std::int32_t filterSwitch, std::string_view folder, Run& run, std::
     // Inputs: a missing catalogue, seed or code table ends the run.
     if (!openInput(kCatalogue, run.catalogueName, kKindPoints, kModeExisting))
         return;
-    const auto seedBytes = DgnReader::loadFile(designPath(run.seedName, false));
+    const std::string seedPath = designPath(run.seedName, false);
+    const auto seedBytes = DgnReader::loadFile(seedPath);
     if (isBlank(run.seedName) || trimmed(run.seedName) == "-" || !seedBytes) {
-        failRun(msg::cannotOpen(trimmed(run.seedName)));
+        failRun(cannotReadText(run.seedName, asksForFile(run.seedName) ? seedPath : std::string()));
+        return;
+    }
+    if (seedBytes->empty()) {
+        failRun(msg::emptyFile(trimmed(run.seedName)));
         return;
     }
     DgnReader seed(*seedBytes);
     DgnWordStream seedCopy;
-    if (copySeed(seed, seedCopy) != SeedStatus::Copied) {
+    switch (copySeed(seed, seedCopy)) {
+    case SeedStatus::Copied:
+        break;
+    case SeedStatus::Corrupt:
+        failRun(msg::elementCutOff(trimmed(run.seedName)));
+        return;
+    case SeedStatus::NotDesignFile:
         failRun(msg::notDesignFile(trimmed(run.seedName)));
         return;
     }
@@ -478,18 +496,20 @@ void convert(std::int32_t filterSwitch, std::string_view folder, Run& run, std::
     options.textSizeFactor = par().real(90) > 0 ? par().real(90) : 1.0;
     options.themeFiles = par().yes(101);
     run.table = MstCodeTable(options);
-    loadCodeTable(kCodeTable, run.table, true);
+    if (!loadCodeTable(kCodeTable, run.codeTableName, run.table, true))
+        return;
     for (const std::string& w : run.table.warnings())
         listing(w);
 
     DgnCellLibrary cells;
     if (!isBlank(run.cellName) && trimmed(run.cellName) != "-") {
-        if (auto bytes = DgnReader::loadFile(designPath(run.cellName, false))) {
+        const std::string cellPath = designPath(run.cellName, false);
+        if (auto bytes = DgnReader::loadFile(cellPath)) {
             cells = DgnCellLibrary(std::move(*bytes));
             if (cells.is3d() && !run.is3d)
                 _wrerr_(" Advarsel: 3D celle-bibliotek i 2D fil !");
         } else {
-            listing(msg::cannotOpen(trimmed(run.cellName)) + " Der placeres ingen celler.");
+            listing(cannotReadText(run.cellName, cellPath) + " Der placeres ingen celler.");
         }
     }
 
@@ -518,6 +538,11 @@ void convert(std::int32_t filterSwitch, std::string_view folder, Run& run, std::
                                              run.streams.size());
     std::vector<PassText> texts;
     const PassRecords records = readRecords(run, texts);
+    // Not one record can be drawn: a design file of the seed alone is no result.
+    if (records.empty() && run.unwritable > 0)
+        failRun(
+            " Ingen af de " + std::to_string(run.unwritable) + " poster i " + run.catalogueName +
+            std::string(" kan skrives (koordinat mangler eller for stor) - intet er ændret"_cp));
     // The point texts are written on helper threads while the element pass runs.
     run.texts->start();
     // The files get some words per record and the words of their point texts beforehand,
@@ -537,9 +562,9 @@ void convert(std::int32_t filterSwitch, std::string_view folder, Run& run, std::
     listOverview(run);
     saveDesignFiles(run);
     if (run.unwritable > 0)
-        _wrerr_(formatI(run.unwritable, 8) +
+        _wrerr_(formatCount(run.unwritable, 8) +
                 std::string(" poster er ikke skrevet (koordinat mangler eller for stor)"_cp));
-    _wrmsg_(std::string("Der er læst "_cp) + formatI(run.counts.records, 8) + " ZOV Poster");
+    _wrmsg_(std::string("Der er læst "_cp) + formatCount(run.counts.records, 8) + " ZOV Poster");
 }
 
 } // namespace

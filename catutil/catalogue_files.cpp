@@ -28,23 +28,17 @@ bool open(int channel, std::string_view name, int mode, int kind) {
     _opfile_(channel, name, mode, status);
     if (status == kOpened && isChannelOpen(channel))
         return true;
-    // The host's line holds 80 characters: a long path is shown by its file name.
-    const std::string_view tail = " kan ikke åbnes !"_cp;
-    std::string shown = given;
-    if (6 + shown.size() + tail.size() > 80)
-        if (const auto slash = shown.find_last_of("/\\"); slash != std::string::npos)
-            shown = shown.substr(slash + 1);
-    _wrerr_("Filen " + shown + std::string(tail));
-    // The caller ends the run or goes on without the file; either way the host learns
-    // that the run failed.
-    markRunFailed();
+    // The run cannot do its job without the file: it stops, and nothing it wrote is kept.
+    failRun(cannotOpenText(given));
     return false;
 }
 
 } // namespace
 
 bool openInput(int channel, std::string_view name, int mode, int kind) {
-    return open(channel, name, mode, kind);
+    // A catalogue of 0 bytes has not even its header: whatever it was, it is gone.
+    const bool catalogue = kind >= kKindObservations && kind <= kKindFixedPoints;
+    return open(channel, name, mode, kind) && (!catalogue || requireContent(channel, name));
 }
 
 bool openOutput(int channel, std::string_view name, int mode, int kind) {
@@ -55,17 +49,6 @@ bool openListing(int channel, std::string_view name, int mode) {
     RunState& state = runState();
     state.listingOpen = !isBlank(name) && open(channel, name, mode, kKindListing);
     return state.listingOpen;
-}
-
-std::vector<std::string> readNames(int channel, int count, std::size_t width) {
-    std::vector<std::string> names;
-    for (int i = 0; i < count; ++i) {
-        std::string line;
-        if (readLine(channel, line) != kLineRead)
-            break;
-        names.push_back(fixedText(trimRight(line), width));
-    }
-    return names;
 }
 
 void deleteFile(std::string_view name, int kind) {

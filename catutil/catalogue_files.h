@@ -1,8 +1,8 @@
 #pragma once
-// What the catalogue utilities share beyond the record library: opening an input
-// that must exist (with the user's message when it does not), reading the names of
-// a control file, deleting a control file the run itself opened, a point record held
-// whole, and placing fields at fixed columns of a listing line.
+// What the catalogue utilities share beyond the record library: opening a file the run
+// needs (the run fails, named, when it does not open), deleting a control file the run
+// itself opened, a point record held whole, and placing fields at fixed columns of a
+// listing line.
 
 #include <array>
 #include <cstdint>
@@ -12,22 +12,16 @@
 
 namespace zov::catutil {
 
-// Opens `name` on `channel`; when it does not open, sends "Filen <name> kan ikke
-// åbnes !" and the run counts as failed. An export whose data an empty file would
-// leave without a result checks it with complib's `requireContent`. A name beginning with "-"
-// counts as not given (false, no message).
+// Opens `name` on `channel`; when it does not open, the run fails with "Filen <name> kan
+// ikke åbnes (<cause>) !"; a catalogue (kinds 7-9) of 0 bytes fails it as empty. A name
+// beginning with "-" counts as not given (false, no message).
 bool openInput(int channel, std::string_view name, int mode, int kind);
-// Opens a file to be written; the same message when it cannot be opened, and the run
-// counts as failed while it goes on with its other outputs.
+// Opens a file to be written; the same when it cannot be opened.
 bool openOutput(int channel, std::string_view name, int mode, int kind);
 // Opens the result listing and notes in the run state whether it opened. A listing that
 // is not given ("-" or blank) is no listing; one that is given and cannot be opened gets
 // the message above. False in both cases.
 bool openListing(int channel, std::string_view name, int mode);
-
-// Reads up to `count` names, one a line (cut to `width`), from the open `channel`;
-// stops at the end of the file.
-std::vector<std::string> readNames(int channel, int count, std::size_t width);
 
 // Deletes the file that `name` of `kind` resolves to; only call it for a file the run
 // opened.

@@ -48,9 +48,9 @@ struct UsedCode {
 bool readGivenTable(std::string_view givenName, std::vector<CodeRow>& given) {
     const bool givenNamed = !isBlank(givenName) && trimmed(givenName).front() != '-';
     if (givenNamed) {
-        if (!openInput(kGivenTable, givenName, kModeExisting, kKindCodeTable))
+        if (!openInput(kGivenTable, givenName, kModeExisting, kKindCodeTable) ||
+            !initCheckedCodeTable(kGivenTable, givenName))
             return false;
-        _init_code_tab_(kGivenTable);
         std::string line;
         while (readLine(kGivenTable, line) == kLineRead) {
             CodeRow row;
@@ -163,7 +163,7 @@ std::string defaultRowLine(const UsedCode& u, bool wide) {
     put(line, 37, "-");
     put(line, 47, "1.00");
     put(line, 55, "1.00");
-    put(line, 60, std::string(kKindWords[u.kind]) + formatI(u.count, 6));
+    put(line, 60, std::string(kKindWords[u.kind]) + formatCount(u.count, 6));
     if (wide)
         line = fixedText(trimmed(u.key), 6) + line.substr(3);
     return std::string(trimRight(line));
@@ -180,8 +180,7 @@ void runNewCodeTable(std::string_view folder, std::string_view catalogueName,
     _getpar_(folder);
     RunState& state = runState();
 
-    if (!openInput(kCatalogue, catalogueName, kModeExisting, kKindPoints) ||
-        !requireContent(kCatalogue, catalogueName))
+    if (!openInput(kCatalogue, catalogueName, kModeExisting, kKindPoints))
         return;
     std::vector<CodeRow> given;
     if (!readGivenTable(givenName, given))
@@ -247,11 +246,11 @@ void runNewCodeTable(std::string_view folder, std::string_view catalogueName,
             listed = " " + u.key + " %D" + dsflSecond + std::string(6, ' ') + remark;
         else
             listed = " " + u.key + " %K" + dsflFirst + "  %U" + dsflSecond + remark;
-        listed += std::string(21, ' ') + formatI(u.count, 5);
+        listed += std::string(21, ' ') + formatCount(u.count, 5);
         _wrres_(listed, 0, pageLength);
     }
     _wrres_(std::string_view(" "), 0, pageLength);
-    _wrres_(" I alt" + std::string(62, ' ') + formatI(total, 5), 0, pageLength);
+    _wrres_(" I alt" + std::string(62, ' ') + formatCount(total, 5), 0, pageLength);
     for (const CodeRow& g : given) {
         const std::string code(trimRight(fixedText(g.code, 10)));
         // A special row whose code the catalogue uses is written above already.
@@ -260,7 +259,7 @@ void runNewCodeTable(std::string_view folder, std::string_view catalogueName,
         if (special && std::find(written.begin(), written.end(), code) == written.end())
             tableRow(g);
     }
-    _wrmsg_(" " + formatI(total, 5) + std::string(" punkter/tekster læst"_cp));
+    _wrmsg_(" " + formatCount(total, 5) + std::string(" punkter/tekster læst"_cp));
     endFile(kNewTable);
     if (state.listingOpen)
         endFile(kListing);

@@ -7,6 +7,7 @@
 
 #include "complib/code_keys.h"
 #include "complib/code_table.h"
+#include "complib/control_files.h"
 #include "complib/export_frame.h"
 #include "complib/fortran_format.h"
 #include "complib/missing_values.h"
@@ -64,25 +65,22 @@ void fill(std::string& line, const Column& column, std::string_view text, bool r
 
 // The columns of the layout file: per column "1" (shown) and its first and last position.
 bool readLayout(std::string_view layoutName, std::array<Column, kColumns>& columns) {
-    if (!openInput(kLayout, layoutName, kModeExisting, kKindNone) ||
-        !requireContent(kLayout, layoutName))
+    std::vector<std::string> lines;
+    if (!readControlFile(kLayout, layoutName, 3 * kColumns, lines, 10))
         return false;
-    for (Column& column : columns) {
+    for (std::size_t k = 0; k < columns.size(); ++k) {
+        Column& column = columns[k];
         std::int32_t values[3] = {0, 0, 0};
-        for (std::int32_t& value : values) {
-            std::string line;
-            if (readLine(kLayout, line) != kLineRead)
-                break;
-            int cursor = 1, status = 0;
-            _rditas_(fixedText(line, 10), value, cursor, status);
-        }
+        for (std::size_t j = 0; j < 3; ++j)
+            if (!controlInteger(layoutName, static_cast<int>(3 * k + j + 1), lines[3 * k + j],
+                                values[j]))
+                return false;
         // Positions outside the line leave the column out rather than overrun it.
         column.on =
             values[0] == 1 && values[1] >= 1 && values[2] <= kWidth && values[1] <= values[2];
         column.first = values[1];
         column.last = values[2];
     }
-    closeChannel(kLayout);
     deleteFile(layoutName, kKindNone);
     return true;
 }
@@ -91,8 +89,8 @@ bool readLayout(std::string_view layoutName, std::array<Column, kColumns>& colum
 std::vector<CodeText> readCodeTexts(std::string_view codeTableName) {
     std::vector<CodeText> codeTexts;
     const bool tableGiven = !isBlank(codeTableName) && trimmed(codeTableName).front() != '-';
-    if (tableGiven && openInput(kCodeTable, codeTableName, kModeExisting, kKindCodeTable)) {
-        _init_code_tab_(kCodeTable);
+    if (tableGiven && openInput(kCodeTable, codeTableName, kModeExisting, kKindCodeTable) &&
+        initCheckedCodeTable(kCodeTable, codeTableName)) {
         std::string line;
         while (readLine(kCodeTable, line) == kLineRead) {
             CodeRow row;
@@ -116,11 +114,9 @@ void runCoordinateList(int catalogueCount, std::string_view folder, std::string_
     state.listingOpen = false;
     const Parameters& parameters = state.parameters;
 
-    if (!openInput(kNames, namesName, kModeExisting, kKindNone) ||
-        !requireContent(kNames, namesName))
+    std::vector<std::string> names;
+    if (!readControlFile(kNames, namesName, catalogueCount, names))
         return;
-    const std::vector<std::string> names = readNames(kNames, std::max(catalogueCount, 0), 255);
-    closeChannel(kNames);
     deleteFile(namesName, kKindNone);
 
     std::array<Column, kColumns> columns;
@@ -138,11 +134,8 @@ void runCoordinateList(int catalogueCount, std::string_view folder, std::string_
     std::int32_t count = 0;
     for (const std::string& name : names) {
         // A catalogue named that cannot be read leaves the list without its points.
-        if (!openInput(kCatalogue, name, kModeExisting, kKindPoints)) {
-            failRun();
+        if (!openInput(kCatalogue, name, kModeExisting, kKindPoints))
             return;
-        }
-        requireContent(kCatalogue, name);
         _lref_(kCatalogue, count);
         closeChannel(kCatalogue);
     }

@@ -11,6 +11,7 @@
 
 #include "complib/angles.h"
 #include "complib/code_keys.h"
+#include "complib/control_files.h"
 #include "complib/export_frame.h"
 #include "complib/missing_values.h"
 #include "complib/records.h"
@@ -133,17 +134,11 @@ void runDifferencePlot(int referenceCount, const std::string_view answers[4],
                        std::string_view controlName, std::string_view outputName) {
     setProgramTitle("Plot Differenskatalog");
     _getpar_(folder);
-    int status = kKindNone;
-    _opfile_(kControl, controlName, kModeExisting, status);
-    if (status != kOpened || !isChannelOpen(kControl)) {
-        _wrerr_("TMP fil kan ikke findes !");
+    std::vector<std::string> names;
+    if (!readControlFile(kControl, controlName, referenceCount, names))
         return;
-    }
-    if (!openInput(kPoints, pointName, kModeExisting, kKindPoints) ||
-        !requireContent(kPoints, pointName))
+    if (!openInput(kPoints, pointName, kModeExisting, kKindPoints))
         return;
-    const std::vector<std::string> names = readNames(kControl, std::max(referenceCount, 0), 255);
-    closeChannel(kControl);
     std::int32_t references = 0;
     for (const std::string& name : names) {
         if (!openInput(kReference, name, kModeExisting, kKindFixedPoints))

@@ -9,6 +9,7 @@
 #include "catutil/catalogue_files.h"
 #include "catutil/zovhelp_exports.h"
 
+#include "complib/control_files.h"
 #include "complib/export_frame.h"
 #include "complib/fortran_format.h"
 #include "complib/missing_values.h"
@@ -163,7 +164,7 @@ Load loadFixedCatalogue(const std::string& name, FixedPoints& loaded) {
             break;
         }
         if (status != 0) {
-            _wrerr_(std::string("Der er indlæst "_cp) + formatI(loaded.count, 6) + " punkter ");
+            _wrerr_(std::string("Der er indlæst "_cp) + formatCount(loaded.count, 6) + " punkter ");
             break;
         }
         if (code == 6) {
@@ -189,10 +190,9 @@ Load loadFixedCatalogue(const std::string& name, FixedPoints& loaded) {
 // The catalogues the control file names, in its order; the control file goes once
 // they are all read.
 bool loadFixedPoints(const Request& r, FixedPoints& loaded) {
-    if (!openInput(kControl, r.controlName, kModeExisting, kKindNone))
+    std::vector<std::string> names;
+    if (!readControlFile(kControl, r.controlName, r.fixedCount, names, 132))
         return false;
-    const std::vector<std::string> names = readNames(kControl, std::max(r.fixedCount, 0), 132);
-    closeChannel(kControl);
     _inikat_();
     for (const std::string& name : names)
         if (loadFixedCatalogue(name, loaded) == Load::Stop)
@@ -204,8 +204,7 @@ bool loadFixedPoints(const Request& r, FixedPoints& loaded) {
 // The whole point catalogue first, through the point filter: a faulty one changes no
 // output.
 bool readPointCatalogue(std::string_view pointName, std::vector<PointRecord>& points) {
-    if (!openInput(kPoints, pointName, kModeExisting, kKindPoints) ||
-        !requireContent(kPoints, pointName))
+    if (!openInput(kPoints, pointName, kModeExisting, kKindPoints))
         return false;
     for (;;) {
         std::string line;
@@ -378,7 +377,7 @@ void countPoint(const PointRecord& p, bool pairsExist, Comparison& result) {
     }
     ++result.accepted;
     if (result.accepted % 100 == 0)
-        _wrerr_("Der er behandlet " + formatI(result.accepted, 6) + " punkter...");
+        _wrerr_("Der er behandlet " + formatCount(result.accepted, 6) + " punkter...");
 }
 
 // Each point with its partner: summed when within the search distance, written to the

@@ -6,8 +6,11 @@
 #include "catutil/zovhelp_exports.h"
 
 #include "complib/code_keys.h"
+#include "complib/control_files.h"
 #include "complib/export_frame.h"
+#include "complib/files.h"
 #include "complib/fortran_format.h"
+#include "complib/messages.h"
 #include "complib/missing_values.h"
 #include "complib/records.h"
 #include "complib/run_setup.h"
@@ -85,36 +88,20 @@ void runExtract(int catalogueCount, std::string_view folder, std::string_view na
     _getpar_(folder);
     RunState& state = runState();
 
-    if (!openInput(kNames, namesName, kModeExisting, kKindNone) ||
-        !requireContent(kNames, namesName))
+    std::vector<std::string> names;
+    if (!readControlFile(kNames, namesName, catalogueCount, names))
         return;
-    const std::vector<std::string> names = readNames(kNames, std::max(catalogueCount, 0), 255);
-    closeChannel(kNames);
 
-    if (!openInput(kCriteria, criteriaName, kModeExisting, kKindNone))
+    // All thirteen lines: a criteria file cut short would widen the extract unasked.
+    std::vector<std::string> criteria;
+    if (!readControlFile(kCriteria, criteriaName, 13, criteria, 80))
         return;
     double limits[9];
-    std::string numberText, codeText, prefix, origin;
-    for (int i = 0; i < 13; ++i) {
-        std::string line;
-        if (readLine(kCriteria, line) != kLineRead)
-            line.clear();
-        if (i < 9) {
-            int cursor = 1, status = 0;
-            _rdrtas_(line, limits[i], cursor, status);
-            if (status != 0)
-                limits[i] = kMissingReal;
-        } else if (i == 9) {
-            numberText = fixedText(line, 80);
-        } else if (i == 10) {
-            codeText = fixedText(line, 80);
-        } else if (i == 11) {
-            prefix = fixedText(line, 10);
-        } else {
-            origin = fixedText(line, 10);
-        }
-    }
-    closeChannel(kCriteria);
+    for (int i = 0; i < 9; ++i)
+        if (!controlReal(criteriaName, i + 1, criteria[static_cast<std::size_t>(i)], limits[i]))
+            return;
+    const std::string numberText = criteria[9], codeText = criteria[10];
+    const std::string prefix = fixedText(criteria[11], 10), origin = fixedText(criteria[12], 10);
 
     const std::vector<Range> numberRanges = ranges(numberText, 12, "punktnummerintervaller");
     const std::vector<Range> codeRanges = ranges(codeText, 10, "kodeintervaller");
@@ -122,10 +109,11 @@ void runExtract(int catalogueCount, std::string_view folder, std::string_view na
     // Inputs are opened one at a time, so any number of catalogues fits the channels.
     std::vector<std::string> inputs;
     for (const std::string& name : names) {
-        if (openInput(kFirstInput, name, kModeExisting, kKindPoints)) {
-            inputs.push_back(name);
-            closeChannel(kFirstInput);
-        }
+        // A named catalogue that cannot be read would be left out of the extract unsaid.
+        if (!openInput(kFirstInput, name, kModeExisting, kKindPoints))
+            return;
+        inputs.push_back(name);
+        closeChannel(kFirstInput);
     }
     if (!openOutput(kOutput, outputName, kModeOpenOrCreate, kKindPoints))
         return;
@@ -200,11 +188,11 @@ void runExtract(int catalogueCount, std::string_view folder, std::string_view na
         std::string from;
         for (const std::string& name : inputs)
             from += (from.empty() ? "" : ", ") + trimmed(name);
-        failRun(" Ingen punkter at udtrække fra " + (from.empty() ? trimmed(namesName) : from) +
-                std::string(" - intet er ændret"_cp));
+        failRun(std::string(" Ingen punkter at udtrække fra "_cp) +
+                (from.empty() ? trimmed(namesName) : from) + std::string(" - intet er ændret"_cp));
         return;
     }
-    _wrmsg_("Der er skrevet i alt " + formatI(written, 4) + " punkter ");
+    _wrmsg_("Der er skrevet i alt " + formatCount(written, 4) + " punkter ");
     endFile(kOutput);
 }
 

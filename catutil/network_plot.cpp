@@ -7,6 +7,7 @@
 #include "catutil/zovkuz_exports.h"
 
 #include "complib/angles.h"
+#include "complib/control_files.h"
 #include "complib/export_frame.h"
 #include "complib/fortran_format.h"
 #include "complib/missing_values.h"
@@ -117,8 +118,7 @@ bool loadPoints(Plot& plot, const std::string& name, int kind, bool fresh) {
 }
 
 bool loadObservations(Plot& plot, const std::string& name) {
-    if (!openInput(kObservations, name, kModeExisting, kKindObservations) ||
-        !requireContent(kObservations, name))
+    if (!openInput(kObservations, name, kModeExisting, kKindObservations))
         return false;
     for (;;) {
         std::string line;
@@ -345,17 +345,16 @@ void runNetworkPlot(int fixedCount, int newCount, int observationCount,
     _getpar_(folder);
     Plot plot;
 
-    int status = kKindNone;
-    _opfile_(kControl, controlName, kModeExisting, status);
-    if (status != kOpened || !isChannelOpen(kControl)) {
-        failRun("TMP fil kan ikke findes !");
+    fixedCount = std::max(fixedCount, 0);
+    newCount = std::max(newCount, 0);
+    std::vector<std::string> names;
+    if (!readControlFile(kControl, controlName,
+                         fixedCount + newCount + std::max(observationCount, 0), names))
         return;
-    }
-    const std::vector<std::string> fixedNames = readNames(kControl, std::max(fixedCount, 0), 255);
-    const std::vector<std::string> newNames = readNames(kControl, std::max(newCount, 0), 255);
-    const std::vector<std::string> observationNames =
-        readNames(kControl, std::max(observationCount, 0), 255);
-    closeChannel(kControl);
+    const auto newStart = names.begin() + fixedCount, observationStart = newStart + newCount;
+    const std::vector<std::string> fixedNames(names.begin(), newStart);
+    const std::vector<std::string> newNames(newStart, observationStart);
+    const std::vector<std::string> observationNames(observationStart, names.end());
 
     for (const std::string& name : fixedNames)
         if (!loadPoints(plot, name, kKindFixedPoints, false)) {

@@ -110,8 +110,7 @@ void runObservationList(std::string_view folder, std::string_view catalogueName,
     ls.lineCount = 1;
     _getpar_(folder);
     RunState& state = runState();
-    if (!openInput(kCatalogue, catalogueName, kModeExisting, kKindObservations) ||
-        !requireContent(kCatalogue, catalogueName))
+    if (!openInput(kCatalogue, catalogueName, kModeExisting, kKindObservations))
         return;
     // The listing is the run's only output: without it there is nothing to do.
     if (!openListing(kListing, listingName, kModeOpenOrCreate))

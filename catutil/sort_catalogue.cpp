@@ -123,7 +123,7 @@ void sortCatalogue(int key, std::string_view folder, std::string_view input,
     if (filterStatus == 2)
         return;
 
-    if (!openInput(kInput, input, kModeExisting, kKindPoints) || !requireContent(kInput, input))
+    if (!openInput(kInput, input, kModeExisting, kKindPoints))
         return;
 
     std::vector<std::string> otherRecords;
@@ -141,8 +141,10 @@ void sortCatalogue(int key, std::string_view folder, std::string_view input,
         }
         if (status != 0)
             continue;
+        // The sort holds 5000 points: a larger catalogue is not sorted at all.
         if (static_cast<int>(points.size()) >= kLimit) {
-            _wrerr_("For mange punkter i katalog ! (max.: " + formatI(kLimit, 4) + " punkter.)");
+            failRun("For mange punkter i katalog " + trimmed(input) + " ! (max.: " +
+                    formatI(kLimit, 4) + std::string(" punkter.) - intet er ændret"_cp));
             return;
         }
         if (code == 6) {
@@ -221,7 +223,7 @@ void sortCatalogue(int key, std::string_view folder, std::string_view input,
         writePoint(kOutput, points[static_cast<std::size_t>(i)]);
     endFile(kOutput);
     closeChannel(kOutput);
-    _wrmsg_(formatI(static_cast<std::int64_t>(points.size()), 5) +
+    _wrmsg_(formatCount(static_cast<std::int64_t>(points.size()), 5) +
             std::string("  punkter indlæst og sorteret ..."_cp));
 }
 

@@ -164,7 +164,7 @@ void _init_code_tab_(int channel) {
             if (line.compare(1, 3, key.name) != 0)
                 continue;
             if (!_get_col_(key.field, line)) {
-                _wrerr_(std::string(" Fejl i kodetabel, linie: "_cp) + formatI(lineNumber, 5) +
+                _wrerr_(std::string(" Fejl i kodetabel, linie: "_cp) + formatCount(lineNumber, 5) +
                         std::string(" ,værdi: "_cp) + std::string(trimRight(line.substr(0, 25))));
             }
         }
@@ -179,6 +179,54 @@ void _init_code_tab_(int channel) {
         layout.end[static_cast<std::size_t>(f)] = columns[static_cast<std::size_t>(f)].end;
         layout.present[static_cast<std::size_t>(f)] = true;
     }
+}
+
+namespace {
+
+// Whether a numeric field holds one number and nothing else (false for a blank field).
+bool holdsNumber(std::string_view text) {
+    double value = 0;
+    int cursor = 1, status = 0;
+    _rdrtas_(text, value, cursor, status);
+    return status == 0 && isBlank(text.substr(std::min(text.size(), std::size_t(cursor - 1))));
+}
+
+} // namespace
+
+bool codeEntryRow(std::string_view row) {
+    CodeRow entry;
+    std::int32_t status = 0;
+    _rcode_(row, entry, status);
+    if (status != 0)
+        return false;
+    bool number = false;
+    for (const int field : {3, 4, 5, 6, 7, 8, 10, 11}) {
+        if (!present(field))
+            continue;
+        const std::string text = fieldText(row, field);
+        if (isBlank(text) || text.find_first_not_of("- ") == std::string::npos)
+            continue;
+        if (!holdsNumber(text))
+            return false;
+        number = true;
+    }
+    // A row of a code and its remark only (the table of a stationing) is an entry too.
+    return number || (present(12) && !isBlank(fieldText(row, 12)));
+}
+
+bool initCheckedCodeTable(int channel, std::string_view name) {
+    if (!requireContent(channel, name))
+        return false;
+    _init_code_tab_(channel);
+    bool entry = false;
+    std::string line;
+    while (!entry && readLine(channel, line) == kLineRead)
+        entry = codeEntryRow(line);
+    rewindChannel(channel);
+    if (!entry)
+        failRun(" Filen " + std::string(trimBlanks(name)) +
+                std::string(" er ikke en kodetabel - intet er ændret"_cp));
+    return entry;
 }
 
 void _rcode_(std::string_view rowText, CodeRow& out, std::int32_t& status) {

@@ -47,6 +47,15 @@ struct CodeRow {
 // reported and its field left out of the layout.
 void _init_code_tab_(int channel);
 
+// `_init_code_tab_` for the table `name` open on `channel`, checked: a table that is empty or
+// has no entry row (a file of another kind: a catalogue, an instrument file) fails the run
+// with the file named; false then. An entry row holds a code, and in its numeric fields
+// numbers or blanks, at least one number or else a remark.
+bool initCheckedCodeTable(int channel, std::string_view name);
+
+// Whether `row` is an entry row under the layout found by the last `_init_code_tab_`.
+bool codeEntryRow(std::string_view row);
+
 // Takes the columns of field `field` (1-13) from a key line and marks it present;
 // false when the columns are unusable (the field is then not present).
 bool _get_col_(int field, std::string_view keyLine);

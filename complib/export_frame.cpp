@@ -1,5 +1,6 @@
 #include "complib/export_frame.h"
 
+#include "complib/placed_files.h"
 #include "complib/run_state.h"
 #include "platform/cp1252.h"
 
@@ -23,18 +24,25 @@ void beginRun() noexcept {
     state.runFailed = false;
     state.discardOutputs = false;
     state.insideRun = true;
+    beginPlacingFiles();
 }
 
 void finishRun(bool endedWell) noexcept {
     // A file that fails to be put in place now is told, and fails the run, without a stop.
     runState().insideRun = false;
     try {
-        if (runState().discardOutputs)
+        RunEnding ending = RunEnding::Stopped;
+        if (runState().discardOutputs) {
             discardAllChannels();
-        else if (endedWell)
+            ending = RunEnding::Failed;
+        } else if (endedWell) {
             closeAllChannels();
-        else
+            // A file that could not be put in place fails the run: the others go back.
+            ending = runState().discardOutputs ? RunEnding::Failed : RunEnding::WentWell;
+        } else {
             abandonAllChannels();
+        }
+        settlePlacedFiles(ending);
     } catch (...) {
     }
 }

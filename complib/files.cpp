@@ -2,9 +2,12 @@
 
 #include "complib/file_names.h"
 
+#include "complib/line_ends.h"
 #include "complib/messages.h"
+#include "complib/placed_files.h"
 #include "complib/run_state.h"
 #include "complib/text.h"
+#include "complib/tokens.h"
 #include "platform/cp1252.h"
 
 #include <algorithm>
@@ -24,6 +27,9 @@
 #include <unistd.h>
 
 namespace zov::complib {
+
+using detail::lineEnd;
+using detail::nearLineEnd;
 
 namespace {
 
@@ -54,8 +60,13 @@ struct Channel {
     bool created = false;  // the run made the file: a failed run removes it again
     bool failed = false;   // a write failed: nothing more is written, the file is not put in place
     bool readOnly = false; // an existing file that may not be written (opened for reading)
-    bool projectFile = false; // kelu.adm or kelu.par
-    long linesRead = 0;       // of a text channel, for the messages that name a line
+    bool projectFile = false;     // kelu.adm or kelu.par
+    off_t appendStart = -1;       // the size of an existing file opened to append, before the run
+    bool noText = false;          // the start of the file holds bytes no text has
+    bool sawRecord = false;       // a catalogue line read was a record (not a comment)
+    bool recordsOptional = false; // a catalogue the run may do without: none of its records
+    bool sawOther = false;        // a catalogue line read was no record, comment or blank line
+    long linesRead = 0;           // of a text channel, for the messages that name a line
 };
 
 constexpr std::size_t kChannelBuffer = 1 << 16;
@@ -123,56 +134,7 @@ void switchTo(Channel& channel, LastOperation next) {
     channel.last = next;
 }
 
-// The first CR or LF in [p, end), or end. Text bytes are passed eight at a time while
-// none of them is a control character below CR.
-char* lineEnd(char* p, char* const end) {
-    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
-    constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
-    for (;;) {
-        while (end - p >= 8) {
-            std::uint64_t word = 0;
-            std::memcpy(&word, p, 8);
-            if (((word - kOnes * ('\r' + 1)) & ~word & kHighBits) != 0)
-                break;
-            p += 8;
-        }
-        char* const stop = end - p >= 8 ? p + 8 : end;
-        while (p < stop && *p != '\n' && *p != '\r')
-            ++p;
-        if (p < stop || p == end)
-            return p;
-    }
-}
-
-// The same for a line that mostly ends soon: LF and CR are each searched for by memchr,
-// within a window of the usual line length first.
-char* nearLineEnd(char* p, char* const end) {
-    constexpr std::ptrdiff_t kWindow = 256;
-    char* const limit = end - p > kWindow ? p + kWindow : end;
-    char* const lf = static_cast<char*>(std::memchr(p, '\n', static_cast<std::size_t>(limit - p)));
-    char* const before = lf ? lf : limit;
-    if (char* const cr =
-            static_cast<char*>(std::memchr(p, '\r', static_cast<std::size_t>(before - p))))
-        return cr;
-    return lf ? lf : lineEnd(limit, end);
-}
-
 // Why a file could not be written, in the words a surveyor reads.
-std::string failureReason(int error, bool folder) {
-    switch (error) {
-    case EACCES:
-    case EPERM:
-    case EROFS:
-        return folder ? "mappen er skrivebeskyttet" : "filen er skrivebeskyttet";
-    case ENOSPC:
-    case EDQUOT:
-    case EFBIG:
-        return "disken er fuld";
-    default:
-        return "systemfejl " + std::to_string(error);
-    }
-}
-
 // A write to the channel failed: it writes nothing more, its file is not put in place,
 // and the run fails with the file named.
 void writeFailed(Channel& channel, const std::string& reason) {
@@ -198,19 +160,62 @@ bool holdsBinary(const Channel& channel, std::string_view line) {
     return std::count(line.begin(), line.end(), '\0') >= 4;
 }
 
-// A catalogue whose last line the end of the file cut inside a number (no line end after
-// its last digit): that number is not the one written, so the file is not read on.
-bool cutInsideNumber(const Channel& channel, std::string_view line) {
+// The same test over the first block of a file: a picture, a program or random bytes
+// have a first line without NUL often enough (their lines end wherever a CR or LF byte
+// falls), and its bytes would then be read as a name or a record.
+bool startHoldsBinary(std::FILE* file, int kind) {
+    std::array<char, 4096> start{};
+    const ssize_t got = pread(fileno(file), start.data(), start.size(), 0);
+    if (got <= 0)
+        return false;
+    const auto nuls = std::count(start.begin(), start.begin() + got, '\0');
+    return nuls >= (kind == kKindRawData ? 4 : 1);
+}
+
+// A catalogue whose last line the end of the file cut off: the line ends without its line
+// end and lacks fields its record kind must have. A whole last line written without a line
+// end (Notepad, a spreadsheet) is read.
+bool cutInsideRecord(const Channel& channel, std::string_view line) {
     if (channel.kind < kKindObservations || channel.kind > kKindFixedPoints || line.empty())
         return false;
-    const char last = line.back();
-    return (last >= '0' && last <= '9') || last == '.';
+    return recordLacksFields(line);
 }
 
 std::string cutOffText(const std::string& name, long lineNumber) {
     using namespace platform::literals;
     return " Filen " + name + " er afkortet: linie " + std::to_string(lineNumber) +
            std::string(" slutter midt i en værdi uden linieskift - intet er ændret"_cp);
+}
+
+// Whether a catalogue line is a comment record as written ("8" first): the record reader
+// takes a line whose first word is no number for one too.
+bool writtenAsComment(std::string_view line) {
+    const std::size_t first = line.find_first_not_of(' ');
+    return first != std::string_view::npos && line[first] == '8' &&
+           (first + 1 == line.size() || line[first + 1] == ' ' || line[first + 1] == '\t');
+}
+
+// What a line tells of its file: a catalogue line that is a record; a line of a control
+// file or name list, which may name a file of the run.
+void noteContent(Channel& channel, std::string_view line) {
+    if (channel.kind >= kKindObservations && channel.kind <= kKindFixedPoints) {
+        if (!channel.sawRecord) {
+            int cursor = 1;
+            const int code = readRecordCode(line, cursor);
+            channel.sawRecord = code != 8 && code >= 1 && code <= 99;
+            channel.sawOther = channel.sawOther ||
+                               (!channel.sawRecord && !isBlank(line) && !writtenAsComment(line));
+        }
+        return;
+    }
+    auto& naming = runState().namingLines;
+    if (channel.kind != kKindNone || channel.projectFile ||
+        naming.size() >= RunState::kNamingLines || line.size() > 255)
+        return;
+    std::string text(trimRight(line));
+    text.erase(0, std::min(text.size(), text.find_first_not_of(' ')));
+    if (!text.empty())
+        naming.push_back({std::move(text), channel.name, channel.linesRead});
 }
 
 // Checks a line read from a text channel; false (and the run failed) when the file is no
@@ -220,16 +225,33 @@ bool acceptLine(Channel& channel, std::string_view line, bool unended) {
     ++channel.linesRead;
     // The set-up reads the project files whatever they hold (a faulty kelu.par never
     // stops a run); every other text file must be text.
-    if (!channel.projectFile && holdsBinary(channel, line)) {
-        failRun(" Filen " + channel.name + " er ikke en tekstfil (linie " +
-                std::to_string(channel.linesRead) + ") " + std::string("- intet er overført"_cp));
+    if (!channel.projectFile && (channel.noText || holdsBinary(channel, line))) {
+        const std::string where = channel.noText
+                                      ? std::string(" ")
+                                      : " (linie " + std::to_string(channel.linesRead) + ") ";
+        failRun(" Filen " + channel.name + " er ikke en tekstfil" + where +
+                std::string("- intet er overført"_cp));
         return false;
     }
-    if (unended && cutInsideNumber(channel, line)) {
+    if (unended && cutInsideRecord(channel, line)) {
         failRun(cutOffText(channel.name, channel.linesRead));
         return false;
     }
+    noteContent(channel, line);
     return true;
+}
+
+// The end of a text channel: a catalogue in which no line is a record holds nothing of the
+// format (a raw-data file, a list of names, comments only); false (and the run failed). One
+// the run may do without may hold comments only.
+bool acceptEnd(const Channel& channel) {
+    using namespace platform::literals;
+    if (channel.kind < kKindObservations || channel.kind > kKindFixedPoints ||
+        channel.linesRead == 0 || channel.sawRecord || channel.written ||
+        (channel.recordsOptional && !channel.sawOther))
+        return true;
+    failRun(" Filen " + channel.name + std::string(" har ingen poster - intet er ændret"_cp));
+    return false;
 }
 
 bool isRegularFile(std::FILE* file) {
@@ -381,9 +403,24 @@ bool checkWrite(Channel& channel, bool good) {
     return false;
 }
 
+std::string& lastOpenFailure() {
+    static std::string cause;
+    return cause;
+}
+
+void noteOpenFailure(std::string cause) {
+    lastOpenFailure() = std::move(cause);
+}
+
 } // namespace
 
+std::string openFailureCause() {
+    return lastOpenFailure();
+}
+
 int _opfile_(int channel, std::string_view name, int mode, int& kindStatus) {
+    using namespace platform::literals;
+    noteOpenFailure({});
     const int kind = kindStatus;
     std::string work(trimRight(name));
     bool overwrite = false;
@@ -412,6 +449,7 @@ int _opfile_(int channel, std::string_view name, int mode, int& kindStatus) {
     kindStatus = kOpened;
     if (isBlank(completed)) {
         kindStatus = kCannotOpen;
+        noteOpenFailure("intet navn");
         return 0;
     }
 
@@ -420,10 +458,12 @@ int _opfile_(int channel, std::string_view name, int mode, int& kindStatus) {
     bool exists = stat(path.c_str(), &info) == 0;
     if (!exists && errno != ENOENT) {
         kindStatus = kCannotOpen;
+        noteOpenFailure(openFailureReason(errno, true));
         return 0;
     }
     if (exists && S_ISDIR(info.st_mode)) {
         kindStatus = kCannotOpen;
+        noteOpenFailure("det er en mappe");
         return 0;
     }
     bool openElsewhere = false;
@@ -447,8 +487,12 @@ int _opfile_(int channel, std::string_view name, int mode, int& kindStatus) {
         kindStatus = kMissing;
     if (openElsewhere)
         kindStatus = kAlreadyOpen;
-    if (kindStatus != kOpened)
+    if (kindStatus != kOpened) {
+        noteOpenFailure(kindStatus == kExistsKept ? std::string("den findes allerede")
+                        : kindStatus == kMissing  ? std::string("den findes ikke")
+                                                  : std::string("den er allerede åben"_cp));
         return 0;
+    }
 
     auto& list = runState().openedFiles;
     if (kind >= 2 && kind <= 10 && list.size() < 10)
@@ -479,12 +523,16 @@ int _opfile_(int channel, std::string_view name, int mode, int& kindStatus) {
         } else if (mode == kModeAppend) {
             file = openStream(path, "a+b");
             opened.append = true;
+            if (exists && S_ISREG(info.st_mode))
+                opened.appendStart = info.st_size;
         } else if (exists) {
             file = (triedUpdate = true, openExisting(path, &updatable));
         }
     }
     if (!file) {
         kindStatus = kCannotOpen;
+        noteOpenFailure(openFails ? std::string("overskrivning er ikke tilladt")
+                                  : openFailureReason(errno, exists));
         return 0;
     }
     struct stat openInfo {};
@@ -501,6 +549,7 @@ int _opfile_(int channel, std::string_view name, int mode, int& kindStatus) {
         opened.projectFile =
             isFixedParameterFileName(slash == std::string::npos ? path : path.substr(slash + 1));
     }
+    opened.noText = exists && !opened.binary && !opened.projectFile && startHoldsBinary(file, kind);
     opened.name = std::string(trimRight(completed));
     opened.file = file;
     opened.buffer.reset(new char[kChannelBuffer]);
@@ -526,6 +575,8 @@ int readLine(int channel, std::string& line) {
         line.clear();
         return kLineError;
     }
+    if (status == kLineEnd && !acceptEnd(*open))
+        return kLineError;
     return status;
 }
 
@@ -658,8 +709,13 @@ int LineBlockReader::next(std::string_view& line) {
             if (m_error)
                 return kLineError;
             if (m_begin == m_end) {
-                if (Channel* open = findChannel(m_channel))
+                if (Channel* open = findChannel(m_channel)) {
                     open->unended = false; // as `readLine` leaves it at the end
+                    if (!acceptEnd(*open)) {
+                        m_error = true;
+                        return kLineError;
+                    }
+                }
                 return kLineEnd;
             }
             // The last line, ended by the file alone.
@@ -745,6 +801,11 @@ bool isChannelOpen(int channel) {
     return findChannel(channel) != nullptr;
 }
 
+void allowNoRecords(int channel) {
+    if (Channel* open = findChannel(channel))
+        open->recordsOptional = true;
+}
+
 std::uint64_t channelFileSize(int channel) {
     const Channel* open = findChannel(channel);
     struct stat st {};
@@ -788,13 +849,21 @@ void closeOpened(Channel& open, Ending ending) {
     }
     if (!open.temporary.empty()) {
         if (ending == Ending::Keep) {
-            if (std::rename(open.temporary.c_str(), open.path.c_str()) == 0)
+            const int error = detail::placeReplacement(open.temporary, open.path);
+            if (error == 0)
                 return;
-            reason = failureReason(errno, true);
+            reason = failureReason(error, true);
         }
         unlink(open.temporary.c_str());
     } else if (open.created && ending == Ending::Discard) {
         unlink(open.path.c_str());
+    } else if (open.created && ending == Ending::Keep && !open.projectFile) {
+        detail::noteCreated(open.path);
+    } else if (open.appendStart >= 0) {
+        if (ending == Ending::Keep)
+            detail::noteAppended(open.path, open.appendStart);
+        else if (truncate(open.path.c_str(), open.appendStart) != 0)
+            return; // nothing more can be done: the appended lines stay
     }
     if (!reason.empty())
         writeFailed(open, reason);
@@ -887,24 +956,6 @@ void discardAllChannels() {
     closeAll(Ending::Discard);
 }
 
-bool asksForFile(std::string_view name) {
-    const auto first = name.find_first_not_of(' ');
-    return first != std::string_view::npos && name[first] != '-';
-}
-
-bool outputReady(int channel, std::string_view name, int status) {
-    using namespace platform::literals;
-    const std::string_view given = trimRight(name);
-    const auto first = given.find_first_not_of(' ');
-    if (!asksForFile(given))
-        return true;
-    if (status == kOpened && isChannelOpen(channel))
-        return true;
-    _wrerr_("Filen " + std::string(given.substr(first)) + std::string(" kan ikke åbnes !"_cp));
-    markRunFailed();
-    return false;
-}
-
 std::string channelName(int channel) {
     const Channel* open = findChannel(channel);
     return open ? open->name : std::string();
@@ -912,13 +963,6 @@ std::string channelName(int channel) {
 
 void failCutOff(int channel, long lineNumber) {
     failRun(cutOffText(channelName(channel), lineNumber));
-}
-
-bool endsInsideNumber(int channel, std::string_view line) {
-    if (!lastLineUnended(channel) || line.empty())
-        return false;
-    const char last = line.back();
-    return (last >= '0' && last <= '9') || last == '.';
 }
 
 bool requireContent(int channel, std::string_view name) {
@@ -934,15 +978,6 @@ bool requireContent(int channel, std::string_view name) {
         shown.erase(0, first);
     failRun(" Filen " + shown + std::string(" er tom - intet er ændret"_cp));
     return false;
-}
-
-void _skrerr_() {
-    RunState& state = runState();
-    if (state.writeFailureReported)
-        return;
-    state.writeFailureReported = true;
-    _wrerr_(" NB: En fejl opstod under skrivning af et katalog");
-    markRunFailed();
 }
 
 } // namespace zov::complib

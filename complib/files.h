@@ -28,8 +28,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace zov::complib {
@@ -79,6 +81,29 @@ std::string _getnavn_(std::string_view name, int kind);
 // (blank or relative standard folders), whatever the host's current folder is; resolved
 // as resolvePath does. Empty for a blank name.
 std::string projectFilePath(std::string_view name, int kind, bool creating = false);
+
+// Why the last `_opfile_` that left its file unopened did so, in a surveyor's words: "den
+// findes ikke", "det er en mappe", "mappen er skrivebeskyttet", "den findes allerede" ...
+std::string openFailureCause();
+// "Filen <name> kan ikke åbnes (<cause>) !", the name as the user gave it and the cause of
+// the last failed `_opfile_`.
+std::string cannotOpenText(std::string_view name);
+// The same for a file a run reads whole rather than through a channel (a design file, a
+// drawing): the cause found from the file at `path` as it is now.
+std::string cannotReadText(std::string_view name, const std::string& path);
+// The causes in a surveyor's words: of a failed write (`folder`: making the file in its
+// folder) and of a failed open (`exists`: the file is there).
+std::string failureReason(int error, bool folder);
+std::string openFailureReason(int error, bool exists);
+// " - nævnt i linie <n> af <file>" when `name` was read as a line of a control file or name
+// list of the run; empty otherwise.
+std::string namingNote(std::string_view name);
+
+// Writes `bytes` as the whole file `path` (resolved, as `projectFilePath` gives it) beside
+// it first, then puts it in place as a channel's file is: inside a run the earlier content
+// is kept until the run ends, so a run that fails later leaves the file as it was. Empty,
+// or the cause of the failure in a surveyor's words (the file then is as it was).
+std::string saveWholeFile(const std::string& path, std::string_view bytes);
 
 // Label of a kind in the catalogue overview ("Punktkatalog"); empty for unlisted kinds.
 std::string_view fileKindLabel(int kind);
@@ -156,14 +181,24 @@ std::string resolvePath(std::string_view name, bool creating = false);
 bool asksForFile(std::string_view name);
 // Whether a file the run was asked to write is open on `channel` after `_opfile_`
 // answered `status`. A name that asks for no file ("-" first, or blank) counts as open.
-// Otherwise the error line "Filen <name> kan ikke åbnes !" is sent and the answer is
-// false, so no run reports records it could not write.
+// Otherwise the run fails with `cannotOpenText` (inside an export it stops there), so no
+// run reports records it could not write.
 bool outputReady(int channel, std::string_view name, int status);
 
 // For a file a run reads its data from: when the file open on `channel` is empty, the
 // run fails with " Filen <name> er tom - intet er ændret" (nothing was there to compute,
 // so no earlier output is replaced by an empty one). True when the file holds something.
 bool requireContent(int channel, std::string_view name);
+// Opens `name`, which must exist, on `channel` as `kind` for a run to read its data from:
+// one that cannot be opened fails the run with `cannotOpenText`, an empty one as above.
+// True when it is open and holds something (inside an export a failure stops the run).
+bool openRequiredInput(int channel, std::string_view name, int kind);
+// The same for a catalogue whose records the run may do without (provisional points): one
+// that cannot be opened fails the run, an empty one or one of comments only gives none (one
+// of lines of another format is refused all the same).
+bool openOptionalRecords(int channel, std::string_view name, int kind);
+// The catalogue open on `channel` may end without a record.
+void allowNoRecords(int channel);
 // The name of the file open on `channel` as the run completed it (empty when none).
 std::string channelName(int channel);
 // The last line of the file on `channel`, line `lineNumber`, was cut off by the end of
@@ -172,6 +207,12 @@ void failCutOff(int channel, long lineNumber);
 // Whether `line`, read last from `channel`, is a last line that ends without its line
 // end right after a digit or a decimal point (a number the end of the file may have cut).
 bool endsInsideNumber(int channel, std::string_view line);
+// Whether `line`, read last from `channel`, ends without its line end inside one of the
+// right-aligned fixed-width `fields` (first and last column, from 1) before that field's
+// last column: a value the end of the file cut. A line that ends where a field ends, or
+// before a field begins, is whole.
+bool endsInsideField(int channel, std::string_view line,
+                     std::initializer_list<std::pair<int, int>> fields);
 
 // Reaction to a failed catalogue or listing write: one error line per run.
 void _skrerr_();

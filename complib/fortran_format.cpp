@@ -320,6 +320,13 @@ std::string formatI(std::int64_t value, int width) {
     return out;
 }
 
+std::string formatCount(std::int64_t count, int width) {
+    std::string digits = std::to_string(count);
+    if (static_cast<int>(digits.size()) < width)
+        digits.insert(0, static_cast<std::size_t>(width) - digits.size(), ' ');
+    return digits;
+}
+
 std::string formatA(std::string_view text, int width) {
     if (width <= 0)
         return {};

@@ -27,6 +27,9 @@ std::string formatI(std::int64_t value, int width);
 // The same two straight into `out`, which holds at least `width` characters.
 void formatFTo(char* out, int width, double value, int decimals);
 void formatITo(char* out, int width, std::int64_t value);
+// A count for a message: right-aligned in `width` like Iw, but never asterisks: a count
+// that needs more columns takes them, so "1000000 poster konverteret" is printed whole.
+std::string formatCount(std::int64_t count, int width);
 // Aw of `text`: the first `width` characters, or the text right-justified in `width`.
 std::string formatA(std::string_view text, int width);
 // `value` rounded to `decimals` decimals by the rule above.

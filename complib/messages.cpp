@@ -91,13 +91,14 @@ void sendErrorLines(std::string_view text) {
 void markRunFailed() {
     RunState& state = runState();
     state.runFailed = true;
+    // A run that failed is all or nothing: none of its files is put in place.
+    state.discardOutputs = true;
     if (zovdll_report_failure)
         zovdll_report_failure();
 }
 
 void failRun() {
     markRunFailed();
-    runState().discardOutputs = true;
     if (runState().insideRun)
         throw RunStopped{};
 }

@@ -33,9 +33,9 @@ void failRun();
 // Sends `text` as error lines: one line when it fits in 80 characters, otherwise broken at
 // blanks (a long name at 80 characters), the further lines indented, so nothing is cut off.
 void sendErrorLines(std::string_view text);
-// The run counts as failed without stopping it (an output it cannot open, while it goes
-// on with the others): the host's failure report (zovdll_report_failure, where the host
-// library has it) is made; the files the run goes on to write are put in place.
+// The run counts as failed without stopping it (it still sends what it found): the host's
+// failure report (zovdll_report_failure, where the host library has it) is made and none
+// of the run's files is put in place.
 void markRunFailed();
 
 // The date ("YYYYMMDD") and time ("HHMM" and four blanks) of the run, local time.

@@ -160,6 +160,10 @@ void _setfil2_(std::string_view fileName, std::int32_t& status) {
     if (kindStatus != kOpened) {
         status = 1;
         setSwitch(kNoWord);
+        // A filter the user named and the run cannot read (a folder, a file it may not
+        // open or make) would let every point through unasked; a blank name names none.
+        if (!name.empty())
+            failRun(cannotOpenText(name));
         return;
     }
     setSwitch(kYesWord);

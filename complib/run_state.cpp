@@ -35,6 +35,7 @@ void RunState::startRun() {
     extraIntegers = {kMissingInteger, kMissingInteger};
     listingHeader.clear();
     openedFiles.clear();
+    namingLines.clear();
     sortWord = std::string(kNoWord);
     parameters = Parameters();
 }

@@ -83,7 +83,16 @@ struct RunState {
     std::string title;                      // 80 characters, set by the export
     std::vector<std::string> listingHeader; // header lines built by the listing set-up
     std::vector<OpenedFile> openedFiles;    // at most 10
-    std::string sortWord;                   // "NEJ"
+    // Lines read from files of no kind (control files, name lists), so that a file named
+    // there that cannot be opened is told with the file and line that named it.
+    struct NamingLine {
+        std::string text; // the line without its leading and trailing blanks
+        std::string file; // the file it was read from, as completed
+        long line = 0;
+    };
+    std::vector<NamingLine> namingLines; // at most kNamingLines
+    static constexpr std::size_t kNamingLines = 64;
+    std::string sortWord; // "NEJ"
 
     Parameters parameters;
 

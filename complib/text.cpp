@@ -24,6 +24,11 @@ std::string_view trimRight(std::string_view text) {
     return last == std::string_view::npos ? std::string_view{} : text.substr(0, last + 1);
 }
 
+std::string_view trimBlanks(std::string_view text) {
+    text = trimRight(text);
+    return text.substr(std::min(text.size(), text.find_first_not_of(' ')));
+}
+
 bool isBlank(std::string_view text) {
     return text.find_first_not_of(' ') == std::string_view::npos;
 }

@@ -20,6 +20,8 @@ void setFixedText(std::string& out, std::string_view text, std::size_t width);
 void assignText(std::string& field, std::string_view text);
 // `text` without trailing blanks.
 std::string_view trimRight(std::string_view text);
+// `text` without leading and trailing blanks.
+std::string_view trimBlanks(std::string_view text);
 // True for an empty text or one of blanks only.
 bool isBlank(std::string_view text);
 // Equal when the shorter text, blank-padded, equals the longer.

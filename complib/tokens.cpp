@@ -149,6 +149,53 @@ int readRecordCode(std::string_view line, int& cursor) {
     return tokenStatus != 0 ? 8 : value;
 }
 
+namespace {
+
+// The fields a record kind must have after its code, by the readers' field order.
+int requiredFields(int code) {
+    switch (code) {
+    case 2: // number, code
+        return 2;
+    case 3: // number, code, direction
+    case 4:
+    case 5: // number, code, the measure along the base line
+    case 7: // number, code, height value
+        return 3;
+    case 6: // number, code, two coordinates
+        return 4;
+    case 60: // from and to point, three components
+        return 5;
+    case 10: // code, two coordinates, rotation, size, justification
+    case 11: // number, five readings
+        return 6;
+    case 9: // seven standard errors
+        return 7;
+    default:
+        return 0;
+    }
+}
+
+} // namespace
+
+bool recordLacksFields(std::string_view line) {
+    int cursor = 1;
+    const int required = requiredFields(readRecordCode(line, cursor));
+    if (required == 0)
+        return false;
+    int fields = 0;
+    const auto separator = [](char c) { return c == ' ' || c == ',' || c == '\t'; };
+    for (std::size_t i = static_cast<std::size_t>(cursor - 1); i < line.size();) {
+        while (i < line.size() && separator(line[i]))
+            ++i;
+        if (i == line.size())
+            break;
+        ++fields;
+        while (i < line.size() && !separator(line[i]))
+            ++i;
+    }
+    return fields < required;
+}
+
 void _rdrec_(int channel, std::string& line, int& code, int& status, std::size_t lineLength) {
     // One buffer per library: the line is read into it and then exchanged with the
     // caller's string, so neither is copied nor allocated per line, and the caller's line

@@ -24,6 +24,13 @@ void _rdrec_(int channel, std::string& line, int& code, int& status, std::size_t
 // passes that take a channel's lines as views (`LineBlockReader`).
 int readRecordCode(std::string_view line, int& cursor);
 
+// Whether a catalogue line holds fewer fields than its record kind must have (a point
+// record its number, code and two coordinates; a station its number and code; an
+// observation its number, code and direction ...): for the last line of a file that ends
+// without its line end, which is then cut off; a line that has them is a whole line, even
+// when its last value ends in a digit. Comments and unknown codes never lack a field.
+bool recordLacksFields(std::string_view line);
+
 // Next text token (separators blank, comma, TAB), upper-cased, cut or blank-padded to
 // `fieldLength`. The line's length is `line.size()`.
 void _rdatas_(std::string_view line, std::string& field, int& cursor, int& status,

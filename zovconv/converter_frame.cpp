@@ -15,6 +15,7 @@
 namespace zov::zovconv {
 
 using namespace complib;
+using namespace platform::literals;
 
 namespace {
 
@@ -59,22 +60,18 @@ bool reportUnopened(int status, std::string_view name, bool writing) {
     case kMissing:
         what = texts::kFileMissing;
         break;
-    default:
-        what = texts::kFileCannotOpen;
-        break;
+    default: {
+        // The cause as the file layer found it: a folder, a folder nothing can be made in.
+        const std::string cause = openFailureCause();
+        failRun(std::string(texts::kFilePrefix) + std::string(trimBlanks(name)) +
+                std::string(texts::kFileCannotOpen) +
+                (cause.empty() ? std::string() : " (" + cause + ")") + " !" + namingNote(name));
+        return false;
     }
-    // A long path would push the end of the message past the 80 columns of the line;
-    // the file's own name then stands for it.
-    std::string shown(trimRight(name));
-    if (texts::kFilePrefix.size() + shown.size() + what.size() > 80) {
-        const auto slash = shown.find_last_of("/\\");
-        if (slash != std::string::npos)
-            shown.erase(0, slash + 1);
     }
-    _wrerr_(std::string(texts::kFilePrefix) + shown + std::string(what));
-    // The caller ends the run (or goes on with its other outputs); the host learns that
-    // it failed.
-    markRunFailed();
+    // The run cannot do its job without the file: it stops, and nothing it wrote is kept.
+    failRun(std::string(texts::kFilePrefix) + std::string(trimBlanks(name)) + std::string(what) +
+            namingNote(name));
     return false;
 }
 
@@ -85,7 +82,7 @@ const ConverterTraits& converterTraits(Converter converter) {
 }
 
 std::string countLine(std::int64_t count, std::string_view text) {
-    return fixedText(formatI(count, 6) + std::string(text), 80);
+    return fixedText(formatCount(count, 6) + std::string(text), 80);
 }
 
 ConverterRun::ConverterRun(Converter converter, std::string_view folder)
@@ -141,6 +138,16 @@ bool inputOpened(int status, std::string_view name) {
 
 bool outputOpened(int status, std::string_view name) {
     return reportUnopened(status, name, true);
+}
+
+void refuseForeign(std::string_view name, std::string_view format) {
+    failRun(" Filen " + std::string(trimBlanks(name)) + " er ikke en " + std::string(format) +
+            std::string("-fil - intet er ændret"_cp));
+}
+
+void refuseTooWide(std::string_view text, std::string_view number) {
+    failRun(" " + std::string(text) + std::string(trimBlanks(number)) +
+            std::string(" - intet er ændret"_cp));
 }
 
 void reportReadError(int channel, int lineNumber, std::string_view text) {

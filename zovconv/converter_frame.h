@@ -68,7 +68,7 @@ enum class Ending {
     Quiet,     // the body has said why the run ended; no count line
 };
 
-// The count line: the count in 6 columns (asterisks beyond 999999) and the text,
+// The count line: the count in 6 columns (more when it needs them, never asterisks) and the text,
 // blank-padded to 80 characters.
 std::string countLine(std::int64_t count, std::string_view text);
 
@@ -106,12 +106,22 @@ private:
     std::int64_t m_count = 0;
 };
 
-// A file the run reads must be open: status 3 and 4 (and 2) are reported as an
-// error line naming the file, and the caller ends the run. A name beginning with "-"
-// (status 0, nothing opened) is accepted: reading it gives the end of the file.
+// A file the run reads must be open: status 3 and 4 (and 2) fail the run with an error
+// line naming the file and the cause. A name beginning with "-" (status 0, nothing opened)
+// is accepted: reading it gives the end of the file.
 bool inputOpened(int status, std::string_view name);
-// A file the run writes: status 1 (kept), 2 and 4 are reported likewise.
+// A file the run writes: status 1 (kept), 2 and 4 fail the run likewise.
 bool outputOpened(int status, std::string_view name);
+
+// An import that found no line of its format in the file `name` (another instrument's
+// file, a catalogue): the run fails with " Filen <name> er ikke en <format>-fil - intet er
+// ændret", as nothing it would write is the file's.
+void refuseForeign(std::string_view name, std::string_view format);
+
+// An export whose point `number` has a value that does not fit its field (`text`, e.g.
+// "Værdi for stor til SDR-feltet, punkt: "): the run fails, as a file of asterisks in
+// place of a coordinate is no result.
+void refuseTooWide(std::string_view text, std::string_view number);
 
 // Reports a failed read of line `lineNumber` as "Linie <n>" followed by `text`, unless
 // the channel is not open (a file that was never opened reads as empty).

@@ -18,12 +18,12 @@ inline constexpr std::string_view kFilePrefix = "Fil :";
 inline constexpr std::string_view kFileMissing = " findes ikke !";
 inline constexpr std::string_view kFileKept = " findes allerede og er ikke overskrevet !";
 inline constexpr std::string_view kFileBusy = " er allerede åben !"_cp;
-inline constexpr std::string_view kFileCannotOpen = " kan ikke åbnes !"_cp;
+inline constexpr std::string_view kFileCannotOpen = " kan ikke åbnes"_cp; // (cause) !
 
 // GSI export.
 inline constexpr std::string_view kPointNumberCut =
     "NB: Punktnummer afkortet til 8 tegn i GSI-8: "_cp;
-inline constexpr std::string_view kValueTooWide = "NB: Værdi for stor til GSI-8, punkt: "_cp;
+inline constexpr std::string_view kValueTooWide = "Værdi for stor til GSI-8, punkt: "_cp;
 
 // GSI import.
 inline constexpr std::string_view kRawFileComment = "3==> Leica/WILD rådata-fil: "_cp;
@@ -44,6 +44,7 @@ inline constexpr std::string_view kStaffCheck = "11 ==> Stadiekontrol";
 inline constexpr std::string_view kLinePrefix = "Linie ";
 inline constexpr std::string_view kLabelsLinePrefix = "Labels-fil linie ";
 inline constexpr std::string_view kLabelTypeUnreadable = ": label type er ikke et heltal";
+inline constexpr std::string_view kLongWordIndex = ": ordnummer med mere end 3 tegn: ";
 inline constexpr std::string_view kUnidentifiedLine = ": linien er ikke identificeret";
 inline constexpr std::string_view kWordsUnreadable = ": ord kan ikke læses:"_cp;
 inline constexpr std::string_view kTextCut = ": tekst afkortet i ord "_cp;

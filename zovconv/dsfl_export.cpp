@@ -32,7 +32,7 @@ bool Exporter::readCodeTable() {
         _wrerr_(texts::kDataError);
         return false;
     }
-    _init_code_tab_(kCodeChannel);
+    // Its layout was found as it was opened.
     std::string line;
     for (;;) {
         const int status = readLine(kCodeChannel, line);
@@ -268,10 +268,17 @@ std::int64_t Exporter::run() {
     status = kKindCodeTable;
     _opfile_(kCodeChannel, m_options.codeTable, kModeExisting, status);
     // A code table that is named and cannot be read (missing, a folder) is named.
-    if (asksForFile(m_options.codeTable) && !inputOpened(status, m_options.codeTable))
+    if (asksForFile(m_options.codeTable) &&
+        (!inputOpened(status, m_options.codeTable) ||
+         !initCheckedCodeTable(kCodeChannel, m_options.codeTable)))
         return 0;
     status = kKindCodeTable;
     _opfile_(kAnswerChannel, m_options.answerFile, kModeExisting, status);
+    // Named answers that cannot be read would leave their header lines out unsaid.
+    if (asksForFile(m_options.answerFile) &&
+        (!inputOpened(status, m_options.answerFile) ||
+         !requireContent(kAnswerChannel, m_options.answerFile)))
+        return 0;
     ListingState& ls = listingState();
     ls.channel = kListingChannel;
     ls.pageCount = 0;
@@ -324,10 +331,8 @@ std::int64_t Exporter::run() {
     emit("%D");
     emit("%S");
     codeList();
-    // A count of more than five digits widens its field instead of becoming asterisks.
-    const int countWidth = std::max(5, static_cast<int>(std::to_string(m_handled).size()));
     const std::string end =
-        fixedText(" " + formatI(m_handled, countWidth) + std::string(texts::kPointsRead) +
+        fixedText(" " + formatCount(m_handled, 5) + std::string(texts::kPointsRead) +
                       std::string(m_options.catalogue),
                   80);
     listing(end);

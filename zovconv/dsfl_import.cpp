@@ -6,6 +6,29 @@ namespace zov::zovconv::dsfl {
 
 namespace importing {
 
+// Whether a coordinate line (a %P, %L or %F record, or a line of values only) holds a
+// number of values that is no whole number of coordinate groups.
+bool endsInsideGroup(std::string_view line, int groupSize) {
+    std::string_view values = trimBlanks(line);
+    if (values.starts_with("%P") || values.starts_with("%L") || values.starts_with("%F")) {
+        const auto blank = values.find(' ');
+        values = blank == std::string_view::npos ? std::string_view() : values.substr(blank);
+    }
+    if (values.find('%') != std::string_view::npos || groupSize <= 0)
+        return false;
+    int count = 0, cursor = 1, status = 0;
+    for (;;) {
+        double value = 0;
+        _rdrtas_(values, value, cursor, status);
+        if (status == -1)
+            break;
+        if (status != 0)
+            return false; // a mark (R, H1) or text: no line of values only
+        ++count;
+    }
+    return count % groupSize != 0;
+}
+
 Importer::Read Importer::nextLine() {
     std::string& physical = m_physical;
     const int status = readLine(kDsflChannel, physical);
@@ -16,8 +39,8 @@ Importer::Read Importer::nextLine() {
         return Read::Error;
     }
     ++m_lineNumber;
-    // A last line the end of the file cut inside a number would give a shorter one.
-    if (endsInsideNumber(kDsflChannel, physical))
+    // A last coordinate line the end of the file cut would give a shorter group.
+    if (lastLineUnended(kDsflChannel) && endsInsideGroup(physical, m_frame.order.groupSize()))
         failCutOff(kDsflChannel, m_lineNumber);
     if (physical.size() > static_cast<std::size_t>(kLineWidth) &&
         !isBlank(std::string_view(physical).substr(kLineWidth)))
@@ -32,7 +55,7 @@ Importer::Read Importer::nextLine() {
 // ---------------------------------------------------------------- codes
 
 void Importer::readTable() {
-    _init_code_tab_(kCodeChannel);
+    // Its layout was found as it was opened.
     std::string line;
     for (;;) {
         const int status = readLine(kCodeChannel, line);
@@ -383,6 +406,7 @@ void Importer::recordLoop() {
                 continue;
             }
             const char letter = token.text[0];
+            m_recognized = m_recognized || (letter >= 'A' && letter <= 'Z');
             const bool newRowBefore = m_newRow;
             m_newRow = false;
             if (letter != 'B')
@@ -445,7 +469,8 @@ void Importer::run() {
     if (!m_options.newTable) {
         status = kKindCodeTable;
         _opfile_(kCodeChannel, m_options.codeTable, kModeExisting, status);
-        if (!inputOpened(status, m_options.codeTable))
+        if (!inputOpened(status, m_options.codeTable) ||
+            !initCheckedCodeTable(kCodeChannel, m_options.codeTable))
             return;
     }
     // The catalogue is what the run makes, and a new code table is written as well: when
@@ -493,6 +518,8 @@ void Importer::run() {
         readTable();
     }
     recordLoop();
+    if (!m_recognized)
+        refuseForeign(m_options.dsflFile, "DSFL");
     flushRow();
 
     _wrmsg_(std::to_string(m_points) + std::string(texts::kPointsConverted));

@@ -122,6 +122,7 @@ private:
     std::string m_line = std::string(kLineWidth, ' ');
     std::int64_t m_lineNumber = 0;
     bool m_ended = false;
+    bool m_recognized = false; // a "%" record was read
     bool m_catalogueOpen = false;
     bool m_tableOpen = false;
     CodeSystem m_system;

@@ -1,8 +1,10 @@
 #include "zovconv/free_format.h"
 
+#include "complib/control_files.h"
 #include "complib/files.h"
 #include "complib/fortran_format.h"
 #include "complib/messages.h"
+#include "complib/missing_values.h"
 #include "complib/record_readers.h"
 #include "complib/record_writers.h"
 #include "complib/run_state.h"
@@ -194,9 +196,27 @@ double FreeFormatImport::realField(std::string_view line, int index) {
     int status = 0;
     _rdrtas_(token, value, cursor, status);
     if (status != 0 && !(token.size() == 1 && !runState().filler().empty() &&
-                         token.front() == runState().filler().front()))
+                         token.front() == runState().filler().front())) {
         note(std::string(texts::kFreeNumberUnreadable) + token);
+        m_numberUnreadable = true;
+    }
     return value;
+}
+
+bool FreeFormatImport::lacksFields(std::string_view line) const {
+    if (!m_inForce)
+        return recordLacksFields(line);
+    const std::vector<Token> tokens = tokensOf(line.substr(0, std::min(line.size(), kLineWidth)));
+    if (!tokens.empty() && tokens.front().text.front() == '!')
+        return false;
+    const int end = static_cast<int>(trimRight(line).size());
+    for (const LayoutField& f : libraryLayout().fields) {
+        if (f.token == 0)
+            continue;
+        if (m_columnMode ? f.first > end : f.token > static_cast<int>(tokens.size()))
+            return true;
+    }
+    return false;
 }
 
 bool FreeFormatImport::convertLine(std::string_view physical, int lineNumber,
@@ -239,6 +259,7 @@ void FreeFormatImport::reportLeftOut() const {
 
 void FreeFormatImport::pointLine(std::string_view line) {
     ++m_count;
+    m_numberUnreadable = false;
     std::string number = field(line, kPkt, 12);
     if (!libraryLayout().pointNumbers)
         number = std::to_string(++m_running);
@@ -252,13 +273,18 @@ void FreeFormatImport::pointLine(std::string_view line) {
     const double first = realField(line, kK1);
     const double second = realField(line, kK2);
     const double height = realField(line, kK3);
-    if (implausible(decimalComma, height))
+    // A line left out for its values is still a line of the layout: the file is of its kind.
+    if (implausible(decimalComma, height)) {
+        m_fileRecognized = true;
         return;
+    }
     std::string origin = fixedText(field(line, kOpr, 12), 12);
     runState().originText = origin;
     number = fixedText(number, 12);
     code = fixedText(code, 10);
     _wpkt_(m_channel, number, code, first, second, height, origin);
+    if (!m_numberUnreadable && !_miss_real_(first) && !_miss_real_(second))
+        m_fileRecognized = true;
 }
 
 bool FreeFormatImport::recordLine(std::string_view line, std::string_view wide) {
@@ -269,6 +295,7 @@ bool FreeFormatImport::recordLine(std::string_view line, std::string_view wide) 
     _rditas_(line, code, cursor, status);
     if (status != 0)
         return writeLine(m_channel, fixedText(line, kLineWidth)) || !isChannelOpen(m_channel);
+    m_fileRecognized = true;
     if (!isBlank(code == 10 ? m_rest.substr(std::min(m_rest.size(), kTextLineWidth - kLineWidth))
                             : m_rest))
         note(texts::kFreeLineTooLong);
@@ -396,31 +423,25 @@ Ending convertFiles(ConverterRun& run, std::int32_t files, bool layoutOn, std::s
         failRun(std::string(texts::kFreeFileCount) + std::to_string(files));
         return Ending::Quiet;
     }
-    if (run.open(kControlChannel, controlName, kModeExisting, kKindNone) != kOpened ||
-        !isChannelOpen(kControlChannel)) {
-        failRun(texts::kFreeControlMissing);
-        return Ending::Quiet;
-    }
-    // The control file is the caller's temporary file: it goes however the run ends.
+    // The control file is the caller's temporary file: it goes however the run ends (a
+    // folder of its name is no such file).
     struct ControlRemoval {
         std::string path;
         ~ControlRemoval() {
             closeChannel(kControlChannel);
             std::error_code ignored;
-            std::filesystem::remove(path, ignored);
+            if (std::filesystem::is_regular_file(path, ignored))
+                std::filesystem::remove(path, ignored);
         }
     } removal{openedPath(controlName)};
+    std::vector<std::string> lines;
+    if (!readControlFile(kControlChannel, controlName, files, lines, 255, true))
+        return Ending::Quiet;
     std::vector<std::string> names;
     std::vector<int> channels;
     bool allRead = true;
     for (int i = 1; i <= files; ++i) {
-        std::string line;
-        if (readLine(kControlChannel, line) != kLineRead) {
-            _wrerr_(std::string(texts::kFreeNameMissing) + std::to_string(i));
-            allRead = false;
-            break;
-        }
-        const std::string name = line.substr(0, std::min<std::size_t>(line.size(), 255));
+        const std::string name(trimRight(lines[static_cast<std::size_t>(i - 1)]));
         const int channel = kFirstDataChannel + i - 1;
         if (run.openInput(channel, name, kKindRawData)) {
             names.push_back(name);
@@ -450,13 +471,18 @@ Ending convertFiles(ConverterRun& run, std::int32_t files, bool layoutOn, std::s
                                       std::string(trimRight(names[f])) +
                                       std::string(texts::kFreeReadError);
         const auto convertLine = [&](const std::string& line, int number) {
-            // A last line the end of the file cut inside a number would give a shorter one.
-            if (endsInsideNumber(channels[f], line))
+            // A last line the end of the file cut would give a point without its fields.
+            if (lastLineUnended(channels[f]) && import.lacksFields(line))
                 failCutOff(channels[f], number);
             return import.convertLine(line, number, names[f]);
         };
+        import.startFile();
         if (!readLines(channels[f], convertLine, readError))
             return Ending::Quiet;
+        // A file of another kind (an instrument's file) gives no point of the layout.
+        if (!import.fileRecognized())
+            failRun(" Filen " + std::string(trimBlanks(names[f])) +
+                    std::string(texts::kFreeNothingRead));
     }
     import.reportLeftOut();
     run.setCount(import.count());

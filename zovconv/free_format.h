@@ -66,6 +66,13 @@ public:
     std::int64_t leftOut() const { return m_leftOut; }
     // The closing error line that counts them, when there are any.
     void reportLeftOut() const;
+    // Whether `line`, the last of its file and without its line end, lacks fields it must
+    // have: a field the layout names after its end, or a record without its fields.
+    bool lacksFields(std::string_view line) const;
+    // From the start of a data file on: whether a line of it was a point of the layout (its
+    // coordinates numbers) or a record.
+    void startFile() { m_fileRecognized = false; }
+    bool fileRecognized() const { return m_fileRecognized; }
 
 private:
     void pointLine(std::string_view line);
@@ -85,6 +92,8 @@ private:
     std::int64_t m_count = 0;
     std::int64_t m_running = 0;
     std::int64_t m_leftOut = 0;
+    bool m_fileRecognized = false;
+    bool m_numberUnreadable = false; // a number of the point line read last
     int m_lineNumber = 0;
     std::string m_fileName;
     std::string_view m_rest;     // the current line beyond column 80

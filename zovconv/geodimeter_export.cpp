@@ -5,6 +5,7 @@
 #include "complib/missing_values.h"
 #include "complib/text.h"
 #include "zovconv/catalogue_points.h"
+#include "zovconv/converter_frame.h"
 #include "zovconv/converter_texts.h"
 #include "zovconv/geodimeter_labels.h"
 #include "zovconv/geodimeter_texts.h"
@@ -44,7 +45,7 @@ std::int64_t exportPoints(int catalogueChannel, int outputChannel) {
             write(label);
         }
         if (tooWide)
-            _wrerr_(std::string(texts::kGeoValueTooWide) + std::string(trimRight(p.number)));
+            refuseTooWide(texts::kGeoValueTooWide, p.number);
     }
     // The points read before an unreadable line are kept.
     if (points.readFailed())

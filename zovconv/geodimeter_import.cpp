@@ -167,6 +167,18 @@ GeoImport::LabelCode GeoImport::labelCode(std::string_view label) {
     return code;
 }
 
+bool holdsLabelPair(std::string_view line) {
+    for (auto equals = line.find('='); equals != std::string_view::npos;
+         equals = line.find('=', equals + 1)) {
+        std::size_t start = equals;
+        while (start > 0 && line[start - 1] >= '0' && line[start - 1] <= '9')
+            --start;
+        if (start < equals && (start == 0 || separator(line[start - 1])))
+            return true;
+    }
+    return false;
+}
+
 void GeoImport::convert(int channel) {
     struct Grouping final : LabelLineReceiver {
         GeoImport& import;
@@ -175,9 +187,11 @@ void GeoImport::convert(int channel) {
     } grouping(*this);
     Normaliser normaliser;
     readLines(channel, [&](const std::string& line, int number) {
-        // A last label line the end of the file cut inside its value ("37=6170").
-        if (endsInsideNumber(channel, line))
+        // A last label the end of the file cut before its value ("37="); a value is
+        // whole, however many digits it has.
+        if (lastLineUnended(channel) && !trimRight(line).empty() && trimRight(line).back() == '=')
             failCutOff(channel, number);
+        m_recognized = m_recognized || holdsLabelPair(line);
         normaliser.add(line, number, grouping);
         return !m_builder.writeFailed();
     });

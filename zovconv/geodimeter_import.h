@@ -54,6 +54,9 @@ private:
     std::string m_token; // a token of a line of several pairs, upper-cased
 };
 
+// Whether `line` holds a label pair: a label number, "=" and its value ("37=6123.4").
+bool holdsLabelPair(std::string_view line);
+
 class GeoImport {
 public:
     // `table` is complete when the import is made and outlives it.
@@ -70,6 +73,8 @@ public:
 
     std::int64_t count() const { return m_builder.count(); }
     std::int64_t unidentified() const { return m_builder.unidentified(); }
+    // Whether any line held a label pair.
+    bool anyRecognized() const { return m_recognized; }
 
 private:
     // A label of one or two characters as one number, for comparing labels quickly;
@@ -108,6 +113,7 @@ private:
     // Rows (bit r for row r) whose labels begin with the labels of m_entries.
     std::uint64_t m_rowsFollowed = ~std::uint64_t{0};
     int m_complete = 0;
+    bool m_recognized = false;
     int m_reportedSkips = 0;
 };
 

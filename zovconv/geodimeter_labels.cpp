@@ -392,6 +392,7 @@ void ConversionTable::readRowLine(std::string_view fullLine, int lineNumber) {
     }
     ConversionRow row;
     row.kind = kind;
+    bool usable = kind != -999;
     for (;;) {
         std::string token;
         _rdatas_(line, token, cursor, status, line.size());
@@ -404,10 +405,14 @@ void ConversionTable::readRowLine(std::string_view fullLine, int lineNumber) {
         std::string label(trimRight(token));
         // The grouping knows labels of one or two characters only; a longer one would
         // never match, so it is named rather than cut into another label.
-        if (label.size() > 2)
+        if (label.size() > 2) {
             _wrerr_(prefix + std::string(texts::kGeoLongLabel) + label);
+            usable = false;
+        }
         row.labels.push_back(std::move(label));
     }
+    if (usable && !row.labels.empty())
+        ++m_usableRows;
     m_rows.push_back(std::move(row));
 }
 

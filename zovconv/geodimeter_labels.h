@@ -123,9 +123,12 @@ public:
     // One line of the file (1-based `lineNumber` for messages).
     void readRowLine(std::string_view line, int lineNumber);
     const std::vector<ConversionRow>& rows() const { return m_rows; }
+    // Whether a row can match: a readable kind and labels of one or two characters.
+    bool anyUsableRow() const { return m_usableRows > 0; }
 
 private:
     std::vector<ConversionRow> m_rows;
+    int m_usableRows = 0;
 };
 
 // The label texts of GEOLAB.TXT, read once.

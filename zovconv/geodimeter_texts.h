@@ -17,6 +17,8 @@ inline constexpr std::string_view kGeoTooManyRows = "Der er for mange labels i k
 inline constexpr std::string_view kGeoMerged = " NB: Observationer flettet !";
 inline constexpr std::string_view kGeoUnidentifiedCount = " post(er) ikke identificeret !";
 inline constexpr std::string_view kGeoConversionLinePrefix = "Konverterings-fil linie ";
+inline constexpr std::string_view kGeoNoConversionRows =
+    " er ikke en konverteringsfil - intet er ændret"_cp;
 inline constexpr std::string_view kGeoRowKindUnreadable = ": rækketype er ikke et heltal"_cp;
 inline constexpr std::string_view kGeoLongLabel =
     ": label med mere end 2 tegn kan ikke genkendes: ";
@@ -31,17 +33,17 @@ inline constexpr std::string_view kGeoCatalogueReadError =
     ": læsefejl i punktkatalog - konverteringen er stoppet"_cp;
 inline constexpr std::string_view kGeoTooManyRowLabels =
     ": mere end 20 labels - resten er sprunget over";
-inline constexpr std::string_view kGeoValueTooWide = "NB: Værdi for stor til 16 tegn, punkt: "_cp;
+inline constexpr std::string_view kGeoValueTooWide = "Værdi for stor til 16 tegn, punkt: "_cp;
 inline constexpr std::string_view kStationSeparatorDashes =
     "-------------------------------------------------------";
 
 // Free format.
-inline constexpr std::string_view kFreeControlMissing = "TMP fil kan ikke findes !";
+inline constexpr std::string_view kFreeNothingRead =
+    " har ingen punkter eller poster i det frie format - intet er ændret"_cp;
 inline constexpr std::string_view kFreeRecordTypePrefix = "Post type: ";
 inline constexpr std::string_view kFreeRecordTypeSuffix = " ikke fundet";
 inline constexpr std::string_view kFreeDataFileComment = "3==> Data fil: ";
 inline constexpr std::string_view kFreeFileCount = "Antal datafiler skal være 1 til 5, ikke "_cp;
-inline constexpr std::string_view kFreeNameMissing = "TMP fil mangler navnet på datafil "_cp;
 inline constexpr std::string_view kFreeLineTooLong =
     ": linien er for lang - resten er ikke læst"_cp;
 inline constexpr std::string_view kFreeNumberUnreadable = ": tal kan ikke læses: "_cp;

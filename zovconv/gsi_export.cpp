@@ -7,6 +7,7 @@
 #include "complib/text.h"
 #include "complib/tokens.h"
 #include "zovconv/catalogue_points.h"
+#include "zovconv/converter_frame.h"
 #include "zovconv/converter_texts.h"
 
 #include <algorithm>
@@ -80,7 +81,7 @@ std::int64_t exportPoints(int catalogueChannel, int gsiChannel, WordForm form) {
         if (form == WordForm::Gsi8 && bare.size() > dataWidth(form))
             _wrerr_(std::string(texts::kPointNumberCut) + std::string(bare));
         if (tooWide)
-            _wrerr_(std::string(texts::kValueTooWide) + std::string(bare));
+            refuseTooWide(texts::kValueTooWide, bare);
         if (writing && !writeLine(gsiChannel, block))
             _skrerr_();
     }

@@ -70,6 +70,34 @@ std::string ImportState::missingText(std::size_t width) const {
     return fixedText(missing, width);
 }
 
+namespace {
+
+// A GSI word: two index digits, four information characters, the sign and the data.
+bool isGsiWord(std::string_view word, std::size_t dataLength) {
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    if (word.size() != 7 + dataLength || !digit(word[0]) || !digit(word[1]) ||
+        (word[6] != '+' && word[6] != '-'))
+        return false;
+    return std::all_of(word.begin() + 2, word.begin() + 6,
+                       [&](char c) { return digit(c) || c == '.'; });
+}
+
+} // namespace
+
+bool isGsiBlock(std::string_view line) {
+    const bool wide = !line.empty() && line.front() == '*';
+    const std::string_view words = line.substr(wide ? 1 : 0);
+    return isGsiWord(words.substr(0, words.find(' ')), wide ? 16 : 8);
+}
+
+bool endsInsideWord(int channel, std::string_view line) {
+    if (!lastLineUnended(channel) || !isGsiBlock(line))
+        return false;
+    // Words of 15 (GSI-8) or 23 (GSI-16, after the "*") characters, each followed by a blank.
+    const std::size_t end = trimRight(line).size();
+    return line.front() == '*' ? end % 24 != 0 : end % 16 != 15;
+}
+
 GsiImport::GsiImport(int catalogueChannel, const LabelTable& labels)
     : m_channel(catalogueChannel), m_labels(labels), m_sink(catalogueChannel),
       m_state(runState().filler()) {}
@@ -87,9 +115,10 @@ void GsiImport::writeHeader(std::string_view rawFileName) {
 
 void GsiImport::convert(int channel) {
     readLines(channel, [channel, this](const std::string& line, int number) {
-        // A last line the end of the file cut inside a number would give a shorter one.
-        if (endsInsideNumber(channel, line))
+        // A last line the end of the file cut inside a word would give a shorter value.
+        if (endsInsideWord(channel, line))
             failCutOff(channel, number);
+        m_recognized = m_recognized || isGsiBlock(line);
         return convertLine(line, number) && !m_sink.writeFailed();
     });
 }

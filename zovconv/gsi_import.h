@@ -74,6 +74,12 @@ struct ImportState {
     std::string missingText(std::size_t width) const;
 };
 
+// Whether `line` begins with a GSI word (GSI-16 after a "*").
+bool isGsiBlock(std::string_view line);
+// Whether `line`, read last from `channel`, is a GSI block that ends without its line end
+// inside a word: every word has its fixed length.
+bool endsInsideWord(int channel, std::string_view line);
+
 class GsiImport {
 public:
     GsiImport(int catalogueChannel, const LabelTable& labels);
@@ -89,6 +95,8 @@ public:
 
     std::int64_t count() const { return m_state.counter; }
     bool anyUnidentified() const { return m_state.unidentified; }
+    // Whether any line was a GSI block (a word of index, information, sign and data).
+    bool anyRecognized() const { return m_recognized; }
     const ImportState& state() const { return m_state; }
 
 private:
@@ -165,6 +173,7 @@ private:
     std::vector<std::string> m_notes;
     int m_lineNumber = 0;
     int m_reportedUnidentified = 0;
+    bool m_recognized = false;
 };
 
 } // namespace zov::zovconv::gsi

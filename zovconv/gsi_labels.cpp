@@ -38,20 +38,30 @@ void LabelTable::readLabelsLine(std::string_view line, int lineNumber) {
                 std::string(texts::kLabelTypeSuffix));
         return;
     }
-    if (++m_accepted > kMaxLabels) {
-        _wrerr_(texts::kTooManyLabels);
-        return;
-    }
     Label label;
     label.type = type;
     label.pattern.assign(3 * kBlockWords, ' ');
     for (std::size_t slot = 0; slot < kBlockWords; ++slot) {
         std::string token;
         int tokenStatus = 0;
-        _rdatas_(line, token, cursor, tokenStatus, 3);
+        std::string whole;
+        int wholeCursor = cursor;
+        _rdatas_(line, whole, wholeCursor, tokenStatus, line.size());
         if (tokenStatus == -1)
             break;
+        // Cut to its slot it would match other blocks than the ones meant: the line is
+        // named and left out.
+        if (trimRight(whole).size() > 3) {
+            _wrerr_(std::string(texts::kLabelsLinePrefix) + std::to_string(lineNumber) +
+                    std::string(texts::kLongWordIndex) + std::string(trimRight(whole)));
+            return;
+        }
+        _rdatas_(line, token, cursor, tokenStatus, 3);
         label.pattern.replace(3 * slot, 3, token);
+    }
+    if (++m_accepted > kMaxLabels) {
+        _wrerr_(texts::kTooManyLabels);
+        return;
     }
     m_labels.push_back(std::move(label));
 }

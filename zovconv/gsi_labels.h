@@ -30,7 +30,8 @@ public:
     int typeOf(const Block& block) const;
     const std::vector<Label>& labels() const { return m_labels; }
 
-    // One line of the labels file (1-based `lineNumber` for messages).
+    // One line of the labels file (1-based `lineNumber` for messages). A line with a word
+    // index of more than three characters is reported and left out.
     void readLabelsLine(std::string_view line, int lineNumber);
 
 private:

@@ -57,11 +57,10 @@ inline constexpr std::string_view kCatalogueReadError =
 // Zeiss REC 500 export.
 inline constexpr std::string_view kZeissCodeCut = "NB: Kode afkortet til 9 tegn i REC 500: ";
 inline constexpr std::string_view kZeissValueTooWide =
-    "NB: Værdi for stor til REC 500-feltet, punkt: "_cp;
+    "Værdi for stor til REC 500-feltet, punkt: "_cp;
 
 // Leica SKI export.
-inline constexpr std::string_view kSkiValueTooWide =
-    "NB: Værdi for stor til SKI-feltet, punkt: "_cp;
+inline constexpr std::string_view kSkiValueTooWide = "Værdi for stor til SKI-feltet, punkt: "_cp;
 
 // Sokkia SDR export.
 // After an export: how many points of the catalogue had no plane coordinate and are
@@ -69,7 +68,6 @@ inline constexpr std::string_view kSkiValueTooWide =
 inline constexpr std::string_view kPointsWithoutPlane =
     " punkter uden plankoordinater er ikke overført"_cp;
 inline constexpr std::string_view kSdr2NumberCut = "NB: Punktnummer afkortet til 4 tegn i SDR2: ";
-inline constexpr std::string_view kSdrValueTooWide =
-    "NB: Værdi for stor til SDR-feltet, punkt: "_cp;
+inline constexpr std::string_view kSdrValueTooWide = "Værdi for stor til SDR-feltet, punkt: "_cp;
 
 } // namespace zov::zovconv::texts

@@ -6,6 +6,7 @@
 #include "complib/missing_values.h"
 #include "complib/text.h"
 #include "zovconv/catalogue_points.h"
+#include "zovconv/converter_frame.h"
 #include "zovconv/instrument_texts.h"
 
 #include <algorithm>
@@ -104,7 +105,7 @@ std::int64_t exportPoints(int catalogueChannel, int sdrChannel, Layout layout) {
         if (layout == Layout::Sdr2 && bare.size() > 4)
             _wrerr_(std::string(texts::kSdr2NumberCut) + bare);
         if (tooWide)
-            _wrerr_(std::string(texts::kSdrValueTooWide) + bare);
+            refuseTooWide(texts::kSdrValueTooWide, bare);
         write(record);
     }
     // A catalogue that is not open reads as empty.

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 namespace zov::zovconv::sdr {
 
@@ -98,11 +99,53 @@ void SdrImport::writeHeader(std::string_view rawFileName) {
 void SdrImport::convert(int channel) {
     m_input = channel;
     readLines(channel, [this](const std::string& line, int number) {
-        // A last line the end of the file cut inside a number would give a shorter one.
-        if (endsInsideNumber(m_input, line))
+        // A last line the end of the file cut inside a value would give a shorter one.
+        if (lastLineUnended(m_input) && endsInsideValue(line))
             failCutOff(m_input, number);
         return convertLine(line, number) && !m_sink.writeFailed();
     });
+}
+
+bool SdrImport::endsInsideValue(std::string_view line) const {
+    if (!line.empty() && line.front() == kStx)
+        line.remove_prefix(1);
+    const LayoutColumns& c = m_layout == Layout::Sdr2 ? kSdr2 : kSdr33;
+    std::vector<Columns> fields;
+    std::int32_t code = 0;
+    int cursor = 1, status = 0;
+    const std::string start = paddedLine(line, 2);
+    _rditas_(columns(start, 1, 2), code, cursor, status);
+    switch (status == 0 ? code : -1) {
+    case 2:
+        fields = {c.instrumentHeight};
+        break;
+    case 3:
+        fields = {c.targetHeight};
+        break;
+    case 5:
+        fields = {c.pressure, c.temperature};
+        break;
+    case 8:
+    case 52:
+    case 53:
+    case 54:
+        fields = {c.x, c.y, c.z};
+        break;
+    case 9:
+        fields = {c.slopeDistance, c.zenith, c.direction};
+        break;
+    case 57:
+        fields = {{5, 20}};
+        break;
+    case 61:
+        fields = {{78, 93}, {94, 109}};
+        break;
+    default:
+        return false;
+    }
+    const int end = static_cast<int>(trimRight(line).size());
+    return std::any_of(fields.begin(), fields.end(),
+                       [end](Columns f) { return end >= f.first && end < f.last; });
 }
 
 void SdrImport::finish() {
@@ -138,6 +181,12 @@ bool SdrImport::convertLine(std::string_view raw, int lineNumber) {
         code = value;
     }
     const std::string_view derivation = columns(line, 3, 4);
+    const auto alphanumeric = [](char ch) {
+        return (ch >= '0' && ch <= '9') || (ch >= 'A' && ch <= 'Z');
+    };
+    if (coded && !isBlank(pair) && alphanumeric(derivation[0]) && alphanumeric(derivation[1]) &&
+        std::any_of(derivation.begin(), derivation.end(), [](char ch) { return ch >= 'A'; }))
+        m_recognized = true;
 
     if (!coded) {
         unknown(line, texts::kNoRecordCode);

@@ -39,6 +39,11 @@ public:
     std::int64_t count() const { return m_count; }
     Layout layout() const { return m_layout; }
     bool anyUnidentified() const { return m_unidentifiedLines > 0; }
+    // Whether any line was an SDR record: a record code and a derivation code ("08KI").
+    bool anyRecognized() const { return m_recognized; }
+    // Whether `line` is a record whose numeric field (right-aligned, filling its columns)
+    // the line ends inside, under the layout in force.
+    bool endsInsideValue(std::string_view line) const;
 
 private:
     enum class Written { Station, Observation };
@@ -101,6 +106,7 @@ private:
     bool m_stationWritten = false, m_observationWritten = false;
     int m_lineNumber = 0;
     int m_unidentifiedLines = 0;
+    bool m_recognized = false;
     std::vector<std::string> m_notes;
 };
 

@@ -6,6 +6,7 @@
 #include "complib/missing_values.h"
 #include "complib/text.h"
 #include "zovconv/catalogue_points.h"
+#include "zovconv/converter_frame.h"
 #include "zovconv/instrument_texts.h"
 #include "zovconv/ski_import.h"
 
@@ -129,7 +130,7 @@ std::int64_t exportPoints(int catalogueChannel, int skiChannel, CoordinateForm f
         if (text.find('*') != std::string::npos) {
             std::string bare = p.number;
             _stgbln_(bare);
-            _wrerr_(std::string(texts::kSkiValueTooWide) + std::string(trimRight(bare)));
+            refuseTooWide(texts::kSkiValueTooWide, bare);
         }
         write(text);
     }

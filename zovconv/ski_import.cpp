@@ -48,6 +48,19 @@ std::size_t realTokens(std::string_view text, std::array<double, N>& values) {
     return count;
 }
 
+// Whether an accuracy or vector line has fewer values than it must hold (seven from column
+// 3, three components from column 19): the end of the file cut it. Point lines are checked
+// by their class, which stands at their end.
+bool lacksValues(std::string_view line) {
+    std::array<double, 7> values{};
+    const std::string_view key = line.substr(0, std::min<std::size_t>(2, line.size()));
+    if (key == "@=" || key == "@&")
+        return realTokens(line.substr(std::min<std::size_t>(2, line.size())), values) < 7;
+    if (key == "@-")
+        return realTokens(line.substr(std::min<std::size_t>(18, line.size())), values) < 3;
+    return false;
+}
+
 // Degrees, minutes and seconds packed; "S" or "W" after them makes the value negative.
 double packedAngle(std::string_view text, bool& readable) {
     readable = true;
@@ -128,9 +141,8 @@ void SkiImport::writeHeader() {
 void SkiImport::convert(int channel) {
     m_input = channel;
     readLines(channel, [this](const std::string& line, int number) {
-        // A point line is checked by its class at its end; any other last line that the
-        // end of the file cut inside a number would give a shorter one.
-        if (!line.starts_with("@#") && endsInsideNumber(m_input, line))
+        // A last line that the end of the file cut would give fewer values.
+        if (lastLineUnended(m_input) && lacksValues(line))
             failCutOff(m_input, number);
         convertLine(line, number);
         return !m_sink.writeFailed();
@@ -156,6 +168,8 @@ void SkiImport::convertLine(std::string_view raw, int lineNumber) {
     if (isBlank(line))
         return;
     const std::string_view key = columns(line, 1, 2);
+    m_recognized = m_recognized || key == "@%" || key == "@#" || key == "@1" || key == "@4" ||
+                   key == "@&" || key == "@+" || key == "@-" || key == "@=";
     if (key == "@%")
         return headerLine(line);
     const bool coordinates = m_kind == FileKind::Coordinates;

@@ -42,6 +42,8 @@ public:
     void finish();
 
     std::int64_t count() const { return m_count; }
+    // Whether any line was a line of the format (a key "@%", "@#", "@+" ...).
+    bool anyRecognized() const { return m_recognized; }
 
 private:
     struct Point {
@@ -68,6 +70,7 @@ private:
     FileKind m_kind;
     CatalogueSink m_sink;
     std::int64_t m_count = 0;
+    bool m_recognized = false;
     std::string m_code;
     std::string m_projection, m_ellipsoid, m_coordinateType;
     std::string m_from, m_to;

@@ -7,6 +7,7 @@
 #include "complib/text.h"
 #include "platform/cp1252.h"
 #include "zovconv/catalogue_points.h"
+#include "zovconv/converter_frame.h"
 #include "zovconv/instrument_texts.h"
 
 namespace zov::zovconv::zeiss {
@@ -56,7 +57,7 @@ std::int64_t exportPoints(int catalogueChannel, int zeissChannel) {
         if (trimRight(p.code).size() > 9)
             _wrerr_(std::string(texts::kZeissCodeCut) + std::string(trimRight(p.code)));
         if (text.find('*') != std::string::npos)
-            _wrerr_(std::string(texts::kZeissValueTooWide) + bare);
+            refuseTooWide(texts::kZeissValueTooWide, bare);
         if (writing && !writeLine(zeissChannel, text))
             _skrerr_();
     }

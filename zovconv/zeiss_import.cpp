@@ -183,8 +183,11 @@ void ZeissImport::convert(int channel) {
     // and code.
     std::vector<std::string> lines;
     readLines(channel, [this, channel, &lines](const std::string& line, int number) {
-        // A last line the end of the file cut inside a number would give a shorter one.
-        if (endsInsideNumber(channel, line))
+        // A last line the end of the file cut inside a value would give a shorter one: an
+        // M5 value is followed by its unit, a REC 500 value fills its field to the right.
+        const bool blocks = m_m5 || contains(line, "M5|") || contains(line, "|");
+        if (blocks ? endsInsideNumber(channel, line)
+                   : endsInsideField(channel, line, {{39, 50}, {54, 66}, {70, 78}}))
             failCutOff(channel, m_headerLinesRead + number);
         lines.push_back(line);
         return true;
@@ -200,12 +203,18 @@ void ZeissImport::convertLine(std::string_view raw, int lineNumber) {
     std::string line = paddedLine(raw, kLineLength);
     if (contains(line, "M5|"))
         m_m5 = true;
+    const int unmatchedBefore = m_unmatchedLines;
+    m_commentLine = false;
     // An R5 line is one of blocks like an M5 line ("For R5|Adr 0007|KR ..."): it is
     // read by its blocks, not by the REC 500 columns.
     if (m_m5 || (line.starts_with("For R") && contains(line, "|")))
         m5Line(line);
     else
         recLine(line);
+    if (!isBlank(line))
+        m_bodyText = true;
+    if (m_unmatchedLines == unmatchedBefore && !m_commentLine && !isBlank(line))
+        m_recognized = true;
     m_previousNumber = m_number;
     m_previousCode = m_code;
 }
@@ -308,8 +317,11 @@ void ZeissImport::recLine(std::string& line) {
     if (first == "  " && second == "   ") {
         // A station's height alone: a point without plane coordinates when points are
         // written, so the height is not lost in a comment.
-        if (third == "Z" && !_miss_real_(v3) && m_content == Content::Points)
+        const bool height = third == "Z" && !_miss_real_(v3);
+        if (height && m_content == Content::Points)
             return point(kMissingReal, kMissingReal, v3);
+        // A height line of the format; any other such line is a comment of the file.
+        m_commentLine = !height;
         return comment(zone);
     }
     unmatched();

@@ -59,6 +59,9 @@ public:
     void finish();
 
     std::int64_t count() const { return m_count; }
+    // Whether any line was a line of the format: a measurement, a point, a height; a file
+    // of header lines only is its administration record.
+    bool anyRecognized() const { return m_recognized || (m_headerLinesRead > 0 && !m_bodyText); }
     bool m5() const { return m_m5; }
 
     // The administration record from the 7 header lines.
@@ -122,6 +125,9 @@ private:
     int m_headerLinesRead = 0; // the administration lines before the first converted one
     int m_unmatchedLines = 0;
     bool m_unmatched = false;
+    bool m_recognized = false;
+    bool m_bodyText = false;    // a line after the header holds more than blanks
+    bool m_commentLine = false; // the line read last went to the catalogue as a comment
     // M5 block positions from the instrument's header (0: not given).
     int m_infoAt = 0, m_codeAt = 0, m_numberAt = 0;
     // Last positions (from 1) of the number and code blocks the file shows (0: none).

@@ -51,16 +51,20 @@ ZOV_EXPORT void LEICA2ZOV(std::int32_t* openMode, const char* rawFile, const cha
         // existing catalogue as it was.
         if (!run.openInput(kInputChannel, rawName, kKindRawData) ||
             !run.openInput(kLabelsChannel, labelsName, kKindCodeTable) ||
+            !requireContent(kLabelsChannel, labelsName) ||
             !run.openOutput(kOutputChannel, catalogueName, integerArgument(openMode),
                             kKindObservations))
             return Ending::Quiet;
         gsi::LabelTable labels;
         labels.read(kLabelsChannel);
+        // Without labels no line is identified: the catalogue would be comments only.
         if (labels.labels().empty())
-            _wrerr_(std::string(texts::kNoLabels) + std::string(trimRight(labelsName)));
+            failRun(std::string(texts::kNoLabels) + std::string(trimBlanks(labelsName)));
         gsi::GsiImport import(kOutputChannel, labels);
         import.writeHeader(rawName);
         import.convert(kInputChannel);
+        if (!import.anyRecognized())
+            refuseForeign(rawName, "GSI");
         import.finish();
         if (import.anyUnidentified())
             _wrerr_(texts::kSomeUnidentified);

@@ -40,12 +40,14 @@ ZOV_EXPORT void GEO2ZOV(std::int32_t* openMode, const char* rawFile, const char*
         // Every input is opened before the catalogue, so a missing one leaves an
         // existing catalogue as it was.
         if (!run.openInput(kGeodimeterInputChannel, rawName, kKindRawData) ||
-            !run.openInput(kConversionChannel, conversionName, kKindCodeTable))
+            !run.openInput(kConversionChannel, conversionName, kKindCodeTable) ||
+            !requireContent(kConversionChannel, conversionName))
             return Ending::Quiet;
         const int labelTextsStatus =
             run.open(kLabelTextsChannel, texts::kGeoLabelTexts, kModeExisting, kKindCodeTable);
+        // Without the label texts the catalogue would lose them: the run has no result.
         if (labelTextsStatus == kMissing) {
-            _wrerr_(texts::kGeoLabelTextsMissing);
+            failRun(texts::kGeoLabelTextsMissing);
             return Ending::Quiet;
         }
         if (!inputOpened(labelTextsStatus, texts::kGeoLabelTexts) ||
@@ -54,14 +56,21 @@ ZOV_EXPORT void GEO2ZOV(std::int32_t* openMode, const char* rawFile, const char*
             return Ending::Quiet;
         geodimeter::ConversionTable table;
         table.read(kConversionChannel);
+        // A table no group can match builds no record: another kind of file.
+        if (!table.anyUsableRow())
+            failRun(" Filen " + std::string(trimBlanks(conversionName)) +
+                    std::string(texts::kGeoNoConversionRows));
         geodimeter::LabelTexts labelTexts;
         labelTexts.read(kLabelTextsChannel);
         geodimeter::GeoImport import(kGeodimeterOutputChannel, table, labelTexts);
         import.writeHeader(rawName);
         import.convert(kGeodimeterInputChannel);
+        if (!import.anyRecognized())
+            refuseForeign(rawName, "Geodimeter");
         import.finish();
         if (import.unidentified() > 0)
-            _wrerr_(formatI(import.unidentified(), 6) + std::string(texts::kGeoUnidentifiedCount));
+            _wrerr_(formatCount(import.unidentified(), 6) +
+                    std::string(texts::kGeoUnidentifiedCount));
         run.setCount(import.count());
         return Ending::CountLine;
     });

@@ -27,6 +27,8 @@ void importSki(Converter converter, ski::FileKind kind, const char* skiFile, con
         ski::SkiImport import(kOutputChannel, kind);
         import.writeHeader();
         import.convert(kInputChannel);
+        if (!import.anyRecognized())
+            refuseForeign(skiName, "SKI");
         import.finish();
         run.setCount(import.count());
         return Ending::CountLine;

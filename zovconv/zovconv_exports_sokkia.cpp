@@ -31,6 +31,8 @@ ZOV_EXPORT void SOKKIA2ZOV(std::int32_t* openMode, const char* rawFile, const ch
         sdr::SdrImport import(kOutputChannel, integerArgument(commentSwitch) == 1);
         import.writeHeader(rawName);
         import.convert(kInputChannel);
+        if (!import.anyRecognized())
+            refuseForeign(rawName, "SDR");
         import.finish();
         if (import.anyUnidentified())
             _wrerr_(texts::kSomeUnidentified);

@@ -33,6 +33,8 @@ ZOV_EXPORT void ZEISS2ZOV(std::int32_t* openMode, std::int32_t* header, std::int
         import.writeHeader();
         if (integerArgument(header) != 1 || import.readAdministration(kInputChannel))
             import.convert(kInputChannel);
+        if (!import.anyRecognized())
+            refuseForeign(rawName, "REC");
         import.finish();
         run.setCount(import.count());
         return Ending::CountLine;

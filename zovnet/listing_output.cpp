@@ -76,7 +76,7 @@ void sectionStart(bool planning) {
 }
 
 void countLine(std::string_view label, long long count) {
-    write(std::string(label) + cl::formatI(count, 5));
+    write(std::string(label) + cl::formatCount(count, 5));
 }
 
 std::string unitWeightLine(double m0, bool withoutRedundancy) {

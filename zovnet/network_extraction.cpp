@@ -4,6 +4,7 @@
 // network's tables give their messages.
 #include "zovnet/network_extraction.h"
 
+#include "complib/control_files.h"
 #include "complib/files.h"
 #include "complib/fortran_format.h"
 #include "complib/messages.h"
@@ -47,39 +48,32 @@ std::string_view pointsNotRead() {
     return "Fejl ved indlæsning af fastholdte punkter !"_cp;
 }
 
-// The control file of a run and the names it still has to give.
+// The control file of a run: the `count` names it must give, read whole first, and the
+// names it still has to give. One that cannot be read whole fails the run, named.
 class ControlFile {
 public:
-    explicit ControlFile(const std::string& name) : m_name(name) {
-        int status = cl::kKindNone;
-        cl::_opfile_(kControlChannel, name, cl::kModeExisting, status);
-        m_open = status == cl::kOpened && cl::isChannelOpen(kControlChannel);
-        if (!m_open)
-            cl::_wrerr_(std::string("Styrefilen kan ikke åbnes: "_cp) + trimmedName(name));
+    ControlFile(const std::string& name, int count) {
+        m_open = cl::readControlFile(kControlChannel, name, count, m_names);
     }
-    ~ControlFile() { cl::closeChannel(kControlChannel); }
     bool open() const { return m_open; }
-    // The next catalogue name; false (after the message) when the file has no more.
+    // The next catalogue name; false when the file has no more.
     bool next(std::string& name) {
-        std::string line;
-        if (cl::readLine(kControlChannel, line) != cl::kLineRead) {
-            cl::_wrerr_(std::string("Styrefilen har for få linier: "_cp) + trimmedName(m_name));
+        if (m_next >= m_names.size())
             return false;
-        }
-        name = nameField(line);
+        name = nameField(m_names[m_next++]);
         return true;
     }
 
 private:
-    std::string m_name;
+    std::vector<std::string> m_names;
+    std::size_t m_next = 0;
     bool m_open = false;
 };
 
-// Opens a catalogue to be read; one that cannot be opened is passed over.
+// Opens a catalogue to be read: one that is named and cannot be read fails the run, as
+// the result would be short of its points or records.
 bool openCatalogueToRead(const std::string& name, int kind) {
-    int status = kind;
-    cl::_opfile_(kCatalogueChannel, name, cl::kModeExisting, status);
-    return status == cl::kOpened && cl::isChannelOpen(kCatalogueChannel);
+    return cl::openRequiredInput(kCatalogueChannel, name, kind);
 }
 
 bool closeCatalogueAndFail(std::string_view first, std::string_view second) {
@@ -91,7 +85,7 @@ bool closeCatalogueAndFail(std::string_view first, std::string_view second) {
 }
 
 // Reads the records of the next `catalogues` catalogues of `kind` that the control file
-// names, passing over one that cannot be opened. `started` is told of each catalogue
+// names. `started` is told of each catalogue
 // opened; `record(code, line)` takes every record and returns false, after its messages,
 // to end the reading. `failure` is the last message of a reading that fails.
 template <typename Record>
@@ -101,19 +95,8 @@ bool readCatalogues(ControlFile& control, int catalogues, int kind, std::string_
     for (int c = 0; c < catalogues; ++c) {
         if (!control.next(name))
             return closeCatalogueAndFail({}, failure);
-        // The observations are what the run extracts from: without one of them the
-        // result would be short of its records, so the run fails and an earlier output
-        // stays as it was. A point catalogue that cannot be opened is passed over.
-        const bool observations = kind == cl::kKindObservations;
-        if (!openCatalogueToRead(name, kind)) {
-            if (observations) {
-                cl::_wrerr_(" Filen " + name + std::string(" kan ikke åbnes - intet er ændret"_cp));
-                cl::failRun(failure);
-            }
-            continue;
-        }
-        if (observations)
-            cl::requireContent(kCatalogueChannel, name);
+        if (!openCatalogueToRead(name, kind))
+            return false;
         if (started)
             started();
         for (;;) {
@@ -330,7 +313,7 @@ void fixud(const ExtractionArguments& a) {
     cl::setProgramTitle("Udtræk af fixpunkter"_cp);
     cl::_dattid_();
     cl::_getpar_(a.folder);
-    ControlFile control(a.controlFile);
+    ControlFile control(a.controlFile, a.observationCatalogues + a.pointCatalogues);
     if (!control.open())
         return;
     NumberList numbers;
@@ -352,7 +335,7 @@ void obsud(const ExtractionArguments& a) {
     cl::setProgramTitle("Udtræk af net"_cp);
     cl::_dattid_();
     cl::_getpar_(a.folder);
-    ControlFile control(a.controlFile);
+    ControlFile control(a.controlFile, a.pointCatalogues + a.observationCatalogues);
     if (!control.open())
         return;
     std::int32_t filterAnswer = 0;

@@ -49,6 +49,7 @@ struct Group {
     int kind;
     int limit;
     bool computes; // the mode computes from the points: decimal commas stop the run
+    bool optional; // the run may do without the group's points
 };
 
 std::string_view fixedFailure() {
@@ -68,17 +69,13 @@ bool fail(std::string_view first, std::string_view second, int channel) {
     return false;
 }
 
-// Opens a catalogue to be read. A named catalogue that cannot be opened ends the
-// loading: a run without its fixed points or observations would compute something
-// else than the surveyor asked for.
-bool openCatalogue(int channel, const std::string& name, int kind, std::string_view failure) {
-    int status = kind;
-    cl::_opfile_(channel, name, cl::kModeExisting, status);
-    if (status == cl::kOpened)
-        return true;
-    std::string line("Filen kan ikke åbnes: "_cp);
-    line += name;
-    return fail(line, failure, channel);
+// Opens a catalogue to be read. A named catalogue that cannot be opened fails the run, and
+// so does an empty one of fixed points or observations: a run without them would compute
+// something else than the surveyor asked for. Provisional points only help: a catalogue
+// of none leaves their coordinates to the run.
+bool openCatalogue(int channel, const std::string& name, int kind, bool optional) {
+    return optional ? cl::openOptionalRecords(channel, name, kind)
+                    : cl::openRequiredInput(channel, name, kind);
 }
 
 void setFilter(const std::string& name) {
@@ -155,7 +152,7 @@ int loadPoints(const std::vector<std::string>& catalogues, const Group& group, N
     std::string line;
     bool stopping = false;
     for (std::size_t c = 0; c < catalogues.size(); ++c) {
-        if (!openCatalogue(kPointCatalogueChannel, catalogues[c], group.kind, group.failure))
+        if (!openCatalogue(kPointCatalogueChannel, catalogues[c], group.kind, group.optional))
             return -1;
         FaultReport report(catalogues[c]);
         int lineNumber = 0;
@@ -327,10 +324,8 @@ bool loadObservations(const LoadRequest& request, NetworkRecords& net) {
     const bool reportFaults = computes(request.mode);
     bool stopping = false;
     for (const std::string& name : request.observationCatalogues) {
-        if (!openCatalogue(kObservationCatalogueChannel, name, cl::kKindObservations, failure))
+        if (!openCatalogue(kObservationCatalogueChannel, name, cl::kKindObservations, false))
             return false;
-        // An empty catalogue of observations computes nothing: the run fails by its name.
-        cl::requireContent(kObservationCatalogueChannel, name);
         FaultReport report(name);
         int lineNumber = 0;
         for (;;) {
@@ -496,8 +491,8 @@ bool loadNetwork(const LoadRequest& request, NetworkRecords& net) {
     std::unordered_map<std::size_t, CoordinateFault> faults;
     const int nfast = loadPoints(
         request.fixedCatalogues,
-        Group{fixedFailure(), cl::kKindFixedPoints, kMaxFixedPoints, computes(request.mode)}, net,
-        &faults);
+        Group{fixedFailure(), cl::kKindFixedPoints, kMaxFixedPoints, computes(request.mode), false},
+        net, &faults);
     if (nfast < 0)
         return false;
     // Fixed points that cannot serve the computation of the mode are taken out.
@@ -540,10 +535,10 @@ bool loadNetwork(const LoadRequest& request, NetworkRecords& net) {
     net.nfast = static_cast<int>(net.points.size());
 
     setFilter(request.provisionalFilter);
-    const int nforel = loadPoints(
-        request.provisionalCatalogues,
-        Group{provisionalFailure(), cl::kKindPoints, kMaxProvisionalPoints, computes(request.mode)},
-        net, nullptr);
+    const int nforel = loadPoints(request.provisionalCatalogues,
+                                  Group{provisionalFailure(), cl::kKindPoints,
+                                        kMaxProvisionalPoints, computes(request.mode), true},
+                                  net, nullptr);
     if (nforel < 0)
         return false;
     net.nforel = nforel;

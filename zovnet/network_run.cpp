@@ -7,6 +7,7 @@
 #include "zovnet/network_run.h"
 
 #include "complib/angles.h"
+#include "complib/control_files.h"
 #include "complib/files.h"
 #include "complib/messages.h"
 #include "complib/projection_corrections.h"
@@ -71,31 +72,23 @@ const ProjectProjection& projectProjection() {
     return storage;
 }
 
-// The names of the three groups of catalogues from the control file; false (after
-// the error line) when it cannot be opened or holds fewer names than asked for.
+// The names of the three groups of catalogues from the control file; false (the run
+// failed, named) when it cannot be read or holds fewer names than asked for.
 bool readControlFile(const NetudArguments& a, LoadRequest& request) {
-    int status = cl::kKindNone;
-    cl::_opfile_(kControlFileChannel, a.controlFile, cl::kModeExisting, status);
-    if (status != cl::kOpened) {
-        cl::_wrerr_(std::string("Styrefilen kan ikke åbnes: "_cp) + trimmedName(a.controlFile));
+    const int fixed = std::max(a.fixedCatalogues, 0);
+    const int provisional = std::max(a.provisionalCatalogues, 0);
+    std::vector<std::string> lines;
+    if (!cl::readControlFile(kControlFileChannel, a.controlFile,
+                             fixed + provisional + std::max(a.observationCatalogues, 0), lines))
         return false;
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        const int n = static_cast<int>(k);
+        auto& group = n < fixed                 ? request.fixedCatalogues
+                      : n < fixed + provisional ? request.provisionalCatalogues
+                                                : request.observationCatalogues;
+        group.push_back(nameField(lines[k]));
     }
-    const auto group = [](int count, std::vector<std::string>& names) {
-        std::string line;
-        for (int i = 0; i < count; ++i) {
-            if (cl::readLine(kControlFileChannel, line) != cl::kLineRead)
-                return false;
-            names.push_back(nameField(line));
-        }
-        return true;
-    };
-    const bool complete = group(a.fixedCatalogues, request.fixedCatalogues) &&
-                          group(a.provisionalCatalogues, request.provisionalCatalogues) &&
-                          group(a.observationCatalogues, request.observationCatalogues);
-    cl::closeChannel(kControlFileChannel);
-    if (!complete)
-        cl::_wrerr_(std::string("Styrefilen har for få linier: "_cp) + trimmedName(a.controlFile));
-    return complete;
+    return true;
 }
 
 std::string_view title(int mode) {

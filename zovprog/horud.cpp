@@ -61,9 +61,9 @@ public:
             if (!next(line))
                 return false;
             if (!line) {
-                // Nothing to reduce: said so, rather than a bare end message.
-                _wrerr_(" Der er ingen opstillinger i observationsfilen !");
-                return true;
+                // Nothing to reduce: the run has no result, and an earlier one stays.
+                failRun(" Der er ingen opstillinger i observationsfilen !");
+                return false;
             }
             if (line->code == 2) {
                 station = std::move(line);

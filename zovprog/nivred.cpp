@@ -396,9 +396,9 @@ ZOV_EXPORT void NIVRED(std::int32_t* /*unused*/, std::int32_t* minimumLength,
                       files.outputOpen);
         if (!run.run())
             return; // fatal read error: no end message
-        sendEndMessage(entry);
         // Nothing reduced: the run failed, and an earlier result stays as it was.
         if (!run.reducedAny())
             failRun();
+        sendEndMessage(entry);
     });
 }

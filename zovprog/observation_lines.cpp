@@ -86,24 +86,16 @@ bool pointRecordValid(std::string_view line, int lineNumber, std::string_view na
     return false;
 }
 
-bool loadCheckedCatalogue(int unit, std::string_view name, int kind, std::int32_t& count,
-                          bool required) {
-    if (openFile(unit, name, kModeExisting, kind) != kOpened || !isChannelOpen(unit)) {
-        if (required) {
-            closeChannel(unit);
-            failRun(cannotOpenText(name));
-            return false;
-        }
-        // The run goes on with the other catalogues, and the host learns it failed.
-        _wrerr_(cannotOpenText(name));
-        markRunFailed();
-        closeChannel(unit);
-        return true;
-    }
+bool loadCheckedCatalogue(int unit, std::string_view name, int kind, std::int32_t& count) {
+    if (!openRequiredInput(unit, name, kind))
+        return false;
     const bool valid = loadReferencePoints(unit, count, [name](std::string_view line, int number) {
         return pointRecordValid(line, number, name);
     });
     closeChannel(unit);
+    // A point that cannot be read would leave the stations it places unknown.
+    if (!valid)
+        failRun();
     return valid;
 }
 

@@ -30,11 +30,10 @@ std::string shownName(std::string_view name);
 bool pointRecordValid(std::string_view line, int lineNumber, std::string_view name);
 
 // Loads the catalogue `name` into the reference-point table behind `count`, each point
-// record checked as above. A catalogue that cannot be opened is reported and passed over
-// (true); false after a record that cannot be read.
-// `required`: a catalogue that cannot be opened fails the run (named) instead of being
-// passed over with the run marked as failed.
-bool loadCheckedCatalogue(int unit, std::string_view name, int kind, std::int32_t& count,
-                          bool required = false);
+// record checked as above. A catalogue that cannot be opened, is empty or holds a record
+// that cannot be read fails the run with its name (false outside an export): without its
+// points the stations and orientations it holds would be computed from nothing (local
+// coordinates over a georeferenced result).
+bool loadCheckedCatalogue(int unit, std::string_view name, int kind, std::int32_t& count);
 
 } // namespace zov::zovprog

@@ -2,6 +2,7 @@
 // catalogues by the plane similarity fitted to their common points.
 
 #include "complib/angles.h"
+#include "complib/control_files.h"
 #include "complib/export_frame.h"
 #include "complib/files.h"
 #include "complib/fortran_format.h"
@@ -64,26 +65,13 @@ public:
         : m_pointCatalogues(pointCatalogues), m_fixedCatalogues(fixedCatalogues),
           m_fixedMode(fixedMode), m_fixedScale(fixedScale) {}
 
-    // The names of the control file; false (with a message) when it cannot be read.
+    // The names of the control file; false (the run failed, named) when it cannot give
+    // them all.
     bool readControlFile(std::string_view name) {
-        if (openFile(kControlUnit, name, kModeExisting, kKindNone) != kOpened ||
-            !isChannelOpen(kControlUnit)) {
-            failRun(cannotOpenText(name));
-            return false;
-        }
         const int count = m_pointCatalogues + m_fixedCatalogues + 2;
         std::vector<std::string> names;
-        for (int k = 0; k < count; ++k) {
-            std::string line;
-            if (readLine(kControlUnit, line) != kLineRead) {
-                _wrerr_(std::string(" Styrefilen har for få linier: "_cp) + std::to_string(count) +
-                        " navne forventes");
-                closeChannel(kControlUnit);
-                return false;
-            }
-            names.push_back(fixedText(line, kNameLength));
-        }
-        closeChannel(kControlUnit);
+        if (!zov::complib::readControlFile(kControlUnit, name, count, names, kNameLength))
+            return false;
         m_pointNames.assign(names.begin(), names.begin() + m_pointCatalogues);
         m_fixedNames.assign(names.begin() + m_pointCatalogues,
                             names.begin() + m_pointCatalogues + m_fixedCatalogues);
@@ -121,9 +109,12 @@ public:
             if (!loadCheckedCatalogue(kFixedUnit, name, kKindFixedPoints, m_fixedCount))
                 return;
         }
-        // The outputs are opened once the point catalogues have been read through.
-        if (!findCommonPoints())
+        // The outputs are opened once the point catalogues have been read through; a
+        // point that cannot be read leaves the fit without a word: the run fails.
+        if (!findCommonPoints()) {
+            failRun();
             return;
+        }
         const int newStatus =
             openFile(kNewCatalogueUnit, m_newName, kModeOpenOrCreate, kKindBackup);
         outputReady(kNewCatalogueUnit, m_newName, newStatus);
@@ -424,8 +415,7 @@ ZOV_EXPORT void PLANTRANS(std::int32_t* pointCatalogues, std::int32_t* fixedCata
         const int points = integerArgument(pointCatalogues);
         const int fixed = integerArgument(fixedCatalogues);
         if (points < 0 || points > kMaxCatalogues || fixed < 0 || fixed > kMaxCatalogues) {
-            _wrerr_(" Der kan højst angives 3 punktkataloger og 3 fikspunktkataloger !"_cp);
-            sendEndMessage(entry);
+            failRun(" Der kan højst angives 3 punktkataloger og 3 fikspunktkataloger !"_cp);
             return;
         }
         PlantransRun run(points, fixed, integerArgument(fixedMode),

@@ -4,6 +4,7 @@
 // points are computed and written, and the station is listed.
 
 #include "complib/angles.h"
+#include "complib/control_files.h"
 #include "complib/export_frame.h"
 #include "complib/files.h"
 #include "complib/fortran_format.h"
@@ -81,18 +82,22 @@ public:
         m_local = fixedText(m_args.local, 128);
         const std::string order = fixedText(m_args.order, 128);
 
-        const bool controlOpen =
-            openFile(kControlUnit, m_args.control, kModeExisting, kKindNone) == kOpened &&
-            isChannelOpen(kControlUnit);
-        if (!controlOpen && m_args.fixedCatalogues > 0)
-            failRun(cannotOpenText(m_args.control));
+        // The names of the fixed-point catalogues: a control file that cannot give them
+        // all stops the run, or the stations would be placed from fewer known points.
+        std::vector<std::string> fixedNames;
+        if (m_args.fixedCatalogues > 0)
+            readControlFile(kControlUnit, m_args.control, m_args.fixedCatalogues, fixedNames, 255,
+                            true);
+        else
+            openFile(kControlUnit, m_args.control, kModeExisting, kKindNone);
+        const bool controlOpen = isChannelOpen(kControlUnit);
         // Each filter starts empty: a "-" keeps no ranges of an earlier run or of the
         // fixed points for the observations.
         std::int32_t filterStatus = 0;
         _setfil_(filterStatus);
         _setfil2_(fixedFilter, filterStatus);
         _inikat_();
-        if (!loadFixedPoints(controlOpen)) {
+        if (!loadFixedPoints(fixedNames)) {
             finish(controlOpen, false);
             return;
         }
@@ -165,20 +170,11 @@ private:
     }
 
     // False after a fixed-point catalogue with a line that cannot be read (reported).
-    bool loadFixedPoints(bool controlOpen) {
-        for (std::int32_t k = 0; k < m_args.fixedCatalogues && controlOpen; ++k) {
-            std::string name;
-            if (readLine(kControlUnit, name) != kLineRead)
-                break;
-            name = fixedText(name, 255);
+    bool loadFixedPoints(const std::vector<std::string>& names) {
+        for (const std::string& name : names) {
             if (isBlank(name) || name.front() == '-')
                 continue;
-            // A catalogue that is not there leaves its stations and orientations unknown:
-            // the surveyor is told which one. A station to be placed from known points
-            // would otherwise get local coordinates over a georeferenced result: that
-            // run stops.
-            if (!loadCheckedCatalogue(kFixedUnit, name, kKindFixedPoints, m_table.count,
-                                      m_args.unknownStations != 0))
+            if (!loadCheckedCatalogue(kFixedUnit, name, kKindFixedPoints, m_table.count))
                 return false;
         }
         m_table.fixedCount = m_table.count;
@@ -495,7 +491,7 @@ private:
         }
         // The count is of the new catalogue's points: none when it could not be written.
         if (!m_newFailed)
-            _wrmsg_(" Der er udregnet " + formatI(m_newPoints, 6) + " punkter");
+            _wrmsg_(" Der er udregnet " + formatCount(m_newPoints, 6) + " punkter");
         // The control file is the host's hand-over: removed only when this run opened it.
         if (controlOpen)
             closeChannelDeleting(kControlUnit);

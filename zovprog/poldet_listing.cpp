@@ -337,7 +337,7 @@ void _udskriv_(PolarStation& s, std::int32_t tableCount) {
         listLine(" Instrumenthøjde ikke registreret !"_cp);
     }
     listLine(" ");
-    listLine(" Der er udregnet " + formatI(s.computedDetails, 6) + " detailpunkter.");
+    listLine(" Der er udregnet " + formatCount(s.computedDetails, 6) + " detailpunkter.");
     listLine(" ");
     listLine(" Observationer:", 1, pageLength() - 5);
     listObservations(s);

@@ -76,10 +76,6 @@ int openListing(int unit, std::string_view name) {
     return status;
 }
 
-std::string cannotOpenText(std::string_view name) {
-    return "Filen " + std::string(trimRight(name)) + std::string(" kan ikke åbnes !"_cp);
-}
-
 ReductionFiles openReductionFiles(int inputUnit, std::string_view inputName, int outputUnit,
                                   std::string_view outputName, int listingUnit,
                                   std::string_view listingName) {

@@ -45,8 +45,6 @@ void startProgram(const ProgramEntry& entry, int listingUnit, std::string_view f
 // with status 0 switches the listing on.
 int openFile(int unit, std::string_view name, int mode, int kind);
 int openListing(int unit, std::string_view name);
-// "Filen <name> kan ikke åbnes !", the error of a file a run cannot open.
-std::string cannotOpenText(std::string_view name);
 // The files of a program that reduces one observation catalogue into another (HORUD,
 // NIVRED), in this order: the input (told when it cannot be opened, and the run ends:
 // nothing else is opened), the output catalogue (told likewise when it is named and

@@ -1,5 +1,6 @@
 #include "zovprog/setting_out_input.h"
 
+#include "complib/control_files.h"
 #include "complib/files.h"
 #include "complib/fortran_format.h"
 #include "complib/messages.h"
@@ -27,22 +28,19 @@ bool openInput(int unit, std::string_view name, int kind) {
 
 } // namespace
 
-bool readControlLines(int unit, std::string_view name, int count, std::vector<std::string>& lines,
-                      int* linesRead) {
+bool readControlLines(int unit, std::string_view name, int count, std::vector<std::string>& lines) {
     lines.assign(static_cast<std::size_t>(count), std::string(kLineLength, ' '));
-    if (linesRead)
-        *linesRead = 0;
     if (!openInput(unit, name, kKindNone)) {
         failRun(cannotOpenText(name));
         return false;
     }
+    if (!requireContent(unit, name))
+        return false;
     for (std::string& line : lines) {
         std::string read;
         if (readLine(unit, read) != kLineRead)
             break;
         line = fixedText(read, kLineLength);
-        if (linesRead)
-            ++*linesRead;
     }
     closeChannel(unit);
     return true;
@@ -55,8 +53,8 @@ bool controlNumber(const std::vector<std::string>& lines, std::string_view contr
     if (isBlank(line)) {
         if (!required)
             return true;
-        _wrerr_(" Fejl i styrefil: linie " + std::to_string(lineNumber) + " (" + std::string(what) +
-                ") mangler !");
+        _wrerr_(" Fejl i styrefil " + shownName(controlName) + ": linie " +
+                std::to_string(lineNumber) + " (" + std::string(what) + ") mangler !");
         return false;
     }
     // A decimal comma ("5,0") would be read as 5 and a second number: a format error too.
@@ -74,24 +72,7 @@ bool controlNumber(const std::vector<std::string>& lines, std::string_view contr
 }
 
 bool readNameList(int unit, std::string_view name, int count, std::vector<std::string>& names) {
-    names.clear();
-    if (count <= 0)
-        return true;
-    if (!openInput(unit, name, kKindNone)) {
-        failRun(cannotOpenText(name));
-        return false;
-    }
-    for (int k = 0; k < count; ++k) {
-        std::string read;
-        if (readLine(unit, read) != kLineRead) {
-            _wrerr_(std::string(" Navnelisten har for få linier: "_cp) + std::to_string(count) +
-                    " navne forventes");
-            break;
-        }
-        names.push_back(fixedText(read, kLineLength));
-    }
-    closeChannel(unit);
-    return true;
+    return readControlFile(unit, name, count, names, kLineLength);
 }
 
 bool loadReferenceCatalogues(int unit, const std::vector<std::string>& names, int kind,

@@ -16,10 +16,9 @@ namespace zov::zovprog {
 inline constexpr int kSettingOutPoints = 5000;
 
 // The first `count` lines of a text file, each cut or padded to 255 characters; lines
-// the file does not have are blank. False (reported) when the file cannot be opened.
-// `linesRead`, when given, is how many lines the file had (at most `count`).
-bool readControlLines(int unit, std::string_view name, int count, std::vector<std::string>& lines,
-                      int* linesRead = nullptr);
+// the file does not have are blank. False (the run failed, named) when the file cannot be
+// opened or is empty.
+bool readControlLines(int unit, std::string_view name, int count, std::vector<std::string>& lines);
 
 // The real number on control line `lineNumber` (from 1) into `value`. A line that is no
 // number ("1O00.00") is a format error naming the control file and the line; a blank

@@ -3,6 +3,7 @@
 #include "complib/angles.h"
 #include "complib/code_keys.h"
 #include "complib/code_table.h"
+#include "complib/control_files.h"
 #include "complib/files.h"
 #include "complib/fortran_format.h"
 #include "complib/messages.h"
@@ -35,7 +36,6 @@ std::string keyOf(std::string_view code) {
 
 void TypeTexts::load(int unit) {
     m_remarks.clear();
-    _init_code_tab_(unit);
     std::string line;
     while (readLine(unit, line) == kLineRead) {
         CodeRow row;
@@ -72,17 +72,10 @@ std::string TypeTexts::forFixedPoint(std::string_view code, std::string_view num
 
 bool readStationingInput(const StationingArguments& arguments, int controlLines, int catalogueKind,
                          StationingInput& input) {
-    int linesRead = 0;
-    if (!readControlLines(kStationingControlUnit, arguments.control, controlLines, input.control,
-                          &linesRead))
+    // Every line holds a value of the run: a shorter file would list nothing, or less.
+    if (!readControlFile(kStationingControlUnit, arguments.control, controlLines, input.control))
         return false;
     input.controlName = std::string(arguments.control);
-    // Every line holds a value of the run: a shorter file would list nothing, or less.
-    if (linesRead < controlLines) {
-        _wrerr_(std::string(" Styrefilen har for få linier: "_cp) + std::to_string(controlLines) +
-                " linier forventes");
-        return false;
-    }
     std::vector<std::string> names;
     if (!readNameList(kStationingNameListUnit, arguments.nameList, arguments.catalogues, names))
         return false;
@@ -94,12 +87,8 @@ bool readStationingInput(const StationingArguments& arguments, int controlLines,
                                  input.referenceCount))
         return false;
 
-    if (openFile(kStationingPointUnit, arguments.points, kModeExisting, kKindPoints) != kOpened ||
-        !isChannelOpen(kStationingPointUnit)) {
-        failRun(cannotOpenText(arguments.points));
+    if (!openRequiredInput(kStationingPointUnit, arguments.points, kKindPoints))
         return false;
-    }
-    requireContent(kStationingPointUnit, arguments.points);
     const bool read = readPointTable(kStationingPointUnit, arguments.points, true, input.points);
     closeChannel(kStationingPointUnit);
     if (!read)
@@ -129,6 +118,8 @@ bool readStationingInput(const StationingArguments& arguments, int controlLines,
         return false;
     }
     // The table is read once; every point looks its code up in memory.
+    if (!initCheckedCodeTable(kStationingCodeUnit, arguments.codeTable))
+        return false;
     input.types.load(kStationingCodeUnit);
     closeChannel(kStationingCodeUnit);
     return true;
@@ -136,12 +127,16 @@ bool readStationingInput(const StationingArguments& arguments, int controlLines,
 
 void runStationingProgram(std::string_view exportName, std::string_view folder,
                           const StationingArguments& arguments, int controlLines, int catalogueKind,
-                          const std::function<void(StationingInput&)>& run) {
+                          const std::function<bool(StationingInput&)>& run) {
     const ProgramEntry& entry = program(exportName);
     startProgram(entry, kStationingListingUnit, folder);
     StationingInput input;
-    if (readStationingInput(arguments, controlLines, catalogueKind, input))
-        run(input);
+    // Input that cannot be read, or too little of it to station, gives no result: the run
+    // fails (its cause told).
+    if (!readStationingInput(arguments, controlLines, catalogueKind, input) || !run(input)) {
+        failRun();
+        return;
+    }
     sendEndMessage(entry);
 }
 

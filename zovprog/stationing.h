@@ -33,7 +33,7 @@ struct StationingArguments {
 // decides. A code the table does not hold has a blank type text.
 class TypeTexts {
 public:
-    // Reads the table open on `unit` (its layout found first).
+    // Reads the table open on `unit` (its layout found by `_init_code_tab_`).
     void load(int unit);
     // The 24 characters listed for a point of code `code`. A code the table does not
     // hold is told once and listed as its own type text.
@@ -57,16 +57,16 @@ struct StationingInput {
 
 // The shared start after the program's set-up: control file, name list, catalogues
 // into the reference-point table (kind `catalogueKind`), the point catalogue through the
-// point filter and the code table. False (reported) when an input cannot be read; the
-// run then ends with its end message. The program opens its listing once it knows it
-// has something to list.
+// point filter and the code table. False (reported) when an input cannot be read. The
+// program opens its listing once it knows it has something to list.
 bool readStationingInput(const StationingArguments& arguments, int controlLines, int catalogueKind,
                          StationingInput& input);
 // The run of a stationing export: the program's start in `folder`, the shared start
-// and, when it could read the input, `run`; then the program's end message.
+// and, when it could read the input, `run`; then the program's end message. Input it
+// cannot read, or a `run` that has nothing to station (false), fails the run.
 void runStationingProgram(std::string_view exportName, std::string_view folder,
                           const StationingArguments& arguments, int controlLines, int catalogueKind,
-                          const std::function<void(StationingInput&)>& run);
+                          const std::function<bool(StationingInput&)>& run);
 
 // The export frame of SUB9C and SUB9D over the host's arguments: the program's run with
 // `controlLines` control lines and fixed points of `catalogueKind`; with the input read,
@@ -88,9 +88,10 @@ void runStationingExport(std::string_view exportName, int controlLines, int cata
         const auto stationing = [&](StationingInput& input) {
             Run run(input);
             if (!run.feasible())
-                return;
+                return false;
             openListing(kStationingListingUnit, arguments.listing);
             run.list();
+            return true;
         };
         runStationingProgram(exportName, textArgument(folder, folderLength), arguments,
                              controlLines, catalogueKind, stationing);

@@ -98,10 +98,8 @@ public:
             pair(m_named1, m_named2);
             return;
         }
-        if (m_pairMode != '2') {
-            _wrerr_(" Fejl i styrefil: linie 7 skal være 1 eller 2 !"_cp);
-            return;
-        }
+        if (m_pairMode != '2')
+            return; // refused with the control file
         const ReferencePoints& table = referencePoints();
         for (int i = 1; i < m_fixedCount; ++i) {
             const auto point = [&table](int k) {
@@ -191,7 +189,7 @@ private:
         }
         listLine(" ", 1);
         const std::string message = std::string(" Der er udregnet afsætningsdata for "_cp) +
-                                    formatI(m_count, 4) + " punkter";
+                                    formatCount(m_count, 4) + " punkter";
         // A listing that could not be written, and no records: no count of what it
         // would have held.
         if (!m_listingFailed || m_recordsOpen)
@@ -504,6 +502,12 @@ ZOV_EXPORT void SUB9B(std::int32_t* /*unused*/, std::int32_t* fixedCatalogues, c
             readable = controlNumber(lines, controlName, 1, "max. afstand", true, value) &&
                        controlNumber(lines, controlName, 5, "instrumenthøjde"_cp, false, value) &&
                        controlNumber(lines, controlName, 6, "prismehøjde"_cp, false, value);
+        // Line 7 says which points are set out from: anything else sets out from none.
+        if (readable && lines[6][0] != '1' && lines[6][0] != '2') {
+            _wrerr_(" Fejl i styrefil " + shownName(controlName) +
+                    std::string(": linie 7 skal være 1 eller 2 !"_cp));
+            readable = false;
+        }
         const int catalogues = integerArgument(fixedCatalogues);
         if (readable)
             readable = readNameList(kNameListUnit, textArgument(nameList, nameListLength),
@@ -528,11 +532,16 @@ ZOV_EXPORT void SUB9B(std::int32_t* /*unused*/, std::int32_t* fixedCatalogues, c
                 closeChannel(kPointUnit);
             }
         }
-        if (readable) {
+        // A run that cannot read what it sets out from has no result.
+        if (!readable) {
+            failRun();
+            return;
+        }
+        {
             clearExtraValues();
             Sub9bRun run(lines, table, fixedCount);
             if (!run.namedPairKnown()) {
-                sendEndMessage(entry);
+                failRun();
                 return;
             }
             const std::string_view listingName = textArgument(listing, listingLength);

@@ -1,6 +1,7 @@
 #include "zovprog/traverse_input.h"
 
 #include "complib/angles.h"
+#include "complib/control_files.h"
 #include "complib/files.h"
 #include "complib/fortran_format.h"
 #include "complib/listing_lines.h"
@@ -38,34 +39,22 @@ void loadFixedPoints(const TraverseArguments& arguments, Traverse& traverse) {
     traverse.fixedCount = 0;
     if (arguments.fixedCatalogues <= 0)
         return;
-    if (openFile(kTraverseControlUnit, arguments.control, kModeExisting, kKindNone) != kOpened ||
-        !isChannelOpen(kTraverseControlUnit)) {
-        failRun(cannotOpenText(arguments.control));
+    std::vector<std::string> names;
+    if (!readControlFile(kTraverseControlUnit, arguments.control, arguments.fixedCatalogues, names,
+                         kNameLength))
         return;
-    }
-    for (int k = 0; k < arguments.fixedCatalogues; ++k) {
-        std::string line;
-        if (readLine(kTraverseControlUnit, line) != kLineRead) {
-            _wrerr_(std::string(" Styrefilen har for få linier: "_cp) +
-                    std::to_string(arguments.fixedCatalogues) + " navne forventes");
-            break;
-        }
+    for (const std::string& line : names) {
         const std::string name = fixedText(line, kNameLength);
         if (isBlank(name) || name.front() == '-')
             continue;
-        // A named catalogue that does not open stops the run: without its known points
-        // the traverse would be computed in local coordinates over a georeferenced result.
-        if (openFile(kTraverseFixedUnit, name, kModeExisting, kKindFixedPoints) != kOpened ||
-            !isChannelOpen(kTraverseFixedUnit)) {
-            closeChannel(kTraverseFixedUnit);
-            closeChannel(kTraverseControlUnit);
-            failRun(cannotOpenText(name));
+        // A named catalogue that does not open, or holds nothing, stops the run: without
+        // its known points the traverse would be computed in local coordinates over a
+        // georeferenced result.
+        if (!openRequiredInput(kTraverseFixedUnit, name, kKindFixedPoints))
             return;
-        }
         _lref_(kTraverseFixedUnit, traverse.fixedCount);
         closeChannel(kTraverseFixedUnit);
     }
-    closeChannel(kTraverseControlUnit);
 }
 
 double toRadians(double angle) {
@@ -246,11 +235,11 @@ FrontEnd readTraverse(const TraverseArguments& arguments, Traverse& traverse) {
     const bool observationsOpen = openFile(kTraverseObservationUnit, arguments.observations,
                                            kModeExisting, kKindObservations) == kOpened &&
                                   isChannelOpen(kTraverseObservationUnit);
-    loadFixedPoints(arguments, traverse);
     if (!observationsOpen) {
         failRun(cannotOpenText(arguments.observations));
         return FrontEnd::Fatal;
     }
+    loadFixedPoints(arguments, traverse);
     requireContent(kTraverseObservationUnit, arguments.observations);
     // The outputs are opened only once the catalogue has been read, so a fatal error
     // leaves an earlier point catalogue and listing as they were.

@@ -347,7 +347,7 @@ void runDxf2zov(const Dxf2ZovArguments& a) {
     _getpar_(a.projectFolder);
     _inikat_();
     if (a.divisor == 0) {
-        _wrerr_(texts::kDivisorZero);
+        failRun(texts::kDivisorZero);
         return;
     }
     const double scale = 1.0 / static_cast<double>(a.divisor);
@@ -357,7 +357,7 @@ void runDxf2zov(const Dxf2ZovArguments& a) {
     int status = kKindRawData;
     _opfile_(kDxfInput, a.dxfFile, kModeExisting, status);
     if (status != kOpened || !isChannelOpen(kDxfInput)) {
-        failRun(std::string(texts::kCannotOpenStart) + named(a.dxfFile, texts::kCannotOpenEnd));
+        failRun(cannotOpenText(a.dxfFile));
         return;
     }
 
@@ -401,7 +401,7 @@ void runDxf2zov(const Dxf2ZovArguments& a) {
     status = kKindPoints;
     _opfile_(kCatalogueOutput, a.catalogue, kModeOpenOrCreate, status);
     if (status != kOpened || !isChannelOpen(kCatalogueOutput)) {
-        failRun(std::string(texts::kCannotOpenStart) + named(a.catalogue, texts::kCannotOpenEnd));
+        failRun(cannotOpenText(a.catalogue));
         return;
     }
     _wfilhead_(kCatalogueOutput);
@@ -424,14 +424,18 @@ void runDxf2zov(const Dxf2ZovArguments& a) {
             _wrerr_(named(a.dxfFile, texts::kLongLine) + line);
         else
             _wrerr_(named(a.dxfFile, texts::kNotDxf) + " (linie " + line + ")");
+        // A drawing that merely ends before its section does (after a whole group) gives
+        // what it holds, as its end says; one with a fault inside, or cut between a group
+        // code and its value, was not read whole: nothing is changed.
+        if (s != DxfEntityReader::Status::Truncated ||
+            reader.fault() != DxfGroupReader::Status::End)
+            failRun(std::string(texts::kStoppedAt) + line + std::string(texts::kNothingChanged));
         _wrerr_(std::string(texts::kStoppedAt) + line + std::string(texts::kReadBefore));
-        // The entities before the fault are kept, but the drawing was not read whole.
-        markRunFailed();
     }
 
     for (const auto& [type, count] : converter.skipped())
-        _wrerr_(formatI(count, 6) + std::string(texts::kSkippedEntities) + type.substr(0, 40));
-    _wrmsg_(formatI(converter.count(), 6) + std::string(texts::kConverted));
+        _wrerr_(formatCount(count, 6) + std::string(texts::kSkippedEntities) + type.substr(0, 40));
+    _wrmsg_(formatCount(converter.count(), 6) + std::string(texts::kConverted));
     endFile(kCatalogueOutput);
     closeChannel(kDxfInput);
     closeChannel(kCatalogueOutput);

@@ -45,7 +45,7 @@ struct Record {
 };
 
 std::string lineLabel(int number) {
-    return "Linie " + formatI(number, 5);
+    return "Linie " + formatCount(number, 5);
 }
 
 void listing(const std::string& text) {
@@ -127,7 +127,7 @@ bool EntityPass::nextRecord(RecordView& read) {
         if (status == kLineEnd)
             return false;
         if (status != 0) {
-            listing(std::string(texts::kLineError) + formatI(m_state.recordCount, 5));
+            listing(std::string(texts::kLineError) + formatCount(m_state.recordCount, 5));
             return false;
         }
         if (code != 6 && code != 10)

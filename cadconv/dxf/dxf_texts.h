@@ -14,11 +14,9 @@ inline constexpr std::string_view kExportTitle = "ZOV --> DXF";
 inline constexpr std::string_view kImportTitle = "DXF --> ZOV";
 inline constexpr std::string_view kConverted = " poster konverteret ...";
 inline constexpr std::string_view kCatalogueFormat = "Fejl i format af punktkatalog !";
-inline const std::string_view kHeaderOpen = "Header-fil er åben !"_cp;
-inline constexpr std::string_view kHeaderMissing = "Header-fil findes ikke !";
-inline constexpr std::string_view kHeaderName = "Ulovligt filnavn (header-fil) !";
-inline const std::string_view kCannotOpenStart = "Filen "_cp;
-inline const std::string_view kCannotOpenEnd = " kan ikke åbnes !"_cp;
+inline const std::string_view kNoHeaderTemplate =
+    " er ikke en DXF-fil (header-fil) - intet er ændret"_cp;
+inline const std::string_view kNoLevelTable = " er ikke en niveautabel - intet er ændret"_cp;
 inline constexpr std::string_view kLineError = "Fejl i linie: ";
 inline constexpr std::string_view kNoCode = ": Ingen kode !";
 inline constexpr std::string_view kWrongCodeLength = ": Forkert antal tegn i kode= ";
@@ -47,5 +45,6 @@ inline const std::string_view kWithoutCoordinate =
     " poster uden koordinat (mangler eller ulæselig) er ikke konverteret"_cp;
 inline const std::string_view kStoppedAt = "Læsningen stopper i linie "_cp;
 inline const std::string_view kReadBefore = " - det foregående er konverteret"_cp;
+inline const std::string_view kNothingChanged = " - intet er ændret"_cp;
 
 } // namespace zov::cadconv::dxf::texts

@@ -37,11 +37,6 @@ struct Ranges {
     double maxX = -99999999, maxY = -99999999, maxZ = -99999999;
 };
 
-std::string cannotOpen(std::string_view name) {
-    return std::string(texts::kCannotOpenStart) + std::string(trimRight(name)) +
-           std::string(texts::kCannotOpenEnd);
-}
-
 bool openFile(int channel, std::string_view name, int mode, int kind) {
     int status = kind;
     _opfile_(channel, name, mode, status);
@@ -107,11 +102,14 @@ void readCodeTable(ExportState& s) {
     closeChannel(kTableChannel);
 }
 
-void readLevelTable(ExportState& s, std::string_view name) {
-    if (!openFile(kTableChannel, name, kModeExisting, kKindNone)) {
-        closeChannel(kTableChannel);
-        return;
-    }
+// A level table that is named must be read: layers named by number instead of by the
+// surveyor's names would be a different drawing than the one asked for. False (the run
+// failed, named) when it cannot.
+bool readLevelTable(ExportState& s, std::string_view name) {
+    if (!asksForFile(name))
+        return true;
+    if (!openRequiredInput(kTableChannel, name, kKindNone))
+        return false;
     s.levelTableLoaded = true;
     bool tooMany = false;
     std::string line;
@@ -135,6 +133,9 @@ void readLevelTable(ExportState& s, std::string_view name) {
     if (tooMany)
         _wrerr_(texts::kTooManyLevels);
     closeChannel(kTableChannel);
+    if (s.levels.empty())
+        failRun(" Filen " + std::string(trimBlanks(name)) + std::string(texts::kNoLevelTable));
+    return !s.levels.empty();
 }
 
 // The range pass; false after a read error (reported). The records read stay in
@@ -181,21 +182,26 @@ bool findRanges(ExportState& s, Ranges& ranges, KeptRecords& kept, bool withLabe
     }
 }
 
+// Whether the file on `channel` begins as a DXF file does, with group 0 "SECTION"; rewound.
+bool startsSection(int channel) {
+    std::string code, value;
+    const bool section = readLine(channel, code) == kLineRead &&
+                         readLine(channel, value) == kLineRead && trimBlanks(code) == "0" &&
+                         trimBlanks(value) == "SECTION";
+    rewindChannel(channel);
+    return section;
+}
+
 // `_wr_header_`: true when the template was copied (the tables follow).
 bool writeHeader(const ExportState& s, std::string_view templateName, const Ranges& ranges) {
     closeChannel(kHeaderChannel);
-    int status = kKindNone;
-    _opfile_(kHeaderChannel, templateName, kModeExisting, status);
-    if (status == kAlreadyOpen) {
-        _wrerr_(texts::kHeaderOpen);
+    // A header that was asked for and cannot be copied would leave the drawing without its
+    // header and layers: the run fails instead of writing another drawing.
+    if (!openRequiredInput(kHeaderChannel, templateName, kKindNone))
         return false;
-    }
-    if (status == kMissing) {
-        _wrerr_(texts::kHeaderMissing);
-        return false;
-    }
-    if (status != kOpened || !isChannelOpen(kHeaderChannel)) {
-        _wrerr_(texts::kHeaderName);
+    if (!startsSection(kHeaderChannel)) {
+        failRun(" Filen " + std::string(trimBlanks(templateName)) +
+                std::string(texts::kNoHeaderTemplate));
         return false;
     }
     int dropping = 0;
@@ -299,7 +305,7 @@ void runZov2dxf(const Zov2DxfArguments& a) {
     _setfil2_(a.filterCatalogue, filterStatus);
 
     if (!openFile(kCatalogueChannel, a.catalogue, kModeExisting, kKindPoints)) {
-        failRun(cannotOpen(a.catalogue));
+        failRun(cannotOpenText(a.catalogue));
         return;
     }
     requireContent(kCatalogueChannel, a.catalogue);
@@ -314,12 +320,14 @@ void runZov2dxf(const Zov2DxfArguments& a) {
                                          .textWidth = 100};
     } else {
         if (!openFile(kTableChannel, a.codeTable, kModeExisting, kKindCodeTable)) {
-            failRun(cannotOpen(a.codeTable));
+            failRun(cannotOpenText(a.codeTable));
             return;
         }
-        _init_code_tab_(kTableChannel);
+        if (!initCheckedCodeTable(kTableChannel, a.codeTable))
+            return;
         readCodeTable(s);
-        readLevelTable(s, a.levelTable);
+        if (!readLevelTable(s, a.levelTable))
+            return;
     }
 
     // The number and height texts follow the entities; their points come from the
@@ -334,7 +342,7 @@ void runZov2dxf(const Zov2DxfArguments& a) {
     if (!findRanges(s, ranges, kept, numbers || heights))
         return;
     if (!openFile(kDxfChannel, a.dxfFile, kModeOpenOrCreate, kKindNone)) {
-        failRun(cannotOpen(a.dxfFile));
+        failRun(cannotOpenText(a.dxfFile));
         return;
     }
     if (header && writeHeader(s, a.headerTemplate, ranges)) {
@@ -358,8 +366,8 @@ void runZov2dxf(const Zov2DxfArguments& a) {
     flushDxf();
     endFile(kDxfChannel);
     if (s.withoutCoordinate > 0)
-        _wrerr_(formatI(s.withoutCoordinate, 6) + std::string(texts::kWithoutCoordinate));
-    _wrmsg_(formatI(s.recordCount, 6) + std::string(texts::kConverted));
+        _wrerr_(formatCount(s.withoutCoordinate, 6) + std::string(texts::kWithoutCoordinate));
+    _wrmsg_(formatCount(s.recordCount, 6) + std::string(texts::kConverted));
     closeChannel(kCatalogueChannel);
     closeChannel(kDxfChannel);
 }

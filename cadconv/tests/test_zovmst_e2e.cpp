@@ -584,18 +584,20 @@ TEST_F(ZovmstE2e, BadInputsGiveMessagesAndNoOutput) {
     run = host({"MST2ZOV", "1", "1", "-", project.string(), "findes.ikke", "ud.pkt", "ud.kod",
                 "ud.res", "0", "0", "0"});
     EXPECT_NE(run.out.find("ERR: Filen findes.ikke kan ikke \xC3\xA5"
-                           "bnes !"),
+                           "bnes (den findes ikke) !"),
               std::string::npos)
         << run.out;
+    EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.out.find("Der er skrevet"), std::string::npos);
 
     figureTable();
     catalogue({{"HUS1", 0, 0, 0}, {"HUS9", 1, 1, 0}});
     run = toDesign("ingen-seed.dgn");
-    EXPECT_NE(run.out.find("kan ikke \xC3\xA5"
-                           "bnes !"),
+    EXPECT_NE(run.out.find("ERR: Filen ingen-seed.dgn kan ikke \xC3\xA5"
+                           "bnes (den findes ikke) !"),
               std::string::npos)
         << run.out;
+    EXPECT_EQ(run.exitCode, 1);
     EXPECT_FALSE(fs::exists(project / "figurer.dgn"));
     run = toDesign("tekst.dgn");
     EXPECT_NE(run.out.find("er ikke en Microstation design-fil !"), std::string::npos) << run.out;

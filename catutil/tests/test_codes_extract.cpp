@@ -77,7 +77,7 @@ TEST_F(CodeTableTest, RowsOfTheGivenTableReplaceDefaultsAndItsSpecialRowsFollow)
 TEST_F(CodeTableTest, MissingCatalogueLeavesTheTableAlone) {
     writeFile(project / "ny.kod", "good\r\n");
     const HostRun r = host({"NYKODE", project.string(), "ingen.pkt", path("ny.kod"), "-", "-"});
-    EXPECT_EQ(r.err, "ERR: Filen ingen.pkt kan ikke åbnes !\n");
+    EXPECT_EQ(r.err, "ERR: Filen ingen.pkt kan ikke åbnes (den findes ikke) !\n");
     EXPECT_EQ(readFile(project / "ny.kod"), "good\r\n");
 }
 
@@ -122,9 +122,25 @@ TEST_F(ExtractTest, RangesWindowPrefixShiftAndOrigin) {
     EXPECT_EQ(r.out, "MSG: Der er skrevet i alt    5 punkter\n");
 }
 
+// Criteria no point meets: the run fails, told in one encoding of its letters, and the
+// extract of an earlier run stays.
+TEST_F(ExtractTest, NoPointToExtractLeavesTheEarlierExtract) {
+    writeFile(project / "a.pkt", crlf({" 6 1 K 1 1 1"}));
+    writeFile(project / "b.pkt", crlf({" 6 2 K 1 1 1"}));
+    writeFile(project / "ud.pkt", "earlier extract\r\n");
+    const HostRun r = extract({"", "", "", "", "", "", "", "", "", "500>600"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.out, "");
+    const std::string told = zov::test_support::joinedErrorLines(r.err);
+    EXPECT_EQ(told.rfind("ERR:  Ingen punkter at udtrække fra ", 0), 0u) << told;
+    EXPECT_NE(told.find(" - intet er ændret\n"), std::string::npos) << told;
+    EXPECT_EQ(told.find("\xc3\x83"), std::string::npos) << "a letter encoded twice: " << told;
+    EXPECT_EQ(readFile(project / "ud.pkt"), "earlier extract\r\n");
+}
+
 TEST_F(ExtractTest, BoundsAreReportedNeverOverrun) {
     writeFile(project / "a.pkt", crlf({" 6 1 K 1 1 1", " 6 26 K 1 1 1", " 6 123456789 K 1 1 1"}));
-    writeFile(project / "b.pkt", "");
+    writeFile(project / "b.pkt", crlf({" 6 900 K 1 1 1"}));
     std::string many;
     for (int i = 1; i <= 26; ++i)
         many += std::to_string(i) + " ";

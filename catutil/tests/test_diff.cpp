@@ -112,7 +112,8 @@ TEST_F(DiffTest, MissingFilesAreReportedAndNothingIsWrittenOrDeleted) {
     fs::remove(project / "pkt.pkt");
     HostRun r = host({"DIFF", "-1", "0", "0", "1", "0.05", project.string(), "pkt.pkt", "styr.txt",
                       "diff.pkt", "diff.res"});
-    EXPECT_EQ(r.err, "ERR: Der er indlæst      3 punkter\nERR: Filen pkt.pkt kan ikke åbnes !\n");
+    EXPECT_EQ(r.err, "ERR: Der er indlæst      3 punkter\n"
+                     "ERR: Filen pkt.pkt kan ikke åbnes (den findes ikke) !\n");
     EXPECT_EQ(readFile(project / "diff.pkt"), "good\r\n");
     EXPECT_EQ(readFile(project / "diff.res"), "good\r\n");
 
@@ -120,12 +121,15 @@ TEST_F(DiffTest, MissingFilesAreReportedAndNothingIsWrittenOrDeleted) {
     writeFile(project / "styr.txt", "mangler.fix\n");
     r = host({"DIFF", "-1", "0", "0", "1", "0.05", project.string(), "pkt.pkt", "styr.txt",
               "diff.pkt", "diff.res"});
-    EXPECT_EQ(r.err, "ERR: Filen mangler.fix kan ikke åbnes !\n");
+    EXPECT_EQ(zov::test_support::joinedErrorLines(r.err),
+              "ERR: Filen mangler.fix kan ikke åbnes (den findes ikke) ! - nævnt i linie 1 af "
+              "styr.txt\n");
+    EXPECT_EQ(r.exitCode, 1);
     EXPECT_TRUE(fs::exists(project / "styr.txt"));
     fs::remove(project / "styr.txt");
     r = host({"DIFF", "-1", "0", "0", "1", "0.05", project.string(), "pkt.pkt", "styr.txt",
               "diff.pkt", "diff.res"});
-    EXPECT_EQ(r.err, "ERR: Filen styr.txt kan ikke åbnes !\n");
+    EXPECT_EQ(r.err, "ERR: Filen styr.txt kan ikke åbnes (den findes ikke) !\n");
     EXPECT_FALSE(fs::exists(project / "styr.txt"));
 
     writeFile(project / "styr.txt", path("fix.pkt") + "\n");

@@ -115,7 +115,7 @@ TEST_F(ListingTest, ObservationCatalogueWithoutStationsGivesThePageHeadOnly) {
               listingHeader("Observationsliste") + crlf({" "}));
     const HostRun missing =
         host({"PRINTOBS", "0", project.string(), "ingen.obs", path("obs2.res")});
-    EXPECT_EQ(missing.err, "ERR: Filen ingen.obs kan ikke åbnes !\n");
+    EXPECT_EQ(missing.err, "ERR: Filen ingen.obs kan ikke åbnes (den findes ikke) !\n");
     EXPECT_FALSE(fs::exists(project / "obs2.res"));
 }
 

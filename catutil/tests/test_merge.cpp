@@ -95,17 +95,44 @@ TEST_F(MergeTest, RuleThreeTakesTheFirstValueAndFillsWhatItLacks) {
               std::string::npos);
 }
 
-TEST_F(MergeTest, EmptyAMergesBAloneAndElevenEqualNumbersAreWrittenInGroupsOfTen) {
-    writeFile(project / "a.pkt", "");
+TEST_F(MergeTest, ElevenEqualNumbersAreWrittenInGroupsOfTen) {
+    writeFile(project / "a.pkt", crlf({" 6 1 K 5 5 5"}));
     std::vector<std::string> b;
     for (int i = 0; i < 11; ++i)
         b.push_back(" 6 7 K " + std::to_string(i) + " 0 0");
     writeFile(project / "b.pkt", crlf(b));
     const HostRun r = merge(2);
     EXPECT_EQ(r.err, "ERR: Advarsel: Mere end 10 punkter med punktnr : 7\n");
-    EXPECT_EQ(points(), crlf({pointLine("7", "K", "4.500", "0.000", "0.000", ""),
+    EXPECT_EQ(points(), crlf({pointLine("1", "K", "5.000", "5.000", "5.000", ""),
+                              pointLine("7", "K", "4.500", "0.000", "0.000", ""),
                               pointLine("7", "K", "10.000", "0.000", "0.000", "")}));
     EXPECT_NE(readFile(project / "m.res").find(" (*)    B      10 7"), std::string::npos);
+}
+
+// A catalogue of 0 bytes, or of comments only, is refused by its name: the merged
+// catalogue of an earlier run stays.
+TEST_F(MergeTest, ACatalogueWithoutRecordsIsRefused) {
+    struct Case {
+        std::string a, b, told;
+    };
+    const Case cases[] = {
+        {"", crlf({" 6 1 K 1 1 1"}), " er tom - intet er ændret"},
+        {crlf({" 6 1 K 1 1 1"}), "", " er tom - intet er ændret"},
+        {crlf({" 8  kun en kommentar"}), crlf({" 6 1 K 1 1 1"}),
+         " har ingen poster - intet er ændret"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.told);
+        writeFile(project / "a.pkt", c.a);
+        writeFile(project / "b.pkt", c.b);
+        writeFile(project / "m.pkt", "earlier merge\r\n");
+        const HostRun r = merge(2);
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_EQ(r.out, "");
+        EXPECT_NE(zov::test_support::joinedErrorLines(r.err).find(c.told), std::string::npos)
+            << r.err;
+        EXPECT_EQ(readFile(project / "m.pkt"), "earlier merge\r\n");
+    }
 }
 
 TEST_F(MergeTest, MissingCatalogueIsReportedAndTheOutputKept) {
@@ -113,7 +140,7 @@ TEST_F(MergeTest, MissingCatalogueIsReportedAndTheOutputKept) {
     writeFile(project / "m.pkt", "good\r\n");
     const HostRun r = host({"SAMMENLAEG", "-1", "2", project.string(), path("a.pkt"), "ingen.pkt",
                             path("m.pkt"), path("m.res")});
-    EXPECT_EQ(r.err, "ERR: Filen ingen.pkt kan ikke åbnes !\n");
+    EXPECT_EQ(r.err, "ERR: Filen ingen.pkt kan ikke åbnes (den findes ikke) !\n");
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(readFile(project / "m.pkt"), "good\r\n");
 }
@@ -141,11 +168,12 @@ TEST_F(MergeTest, NumbersCutToTwelveColumnsAreNamedAndNeverAveraged) {
                pointLine("123456789012", "K", "300.000", "400.000", "30.000", "")})},
         {"two numbers cut alike in one catalogue",
          {" 6 ABCDEFGHIJKLM K 1 1 1", " 6 ABCDEFGHIJKLN K 3 3 3"},
-         {},
+         {" 8  ingen punkter", " 6 ANDET K 5 5 5"},
          "ERR: Advarsel: Punktnr ABCDEFGHIJKLM er afkortet til ABCDEFGHIJKL (A)\n"
          "ERR: Advarsel: Punktnr ABCDEFGHIJKLN er afkortet til ABCDEFGHIJKL (A)\n",
          crlf({pointLine("ABCDEFGHIJKL", "K", "1.000", "1.000", "1.000", ""),
-               pointLine("ABCDEFGHIJKL", "K", "3.000", "3.000", "3.000", "")})},
+               pointLine("ABCDEFGHIJKL", "K", "3.000", "3.000", "3.000", ""),
+               pointLine("ANDET", "K", "5.000", "5.000", "5.000", "")})},
         {"the same long number in both is one point",
          {" 6 1234567890123 K 1 1 1"},
          {" 6 1234567890123 K 3 3 3"},

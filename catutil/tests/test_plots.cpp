@@ -24,16 +24,18 @@ std::string orthoLine(const std::string& number, const std::string& code,
 
 class NetPlotTest : public ProjectTest {
 protected:
+    // Without a ny.pkt the network has no new points: no catalogue of them is named.
     HostRun netplot(const std::string& scale = "100", const std::string& tick = "1") {
-        writeFile(project / "styr.txt", "fix.pkt\nny.pkt\nobs.obs\n");
-        return host({"zovnetplot", "1", "1", "1", scale, tick, project.string(), path("styr.txt"),
-                     path("plot.pkt")});
+        const bool fresh = fs::exists(project / "ny.pkt");
+        writeFile(project / "styr.txt",
+                  fresh ? "fix.pkt\nny.pkt\nobs.obs\n" : "fix.pkt\nobs.obs\n");
+        return host({"zovnetplot", "1", fresh ? "1" : "0", "1", scale, tick, project.string(),
+                     path("styr.txt"), path("plot.pkt")});
     }
 };
 
 TEST_F(NetPlotTest, OneObservedLineWithDirectionAndDistance) {
     writeFile(project / "fix.pkt", crlf({" 6 1 F 0 0 0 GPS", " 6 2 F 100 0 0 GPS"}));
-    writeFile(project / "ny.pkt", "");
     writeFile(project / "obs.obs", crlf({" 2 1 S 1.5", " 4 2 K 100.0000 100.0000 1.5 100.000"}));
     const HostRun r = netplot("100", "2");
     EXPECT_EQ(r.out, "");
@@ -52,7 +54,6 @@ TEST_F(NetPlotTest, OneObservedLineWithDirectionAndDistance) {
 
 TEST_F(NetPlotTest, DirectionsFromBothEndsMakeOneLineAndAnUnobservedLineIsAfx) {
     writeFile(project / "fix.pkt", crlf({" 6 1 F 0 0 0", " 6 2 F 100 0 0", " 6 3 F 0 100 0"}));
-    writeFile(project / "ny.pkt", "");
     writeFile(project / "obs.obs", crlf({" 2 1 S", " 4 2 K 100.0000 100.0000 1.5 100.000", " 4 3 K",
                                          " 2 2 S", " 4 1 K 300.0000"}));
     netplot();
@@ -124,7 +125,6 @@ TEST_F(NetPlotTest, EllipseMajorAxisAtItsBearingInEveryAngleUnit) {
 
 TEST_F(NetPlotTest, ChecksComeBeforeAnythingIsWritten) {
     writeFile(project / "fix.pkt", crlf({" 6 1 F 0 0 0", " 6 2 F ------------ 5 0"}));
-    writeFile(project / "ny.pkt", "");
     writeFile(project / "obs.obs", crlf({" 2 1 S", " 4 2 K 100.0000"}));
     HostRun r = netplot();
     EXPECT_EQ(r.err, "ERR: Der er ikke opgivet koordinater til alle punkter i nettet !\n");
@@ -132,23 +132,28 @@ TEST_F(NetPlotTest, ChecksComeBeforeAnythingIsWritten) {
 
     writeFile(project / "obs.obs", crlf({" 8  ingen"}));
     r = netplot();
-    EXPECT_EQ(r.err, "ERR: Der er ikke opgivet observationer. Beregning kan ikke gennemføres !\n");
+    EXPECT_EQ(r.err, "ERR:  Filen obs.obs har ingen poster - intet er ændret\n");
+    EXPECT_EQ(r.exitCode, 1);
 
     fs::remove(project / "obs.obs");
     r = netplot();
-    EXPECT_EQ(r.err,
-              "ERR: Filen obs.obs kan ikke åbnes !\nERR: Fejl ved indlæsning af observationer !\n");
+    // Named with the control file's line that names it (the control file's long path is
+    // not compared: it may break anywhere).
+    const std::string missing =
+        "ERR: Filen obs.obs kan ikke åbnes (den findes ikke) ! - nævnt i linie 2 af\n";
+    EXPECT_EQ(r.err.substr(0, missing.size()), missing);
+    EXPECT_EQ(r.exitCode, 1);
     EXPECT_TRUE(fs::exists(project / "styr.txt")) << "kept after a failed reading";
 
     fs::remove(project / "styr.txt");
     r = host({"zovnetplot", "1", "1", "1", "100", "1", project.string(), "styr.txt", "plot.pkt"});
-    EXPECT_EQ(r.err, "ERR: TMP fil kan ikke findes !\n");
+    EXPECT_EQ(r.err, "ERR: Filen styr.txt kan ikke åbnes (den findes ikke) !\n");
+    EXPECT_EQ(r.exitCode, 1);
     EXPECT_FALSE(fs::exists(project / "styr.txt"));
 }
 
 TEST_F(NetPlotTest, AnEmptyScaleKeepsTheDefault) {
     writeFile(project / "fix.pkt", crlf({" 6 1 F 0 0 0", " 6 2 F 100 0 0"}));
-    writeFile(project / "ny.pkt", "");
     writeFile(project / "obs.obs", crlf({" 2 1 S", " 4 2 K 100.0000 100.0000 1.5 100.000"}));
     const HostRun r = netplot("", "x");
     EXPECT_EQ(r.err, "ERR: Advarsel: Ellipseskala er ikke et tal - 100.0 benyttes\n"
@@ -217,7 +222,7 @@ TEST_F(DifPlotTest, BadScaleAndMissingFilesAreReported) {
     writeFile(project / "styr.txt", path("ref.pkt") + "\n");
     r = host({"zovdifplot", "1", "J", "N", "N", "N", "1", "1", project.string(), "ingen.pkt",
               path("styr.txt"), path("plot.pkt")});
-    EXPECT_EQ(r.err, "ERR: Filen ingen.pkt kan ikke åbnes !\n");
+    EXPECT_EQ(r.err, "ERR: Filen ingen.pkt kan ikke åbnes (den findes ikke) !\n");
 }
 
 } // namespace plots_test

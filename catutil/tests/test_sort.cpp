@@ -112,9 +112,13 @@ TEST_F(SortTest, FiveThousandPointsPassAndOneMoreRecordStops) {
 
     const std::string good = readFile(project / "ud.pkt");
     writeFile(project / "ind.pkt", input + " 8  en kommentar for meget\r\n");
-    r = sort(1, "ind.pkt", "ud.pkt");
+    // Named as given (the fixture's folder is long): a message line broken at a blank.
+    r = host({"SORT", "0", "1", project.string(), "ind.pkt", path("ud.pkt")});
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, "ERR: For mange punkter i katalog ! (max.: 5000 punkter.)\n");
+    EXPECT_EQ(zov::test_support::joinedErrorLines(r.err),
+              "ERR: For mange punkter i katalog ind.pkt ! (max.: 5000 punkter.) - intet er "
+              "ændret\n");
+    EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(readFile(project / "ud.pkt"), good) << "the earlier output must stay";
 }
 
@@ -126,7 +130,7 @@ TEST_F(SortTest, BadInputsReportAndLeaveTheOutputAlone) {
         std::string err;
     };
     const std::vector<Case> cases = {
-        {"", 2, "ERR: Filen mangler.pkt kan ikke åbnes !\n"},
+        {"", 2, "ERR: Filen mangler.pkt kan ikke åbnes (den findes ikke) !\n"},
         {" 6 17 K 1 2 3\r\n 6 K18 K 1 2 3\r\n", 1, "ERR: Fejl: Punktnummer er ikke et tal\n"},
         {" 6 17 K 1 2 3\r\n 6 - K 1 2 3\r\n", 1, "ERR: Fejl: Punktnummer er ikke et tal\n"},
     };
@@ -146,11 +150,14 @@ TEST_F(SortTest, BadInputsReportAndLeaveTheOutputAlone) {
     }
 }
 
-TEST_F(SortTest, AMissingFileWithALongPathIsNamedByItsFileName) {
-    const std::string missing = path("en_mappe_med_et_meget_langt_navn/mangler.pkt");
-    ASSERT_GT(missing.size(), 60u);
-    const HostRun r = sort(1, "en_mappe_med_et_meget_langt_navn/mangler.pkt", "ud.pkt");
-    EXPECT_EQ(r.err, "ERR: Filen mangler.pkt kan ikke åbnes !\n");
+// The message goes on in further lines rather than cut the name.
+TEST_F(SortTest, AMissingFileWithALongPathIsNamedWhole) {
+    const std::string missing = "en_mappe_med_et_meget_langt_navn/og_endnu_en_mappe/mangler.pkt";
+    const HostRun r = host({"SORT", "0", "1", project.string(), missing, path("ud.pkt")});
+    EXPECT_GT(r.err.find('\n'), 0u);
+    EXPECT_LT(r.err.find('\n'), r.err.size() - 1) << "more than one line";
+    EXPECT_EQ(zov::test_support::joinedErrorLines(r.err),
+              "ERR: Filen " + missing + " kan ikke åbnes (den findes ikke) !\n");
     EXPECT_FALSE(fs::exists(project / "ud.pkt"));
 }
 
@@ -162,7 +169,7 @@ TEST_F(SortTest, EmptyAndCommentOnlyCataloguesLeaveTheEarlierResult) {
         std::string told;
     };
     const std::vector<Case> cases = {{"", "ind.pkt er tom"},
-                                     {" 8  kun en kommentar\r\n", "ind.pkt har ingen punkter"}};
+                                     {" 8  kun en kommentar\r\n", "ind.pkt har ingen poster"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.told);
         writeFile(project / "ind.pkt", c.input);

@@ -218,8 +218,8 @@ TEST_F(Files, AnExistingFileIsReplacedOnlyWhenTheRunEndsWell) {
         {"run stopped", "", kModeOpenOrCreate, End::Abandon, older},
         {"run stopped, overwrite allowed", "/OW", kModeNew, End::Abandon, older},
         {"run stopped, listing", "", kModeCarriageControl, End::Abandon, older},
-        {"run stopped, append keeps what it added", "/APPEND", kModeOpenOrCreate, End::Abandon,
-         older + "ny\r\n"},
+        {"run stopped, an appended file as it was", "/APPEND", kModeOpenOrCreate, End::Abandon,
+         older},
         {"append at a good end", "", kModeAppend, End::RunEnd, older + "ny\r\n"},
     };
     for (const Case& c : cases) {
@@ -345,9 +345,10 @@ TEST_F(Files, AFileThatCannotBeReplacedSafelyIsNotWrittenAndIsNamed) {
     }
 }
 
-// A text input with control bytes no text has, and a catalogue whose last line the end
-// of the file cut inside a number, are not read on: the error names the file and line.
-TEST_F(Files, InputThatIsNoTextOrCutInsideANumberIsRefused) {
+// A text input with bytes no text has is not read on, nor is a catalogue whose last line
+// the end of the file cut off where its record must have more: the error names the file
+// (and the line where it can). A whole last line without its line end is read.
+TEST_F(Files, InputThatIsNoTextOrCutOffIsRefused) {
     struct Case {
         const char* what;
         std::string bytes;
@@ -356,25 +357,41 @@ TEST_F(Files, InputThatIsNoTextOrCutInsideANumberIsRefused) {
         const char* told; // in the error line, or empty for none
     };
     const std::string good = " 6 1 K 6123456.789 589012.345 12.3\r\n";
+    std::string longGood; // past the first block, which is looked at when the file opens
+    for (int i = 0; i < 200; ++i)
+        longGood += good;
     const std::vector<Case> cases = {
-        {"NUL bytes", good + std::string("ab\0cd", 5) + "\r\n", 8, 1,
-         "er ikke en tekstfil (linie 2)"},
+        {"NUL bytes at the start", good + std::string("ab\0cd", 5) + "\r\n", 8, 0,
+         "er ikke en tekstfil - intet"},
+        {"NUL bytes further on", longGood + std::string("ab\0cd", 5) + "\r\n", 8, 200,
+         "er ikke en tekstfil (linie 201)"},
         {"a program file",
          std::string("\x7f"
                      "ELF\x02\x01\x01\0\0",
                      9),
-         0, 0, "er ikke en tekstfil (linie 1)"},
+         0, 0, "er ikke en tekstfil"},
+        {"random bytes whose first line holds no NUL",
+         std::string("\xc3\x91\x7f\xa0 x\r", 7) + std::string("\x01\0\x02\0\0\xff", 6), 0, 0,
+         "er ikke en tekstfil"},
         {"TAB, form feed, the DOS end mark and an instrument's STX and ETX are text",
          good + "\x02"
                 "a\tb\fc\x1a\x03\r\n",
          8, -1, ""},
-        {"a catalogue cut inside a number", good + " 6 2 FIKS 575001.000  6123", 8, 1,
+        {"a whole point line without its line end",
+         good + " 6 2  FIKS  575001.000  6123457.000  12.500", 8, -1, ""},
+        {"a point line with both coordinates", good + " 6 2 FIKS 575001.000  6123", 8, -1, ""},
+        {"a point line cut inside its first coordinate", good + " 6 2 FIKS 5750", 8, 1,
          "er afkortet: linie 2"},
-        {"a catalogue cut at its decimal point", good + " 6 2 FIKS 575001.", 9, 1,
+        {"a point line cut at its decimal point", good + " 6 2 FIKS 575001.", 9, 1,
          "er afkortet: linie 2"},
-        {"a catalogue whose last line ends with a code", good + " 6 2 FIKS", 8, -1, ""},
-        {"the same cut in a file that is no catalogue", good + " 6 2 FIKS 575001.000  6123", 0, -1,
-         ""},
+        {"a point line that ends with its code", good + " 6 2 FIKS", 8, 1, "er afkortet: linie 2"},
+        {"a station line that ends with its number", good + " 2 ST1", 7, 1, "er afkortet: linie 2"},
+        {"a whole station line", good + " 2 ST1 STAT 1.56", 7, -1, ""},
+        {"an observation line with its direction", good + " 3 A P 0.0000", 7, -1, ""},
+        {"an observation line without its direction", good + " 3 A P", 7, 1,
+         "er afkortet: linie 2"},
+        {"a comment without its line end", good + " 8 Slut 2026", 8, -1, ""},
+        {"the same cut in a file that is no catalogue", good + " 6 2 FIKS 5750", 0, -1, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -60,6 +60,22 @@ TEST(FortranFormat, IntegerAndText) {
     EXPECT_EQ(formatA("ABCDEF", 4), "ABCD");
 }
 
+// A count is right-aligned in its columns and, when wider, printed whole.
+TEST(FortranFormat, CountsArePrintedWhole) {
+    struct Case {
+        std::int64_t count;
+        int width;
+        const char* text;
+    };
+    const Case cases[] = {{0, 6, "     0"},
+                          {999999, 6, "999999"},
+                          {1000000, 6, "1000000"},
+                          {-1, 6, "    -1"},
+                          {123456789012, 4, "123456789012"}};
+    for (const Case& c : cases)
+        EXPECT_EQ(formatCount(c.count, c.width), c.text) << c.count;
+}
+
 TEST(FortranFormat, RoundDecimalHalfAwayFromZero) {
     EXPECT_EQ(roundDecimal(99.5, 0), 100.0);
     EXPECT_EQ(roundDecimal(-0.5, 0), -1.0);

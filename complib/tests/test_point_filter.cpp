@@ -135,7 +135,7 @@ TEST_F(PointFilter, TooManyRangesAndGarbage) {
     for (const std::string& e : errors)
         told += e;
     EXPECT_NE(told.find("filter.pkt er ikke en"), std::string::npos) << told;
-    EXPECT_NE(told.find("tekstfil (linie 1)"), std::string::npos) << told;
+    EXPECT_NE(told.find("tekstfil - intet er overf"), std::string::npos) << told;
 }
 
 TEST_F(PointFilter, WrittenCatalogueLoadsBack) {

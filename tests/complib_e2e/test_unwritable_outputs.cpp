@@ -1,7 +1,7 @@
 // Every export of every computation library, run through zovhost with one of its
 // outputs where nothing can be written: a folder of that name, a name under a file, a
-// read-only folder. The run must name the file in an error line and report no count of
-// records it did not write.
+// read-only folder. The run must name the file and the cause in an error line, and, a
+// failed run, send no count and no end message.
 
 #include "tests/support/locked_folder.h"
 #include "tests/support/zovhost_run.h"
@@ -23,8 +23,8 @@ namespace fs = std::filesystem;
 using zov::test_support::readFile;
 using zov::test_support::writeFile;
 
-// UTF-8 as the host writes its lines.
-const std::string kCannotOpen = " kan ikke åbnes !";
+// UTF-8 as the host writes its lines; the cause in brackets is the place's.
+const std::string kCannotOpen = " kan ikke åbnes";
 
 const std::string kPoints =
     " 8  Punkter\r\n"
@@ -41,6 +41,7 @@ const std::string kObservations =
 struct Place {
     const char* what;
     std::string (*make)(const fs::path& p);
+    const char* cause; // what the message says after the name
     const char* locked = nullptr;
 };
 
@@ -49,14 +50,16 @@ const std::vector<Place> kPlaces = {
      [](const fs::path& p) {
          fs::create_directory(p / "ud");
          return (p / "ud").string();
-     }},
-    {"a name under a file", [](const fs::path& p) { return (p / "in.pkt" / "ud").string(); }},
+     },
+     "det er en mappe"},
+    {"a name under a file", [](const fs::path& p) { return (p / "in.pkt" / "ud").string(); },
+     "mappen findes ikke"},
     {"a read-only folder",
      [](const fs::path& p) {
          fs::create_directory(p / "ro");
          return (p / "ro" / "ud").string();
      },
-     "ro"},
+     "mappen er skrivebeskyttet", "ro"},
 };
 
 struct Row {
@@ -64,8 +67,6 @@ struct Row {
     std::vector<std::string> arguments;
     // The error line's text before the path ("Fil :" or "Filen ").
     std::string prefix;
-    // The messages the run sends (none, unless it wrote other outputs it reports).
-    std::vector<std::string> messages = {};
     // Error lines the run sends before it opens the output.
     std::vector<std::string> before = {};
     std::string tail = kCannotOpen;
@@ -78,6 +79,11 @@ struct Row {
     // A run made first, to give this one an input ("$" as in the arguments).
     std::vector<std::string> first = {};
 };
+
+// A code table row: the code, the remark from column 60.
+std::string codeRow(const std::string& code, const std::string& remark) {
+    return code + std::string(59 - code.size(), ' ') + remark + "\r\n";
+}
 
 // Inputs every run may read; the control and name files name the point catalogue.
 void writeProject(const fs::path& p) {
@@ -97,9 +103,8 @@ void writeProject(const fs::path& p) {
         layout += k == 0 ? "1\n2\n14\n" : "0\n0\n0\n";
     writeFile(p / "lay.txt", layout);
     writeFile(p / "krit.txt", std::string(13, '\n'));
-    writeFile(p / "lab.txt", "");
+    writeFile(p / "lab.txt", "6 4 5 37 38 39\r\n");
     writeFile(p / "GEOLAB.TXT", "5 Punktnummer\r\n");
-    writeFile(p / "tom.kod", "");
     writeFile(p / "ref.pkt", kPoints);
     writeFile(p / "data1.txt", "1 6000.0 500.0\r\n");
     writeFile(p / "ctl.tmp", (p / "data1.txt").string() + "\r\n");
@@ -126,7 +131,7 @@ void writeProject(const fs::path& p) {
     writeFile(p / "afs1.sty", "500.0\r\n0\r\n0\r\n1\r\n1.550\r\n1.700\r\n1\r\nP1\r\nP2\r\n");
     writeFile(p / "mst.pkt",
               " 6 1001         K1                 100.000       200.000       12.300 GPS\r\n");
-    writeFile(p / "kode.kod", "999 kodetabel\r\nK1\r\nK2\r\n");
+    writeFile(p / "kode.kod", "999 kodetabel\r\n" + codeRow("K1", "Skel") + codeRow("K2", "Hus"));
     writeFile(p / "x.dxf", "0\nSECTION\n2\nENTITIES\n0\nPOINT\n8\n0\n10\n1.0\n20\n2.0\n30\n3.0\n"
                            "0\nENDSEC\n0\nEOF\n");
 }
@@ -145,8 +150,8 @@ const std::vector<Row>& rows() {
         {{"SUB3SKIC", "WGS84", "UTM32", "1", "@", "$/in.pkt", "$"}, "Fil :"},
         {{"GEO2ZOV", "0", "$/raw.txt", "@", "$/lab.txt", "$"}, "Fil :"},
         {{"ZOV2GEO", "$", "$/in.pkt", "@"}, "Fil :"},
-        {{"ZOV2DSFL", "0",  "0",  "0",  "0", "0", "0",        "0",         "0", "0", "500", "0",
-          "0",        "h1", "h3", "h2", "$", "@", "$/in.pkt", "$/tom.kod", "-", "-", "-"},
+        {{"ZOV2DSFL", "0",  "0",  "0",  "0", "0", "0",        "0",          "0", "0", "500", "0",
+          "0",        "h1", "h3", "h2", "$", "@", "$/in.pkt", "$/kode.kod", "-", "-", "-"},
          "Fil :"},
         {{"DSFL2ZOV", "0", "0", "0", "0", "0", "0", "1", "0", "500", "$", "$/raw.txt", "$/k.tab",
           "@", "-", "x", "-"},
@@ -156,47 +161,37 @@ const std::vector<Row>& rows() {
          "Fil :"},
         {{"DSFL2ZOV", "0", "0", "0", "0", "0", "0", "1", "0", "500", "$", "$/in.dsf", "$/k.tab",
           "$/ud.pkt", "@", "x", "-"},
-         "Fil :",
-         {"2 punkter konverteret"}},
+         "Fil :"},
         {{"FRI2ZOV", "1", "1", "$", "PKT K1 K2", "$/ctl.tmp", "@"}, "Fil :"},
         // libzovprog
         {{"HORUD", "0", "0", "0", "0", "$", "$/in.obs", "@", "-"}, "Filen "},
-        {{"HORUD", "0", "0", "0", "0", "$", "$/in.obs", "$/ud.obs", "@"}, "Filen ", {"Slut ..."}},
+        {{"HORUD", "0", "0", "0", "0", "$", "$/in.obs", "$/ud.obs", "@"}, "Filen "},
         {{"NIVRED", "0", "4", "DVR90", "$", "$/raw.txt", "@", "-"}, "Filen "},
         {{"POLYALM", "1", "$", "$/punkter.sty", "$/in.obs", "@", "-"},
          "Filen ",
-         {"Slut"},
          {" Der skal være mindst 2 opstillinger i polygonen (der er 1) !"}},
         {{"POLYALM", "1", "$", "$/punkter.sty", "$/in.obs", "$/ud.pkt", "@"},
          "Filen ",
-         {"Slut"},
          {" Der skal være mindst 2 opstillinger i polygonen (der er 1) !"}},
         {{"POLYTRANS", "1", "$", "$/punkter.sty", "$/in.obs", "@", "-"},
          "Filen ",
-         {"Slut.."},
          {" Der skal være mindst 2 opstillinger i polygonen (der er 1) !"}},
         {{"SUB9B", "0", "1", "$/afs0.sty", "$/afs.txt", "$/in.pkt", "-", "@", "$/ud.obs", "$"},
-         "Filen ",
-         {"Slut ..."}},
+         "Filen "},
         {{"SUB9B", "0", "1", "$/afs1.sty", "$/afs.txt", "$/in.pkt", "-", "$/ud.res", "@", "$"},
-         "Filen ",
-         {" Der er udregnet afsætningsdata for    2 punkter", "Slut ..."}},
+         "Filen "},
         {{"SUB9C", "0", "1", "$/afs0.sty", "$/afs.txt", "$/in.pkt", "$/kode.kod", "@", "$"},
-         "Filen ",
-         {"Slut ..."}},
+         "Filen "},
         {{"SUB9D", "0", "1", "$/afs0.sty", "$/afs.txt", "$/in.pkt", "$/kode.kod", "@", "$"},
-         "Filen ",
-         {"Slut ..."}},
+         "Filen "},
         {{"PLANTRANS", "1", "1", "0", "0", "$", "$/ctl.sty"},
          "Filen ",
-         {"Slut ..."},
          {},
          kCannotOpen,
          false,
          {"$/in.pkt", "$/ref.pkt", "@", "$/ud.res"}},
         {{"PLANTRANS", "1", "1", "0", "0", "$", "$/ctl.sty"},
          "Filen ",
-         {"Slut ..."},
          {},
          kCannotOpen,
          false,
@@ -205,14 +200,12 @@ const std::vector<Row>& rows() {
           "-", "-", "", ""},
          "Filen ",
          {},
-         {},
          kCannotOpen,
          false,
          {"$/net.fix"}},
         {{"POLDET", "1", "0", "-1", "0", "0", "0", "$", "$/ctl.sty", "@", "$/ud.pkt", "$/net.obs",
           "-", "-", "", ""},
          "Filen ",
-         {" Der er udregnet      2 punkter"},
          {},
          kCannotOpen,
          false,
@@ -221,37 +214,31 @@ const std::vector<Row>& rows() {
         {{"FIXUD", "1", "1", "$", "$/fix.sty", "@"}, "Filen "},
         {{"OBSUD", "1", "1", "$", "$/obs.sty", "@"}, "Filen "},
         {{"netud", "0", "1", "0", "1", "-1", "-1", "0", "$", "$/net.sty", "-", "@", "", "", ""},
-         "Filen ",
-         {"Slut.."}},
+         "Filen "},
         {{"netud", "0", "1", "0", "1", "-1", "-1", "0", "$", "$/net.sty", "@", "$/ny.pkt", "", "",
           ""},
-         "Filen ",
-         {"Slut.."}},
+         "Filen "},
         // libzovmst and libzovdxf
-        // The design file is the run's result: no count follows when it cannot be saved.
-        {{"ZOV2MST", "0", "0", "$", "$/in.pkt", "@", "$/tom.kod", "-", "-",
+        // The design file is saved at the end of the run.
+        {{"ZOV2MST", "0", "0", "$", "$/mst.pkt", "@", "$/kode.kod", "-", "-",
           "/usr/share/gdal/seed_2d.dgn", "0", "0", "-"},
          "Filen ",
          {},
-         {},
-         " kan ikke skrives !",
+         " kan ikke skrives",
          true},
-        {{"ZOV2MST", "0", "0", "$", "$/in.pkt", "$/ud.dgn", "$/tom.kod", "@", "-",
+        {{"ZOV2MST", "0", "0", "$", "$/in.pkt", "$/ud.dgn", "$/kode.kod", "@", "-",
           "/usr/share/gdal/seed_2d.dgn", "0", "0", "-"},
          "Filen ",
-         {"Der er læst        2 ZOV Poster"},
          {},
          kCannotOpen,
          true},
-        // The catalogue is written whatever becomes of the listing, so its count stands.
         {{"MST2ZOV", "1", "1", "-", "$", "$/fra.dgn", "$/ud.pkt", "$/ud.kod", "@", "0", "0", "0"},
          "Filen ",
-         {"Der er skrevet        1 ZOV Poster"},
          {},
          kCannotOpen,
          true,
          {},
-         {"ZOV2MST", "0", "0", "$", "$/mst.pkt", "$/fra.dgn", "$/tom.kod", "-", "-",
+         {"ZOV2MST", "0", "0", "$", "$/mst.pkt", "$/fra.dgn", "$/kode.kod", "-", "-",
           "/usr/share/gdal/seed_2d.dgn", "0", "0", "-"}},
         {{"zov2dxf", "1", "0", "0", "0", "$/in.pkt", "@", "-", "$", "-", "-", "-"}, "Filen "},
         {{"dxf2zov", "1", "0", "0", "$/x.dxf", "@", "$"}, "Filen "},
@@ -262,12 +249,9 @@ const std::vector<Row>& rows() {
         // libzovhelp
         {{"SORT", "0", "1", "$", "$/in.pkt", "@"}, "Filen "},
         {{"SAMMENLAEG", "-1", "1", "$", "$/in.pkt", "$/in.pkt", "@", "-"}, "Filen "},
-        {{"SAMMENLAEG", "-1", "1", "$", "$/in.pkt", "$/ref.pkt", "$/ud.pkt", "@"},
-         "Filen ",
-         {"Slut ..."}},
+        {{"SAMMENLAEG", "-1", "1", "$", "$/in.pkt", "$/ref.pkt", "$/ud.pkt", "@"}, "Filen "},
         {{"DIFF", "-1", "0", "0", "1", "0.05", "$", "$/in.pkt", "$/styr.txt", "@", "-"},
          "Filen ",
-         {},
          {"Der er indlæst      2 punkter"}},
         {{"NYKODE", "$", "$/in.pkt", "@", "-", "-"}, "Filen "},
         {{"PRINTPKT", "0", "1", "$", "$/lay.txt", "$/navne.txt", "@", "-"}, "Filen "},
@@ -333,15 +317,27 @@ TEST(UnwritableOutputs, EveryExportNamesTheFileAndCountsNothing) {
             const fs::path out = project / ".stdout";
             const fs::path err = project / ".stderr";
             zov::test_support::runHost(arguments, {out, err, {}});
-            const std::vector<std::string> errors = prefixed(readFile(err), "ERR: ");
+            const std::vector<std::string> errors =
+                prefixed(zov::test_support::joinedErrorLines(readFile(err)), "ERR: ");
             const std::vector<std::string> messages = prefixed(readFile(out), "MSG: ");
             std::vector<std::string> expected = row.before;
-            expected.push_back(row.prefix + output + row.tail);
+            // An output named in the control file is told with the line that names it.
+            std::string note;
+            const auto named = std::find(row.control.begin(), row.control.end(), "@");
+            if (named != row.control.end())
+                note = " - nævnt i linie " + std::to_string(named - row.control.begin() + 1) +
+                       " af " + (project / "ctl.sty").string();
+            // A file opened says so; one saved at the end of the run says nothing changed.
+            const std::string end = row.tail == kCannotOpen ? " !" : " - intet er ændret";
+            expected.push_back(row.prefix + output + row.tail + " (" + place.cause + ")" + end +
+                               note);
             if (row.ownWarnings)
-                EXPECT_NE(std::find(errors.begin(), errors.end(), expected.back()), errors.end());
+                EXPECT_NE(std::find(errors.begin(), errors.end(), expected.back()), errors.end())
+                    << joined(errors);
             else
                 EXPECT_EQ(errors, expected);
-            EXPECT_EQ(messages, row.messages);
+            // A failed run sends no count and no end message.
+            EXPECT_EQ(messages, std::vector<std::string>{});
             lock.reset();
             fs::permissions(project, fs::perms::owner_all);
             std::error_code ignored;

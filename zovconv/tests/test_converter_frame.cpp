@@ -17,8 +17,9 @@ TEST(ConverterFrame, CountLineIsSixColumnsThenTheText) {
     EXPECT_EQ(countLine(0, " poster konverteret ..."),
               "     0 poster konverteret ..." + std::string(80 - 29, ' '));
     EXPECT_EQ(countLine(999999, " poster konverteret ...").substr(0, 6), "999999");
-    EXPECT_EQ(countLine(1000000, " poster konverteret ...").substr(0, 29),
-              "****** poster konverteret ...");
+    // A count too wide for its six columns is printed whole.
+    EXPECT_EQ(countLine(1000000, " poster konverteret ...").substr(0, 30),
+              "1000000 poster konverteret ...");
     EXPECT_EQ(countLine(-1, " punkter konverteret ...").substr(0, 30),
               "    -1 punkter konverteret ...");
 }

@@ -102,12 +102,18 @@ TEST_F(Zov2Dsfl, HeightsAskedButNoneFoundIsAWarning) {
 TEST_F(Zov2Dsfl, NothingPassingGivesTheInitialExtentsAndTheOriginReducesEveryValue) {
     args.origin1 = "1000";
     args.origin2 = "";
-    write("in.pkt", " 8  ingen punkter\r\n"); // no points, but not empty
+    // A point the filter keeps out: nothing passes (a catalogue without one is refused).
+    args.filter = "1";
+    write("filt.pkt", "47 5>6\r\n");
+    args.filterCatalogue = "filt.pkt";
+    write("in.pkt", pointRecord("1", "TRE0", "1.000", "2.000"));
     ASSERT_EQ(run().errors, std::vector<std::string>{});
     const auto lines = dsfl();
     EXPECT_EQ(lines[2], l80("%H4 ************************"));
     EXPECT_EQ(lines[3], l80("%H5 99999999.00099999999.000"));
     EXPECT_EQ(lines[4], l80("%H6     1000.000    -999.999"));
+    args.filter = "0";
+    args.filterCatalogue = "-";
     write("in.pkt", pointRecord("1", "TRE0", "1500.000", "2000.000"));
     ASSERT_EQ(run().errors, std::vector<std::string>{});
     EXPECT_EQ(objects()[1], l80("%P1K         500.000    2999.999"));
@@ -115,7 +121,11 @@ TEST_F(Zov2Dsfl, NothingPassingGivesTheInitialExtentsAndTheOriginReducesEveryVal
 
 TEST_F(Zov2Dsfl, H1IsCutAt76CharactersOfItsText) {
     args.h1 = std::string(90, 'A');
-    write("in.pkt", " 8  ingen punkter\r\n"); // no points, but not empty
+    // A point the filter keeps out: nothing passes (a catalogue without one is refused).
+    args.filter = "1";
+    write("filt.pkt", "47 5>6\r\n");
+    args.filterCatalogue = "filt.pkt";
+    write("in.pkt", pointRecord("1", "TRE0", "1.000", "2.000"));
     run();
     EXPECT_EQ(dsfl()[0], "%H1 " + std::string(76, 'A'));
 }
@@ -124,7 +134,11 @@ TEST_F(Zov2Dsfl, AnswerFileRecordsTwoAndFour) {
     write("ans.svr", " 3 question\r\n" + std::string(" 2") + std::string(36, ' ') +
                          "%H42 Kommune 101" + "\r\n" + " 4\r\n 8 comment\r\n");
     args.answer = "ans.svr";
-    write("in.pkt", " 8  ingen punkter\r\n"); // no points, but not empty
+    // A point the filter keeps out: nothing passes (a catalogue without one is refused).
+    args.filter = "1";
+    write("filt.pkt", "47 5>6\r\n");
+    args.filterCatalogue = "filt.pkt";
+    write("in.pkt", pointRecord("1", "TRE0", "1.000", "2.000"));
     ASSERT_EQ(run().errors, std::vector<std::string>{});
     const auto lines = dsfl();
     ASSERT_GE(lines.size(), 10u);

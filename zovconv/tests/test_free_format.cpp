@@ -206,7 +206,10 @@ TEST_F(Fri2Zov, MissingControlFileWritesNothing) {
     write("out.pkt", "a good catalogue\r\n");
     const HostResult r =
         host({"FRI2ZOV", "1", "1", dir.string(), "PKT K1 K2", "none.tmp", path("out.pkt")});
-    EXPECT_EQ(r.errors, std::vector<std::string>{"TMP fil kan ikke findes !"});
+    // The control file is named, with the cause.
+    EXPECT_EQ(r.errors,
+              std::vector<std::string>{"Filen none.tmp kan ikke åbnes (den findes ikke) !"});
+    EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.messages, std::vector<std::string>{});
     EXPECT_EQ(read("out.pkt"), "a good catalogue\r\n");
 }
@@ -222,7 +225,8 @@ TEST_F(Fri2Zov, FileCountsOutsideOneToFiveAndMissingNamesAreRefused) {
     write("data1.txt", "1 2 3\r\n");
     r = host({"FRI2ZOV", "3", "1", dir.string(), "PKT K1 K2", "ctl.tmp", path("out.pkt")});
     // A catalogue without the points of the files it was asked for is not written.
-    EXPECT_EQ(r.errors, std::vector<std::string>{"TMP fil mangler navnet p\xc3\xa5 datafil 2"});
+    EXPECT_EQ(r.errors, std::vector<std::string>{" Filen ctl.tmp har for få linier: 3 forventes, 1 "
+                                                 "fundet - intet er ændret"});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.messages, std::vector<std::string>{});
     EXPECT_FALSE(fs::exists(dir / "out.pkt"));
@@ -235,7 +239,8 @@ TEST_F(Fri2Zov, AMissingDataFileIsNamedAndAnEarlierCatalogueStays) {
     write("out.pkt", "a good catalogue\r\n");
     const HostResult r =
         host({"FRI2ZOV", "2", "1", dir.string(), "PKT K1 K2", "ctl.tmp", path("out.pkt")});
-    EXPECT_EQ(r.errors, std::vector<std::string>{"Fil :data1.txt findes ikke !"});
+    EXPECT_EQ(r.errors, std::vector<std::string>{
+                            "Fil :data1.txt findes ikke ! - nævnt i linie 1 af ctl.tmp"});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.messages, std::vector<std::string>{});
     EXPECT_EQ(read("out.pkt"), "a good catalogue\r\n");

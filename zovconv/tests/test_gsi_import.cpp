@@ -129,10 +129,15 @@ TEST_F(Leica2Zov, MissingInputsLeaveTheCatalogueAsItWas) {
     EXPECT_EQ(read("out.obs"), "kept\r\n");
 }
 
-TEST_F(Leica2Zov, EmptyRawFileGivesTheHeaderAndCountZero) {
+// A raw file without one block holds nothing of the format: refused by its name, and no
+// catalogue is made.
+TEST_F(Leica2Zov, ARawFileWithoutABlockIsRefusedByName) {
     const HostResult r = convert("\r\n   \r\n\x03\r\n");
-    EXPECT_EQ(r.messages, std::vector<std::string>{count(0)});
-    EXPECT_EQ(records("out.obs").size(), 3u);
+    EXPECT_EQ(r.messages, std::vector<std::string>{});
+    EXPECT_EQ(r.errors, std::vector<std::string>{" Filen " + path("raw.gsi") +
+                                                 " er ikke en GSI-fil - intet er ændret"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_FALSE(std::filesystem::exists(path("out.obs")));
 }
 
 TEST_F(Leica2Zov, RewritesReplaceOnlyAnObservation) {

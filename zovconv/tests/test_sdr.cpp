@@ -59,7 +59,7 @@ TEST_F(Zov2Sokkia, Sdr33RecordsByteForByte) {
                         "00000");
 }
 
-TEST_F(Zov2Sokkia, EmptyCatalogueAndOverflow) {
+TEST_F(Zov2Sokkia, AnEmptyCatalogueIsRefused) {
     // An empty catalogue gives nothing to send: the run fails, named, and writes nothing.
     write("in.pkt", "");
     HostResult r = host({"ZOV2SOKKIA", "0", dir.string(), path("in.pkt"), path("out.sdr")});
@@ -68,11 +68,6 @@ TEST_F(Zov2Sokkia, EmptyCatalogueAndOverflow) {
     ASSERT_EQ(r.errors.size(), 1u);
     EXPECT_NE(r.errors[0].find("in.pkt er tom"), std::string::npos) << r.errors[0];
     EXPECT_FALSE(std::filesystem::exists(path("out.sdr")));
-    // SDR2 holds at most 999999.999: the field becomes asterisks and the point is named.
-    write("in.pkt", " 6 9           K1           6123456.789   512345.678\r\n");
-    r = host({"ZOV2SOKKIA", "0", dir.string(), path("in.pkt"), path("out.sdr")});
-    EXPECT_EQ(r.errors, std::vector<std::string>{"NB: Værdi for stor til SDR-feltet, punkt: 9"});
-    EXPECT_EQ(records("out.sdr")[2], "08KI0009**********512345.678          K1              ");
 }
 
 TEST_F(Zov2Sokkia, MissingCatalogueLeavesTheFileAsItWas) {

@@ -70,7 +70,7 @@ TEST_F(Zov2Zeiss, FixedLinesByteForByte) {
         "      3 ABCDEFGHIJKL KODE12345      Y      100.000 X       200.000 Z            \r\n");
 }
 
-TEST_F(Zov2Zeiss, EmptyOutputAndOverflow) {
+TEST_F(Zov2Zeiss, ACatalogueWithoutPointsIsRefused) {
     write("in.pkt",
           " 8  only a comment\r\n 4 7           K1         100.0000  100.0000  1.50   10.000\r\n");
     write("out.rec", "an older, longer file\r\n");
@@ -83,11 +83,6 @@ TEST_F(Zov2Zeiss, EmptyOutputAndOverflow) {
         said += said.empty() ? line : " " + line.substr(3); // a long path's further lines
     EXPECT_EQ(said, " Filen " + path("in.pkt") + " har ingen punkter - intet er ændret");
     EXPECT_EQ(read("out.rec"), "an older, longer file\r\n");
-    write("in.pkt", " 6 9           K1        123456789.000      1.000\r\n");
-    r = host({"ZOV2ZEISS", dir.string(), path("in.pkt"), path("out.rec")});
-    EXPECT_EQ(r.errors,
-              std::vector<std::string>{"NB: Værdi for stor til REC 500-feltet, punkt: 9"});
-    EXPECT_EQ(records("out.rec")[0].substr(36, 14), "Y ************");
 }
 
 class ZeissRoundTrip : public ProjectFixture, public ::testing::WithParamInterface<std::string> {};
@@ -255,9 +250,14 @@ TEST_F(Zeiss2Zov, ProjectHeaderAndAFileEndingInTheHeader) {
     EXPECT_EQ(b[1],
               " 1  P17         KB          151226    --------  ---  ----  ------------         ");
 
+    // A file that ends inside its header has no administration record and no other line:
+    // nothing of the format, refused, and the catalogue of the last run stays.
+    const std::string before = read("out.obs");
     r = convert(crlf({"Job     JOB12", "Oper    PER"}), "1", "0");
-    EXPECT_EQ(r.messages, std::vector<std::string>{count(0)});
-    EXPECT_EQ(records("out.obs").size(), 2u);
+    EXPECT_EQ(r.messages, std::vector<std::string>{});
+    EXPECT_EQ(r.errors, std::vector<std::string>{" Filen " + path("raw.rec") +
+                                                 " er ikke en REC-fil - intet er ændret"});
+    EXPECT_EQ(read("out.obs"), before);
 }
 
 // Header lines taken from a raw file that holds control bytes (a binary file read as

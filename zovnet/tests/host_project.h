@@ -37,6 +37,15 @@ inline std::vector<std::string> lines(const std::string& text) {
     return out;
 }
 
+// The host's output as `lines` gives it, each long error message joined back into one
+// line (see joinedErrorLines), every line ending in a line feed.
+inline std::string toldLines(const std::string& text) {
+    std::string kept;
+    for (const std::string& line : lines(text))
+        kept += line + "\n";
+    return zov::test_support::joinedErrorLines(kept);
+}
+
 class HostProject : public ::testing::Test {
 protected:
     // `prefix` begins the folder's name; `controlName` is the control file of the runs.

@@ -61,8 +61,8 @@ TEST_F(Extraction, FixudCopiesThePointsTheObservationsUse) {
          "6 A F 1000.000 2000.000 10.000\r\n6 Q F 1.000 2.000 3.000\r\n6 L F 5.000 6.000 7.000\r\n"
          "6 X F 8.000 9.000 1.000\r\n");
     file("b.pkt", "6 A F 1000.000 2000.000 10.000\r\n6 C F 3000.000 4000.000 12.000\r\n");
-    control({"net.obs", "a.pkt", "mangler.pkt", "b.pkt"});
-    EXPECT_EQ(run("FIXUD", 1, 3, "fix.fix"), (std::vector<std::string>{"MSG:  ... Slut ..."}));
+    control({"net.obs", "a.pkt", "b.pkt"});
+    EXPECT_EQ(run("FIXUD", 1, 2, "fix.fix"), (std::vector<std::string>{"MSG:  ... Slut ..."}));
     const auto written = records("fix.fix");
     ASSERT_EQ(written.size(), 4u);
     EXPECT_EQ(written[0].substr(0, 5), " 6 A ");
@@ -70,6 +70,15 @@ TEST_F(Extraction, FixudCopiesThePointsTheObservationsUse) {
     EXPECT_EQ(written[2].substr(0, 5), " 6 A "); // once per record read
     EXPECT_EQ(written[3].substr(0, 5), " 6 C ");
     EXPECT_NE(written[0].find("1000.000"), std::string::npos);
+
+    // A catalogue named that is not there fails the run with its name: the copy would
+    // lack its points.
+    const std::string before = read("fix.fix");
+    control({"net.obs", "a.pkt", "mangler.pkt"});
+    EXPECT_EQ(toldLines(hostOutput({"FIXUD", "1", "2", dir.string(), "udtraek.sty", "fix.fix"})),
+              "ERR: Filen mangler.pkt kan ikke åbnes (den findes ikke) ! - nævnt i linie 3 af "
+              "udtraek.sty\n");
+    EXPECT_EQ(read("fix.fix"), before);
 
     // No observation catalogue: the header alone, whatever the point catalogues hold.
     control({"a.pkt", "b.pkt"});
@@ -122,9 +131,8 @@ TEST_F(Extraction, ShortControlFileFailsWithItsName) {
     file("net.obs", kObservations);
     control({"net.obs"});
     const auto out = run("FIXUD", 1, 1, "fix.fix");
-    ASSERT_EQ(out.size(), 2u);
-    EXPECT_EQ(out[0].rfind("ERR: Styrefilen har for få linier: ", 0), 0u);
-    EXPECT_EQ(out[1], "ERR: Fejl ved indlæsning af fastholdte punkter !");
+    EXPECT_EQ(out, (std::vector<std::string>{"ERR:  Filen udtraek.sty har for få linier: 2 "
+                                             "forventes, 1 fundet - intet er ændret"}));
     EXPECT_FALSE(fs::exists(dir / "fix.fix"));
 }
 
@@ -193,7 +201,7 @@ TEST_F(Extraction, ObsudLimits) {
                                         "ERR: Fejl ved indlæsning af fastholdte punkter !"}));
     EXPECT_EQ(read("ud.obs"), "2 GOD\r\n");
 
-    file("fix.fix", "");
+    file("fix.fix", "6 Z F 1.000 2.000\r\n");
     for (const int sights : {32000, 32001}) {
         std::string obs = "2 A\r\n";
         for (int k = 0; k < sights; ++k)

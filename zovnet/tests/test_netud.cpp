@@ -379,7 +379,7 @@ TEST_F(Netud, NetworkHeldByOneFixedPointNamesWhatItLacks) {
         const char* lacks; // empty: adjusted
     };
     const Case cases[] = {
-        {"one fixed point, directions only", 1, false, "orientering og m\xC3\xA5lestok"},
+        {"one fixed point, directions only", 1, false, "orientering og målestok"},
         {"one fixed point, with distances", 1, true, "orientering"},
         {"two fixed points, directions only", 2, false, ""},
     };
@@ -433,15 +433,64 @@ TEST_F(Netud, NetworkHeldByOneFixedPointNamesWhatItLacks) {
 TEST_F(Netud, MissingFilesEndTheRunWithTheirNames) {
     network("80");
     control({"fix.pkt", "mangler.obs"});
-    const auto out = lines(netud(0, 1, 0, 1));
-    ASSERT_EQ(out.size(), 2u);
-    EXPECT_EQ(out[0].rfind("ERR: Filen kan ikke åbnes: ", 0), 0u);
-    EXPECT_EQ(out[1], "ERR: Fejl ved indlæsning af observationer !");
+    // The file is named with the control file's line that names it, and why.
+    const std::string missing = toldLines(netud(0, 1, 0, 1));
+    EXPECT_EQ(missing,
+              "ERR: Filen mangler.obs kan ikke åbnes (den findes ikke) ! - nævnt i linie 2 af "
+              "net.sty\n");
 
     control({"fix.pkt"});
-    const auto shortControl = lines(netud(0, 1, 0, 1));
-    ASSERT_EQ(shortControl.size(), 1u);
-    EXPECT_EQ(shortControl[0].rfind("ERR: Styrefilen har for få linier: ", 0), 0u);
+    const std::string shortControl = toldLines(netud(0, 1, 0, 1));
+    EXPECT_EQ(shortControl,
+              "ERR:  Filen net.sty har for få linier: 2 forventes, 1 fundet - intet er ændret\n");
+}
+
+// Provisional points only help: a catalogue of none (empty, or comment records only) leaves
+// their coordinates to the run, which gives what it gives without one. Fixed points and
+// observations the run cannot do without, and a catalogue of lines of another format
+// holds no provisional points either.
+TEST_F(Netud, AProvisionalCatalogueOfNoPointsLeavesTheirCoordinatesToTheRun) {
+    network("80");
+    ASSERT_EQ(lines(netud(0, 1, 0, 1, 1)).back(), "MSG: Slut..");
+    const std::string without = masked(read("ny.pkt"));
+    struct Case {
+        const char* what;
+        std::string provisional;
+        std::string told; // empty: the run does its job
+    };
+    const std::vector<Case> cases{
+        {"empty", "", ""},
+        {"comment records only", " 8  ingen punkter\r\n 8  endnu\r\n", ""},
+        {"lines of another format", "110001+0000000A 81..00+00001000\r\n",
+         "ERR:  Filen forel.pkt har ingen poster - intet er ændret\n"},
+        {"not there", "-",
+         "ERR: Filen forel.pkt kan ikke åbnes (den findes ikke) ! - nævnt i linie 2 "
+         "af net.sty\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        network("80");
+        fs::remove(dir / "forel.pkt");
+        if (c.provisional != "-")
+            file("forel.pkt", c.provisional);
+        control({"fix.pkt", "forel.pkt", "obs.obs"});
+        fs::remove(dir / "ny.pkt");
+        const std::string out = netud(0, 1, 1, 1, 1);
+        if (c.told.empty()) {
+            EXPECT_EQ(lines(out).back(), "MSG: Slut..") << out;
+            EXPECT_EQ(masked(read("ny.pkt")), without);
+        } else {
+            EXPECT_EQ(toldLines(out), c.told);
+            EXPECT_FALSE(fs::exists(dir / "ny.pkt"));
+        }
+    }
+    for (const std::string needed : {"fix.pkt", "obs.obs"}) {
+        SCOPED_TRACE(needed);
+        network("80");
+        file(needed, "");
+        EXPECT_EQ(toldLines(netud(0, 1, 0, 1)),
+                  "ERR:  Filen " + needed + " er tom - intet er ændret\n");
+    }
 }
 
 } // namespace
@@ -449,11 +498,12 @@ TEST_F(Netud, MissingFilesEndTheRunWithTheirNames) {
 namespace {
 
 // Bad networks end with their message and "Slut..": no crash, and no catalogue with
-// a value that is not a number.
+// a value that is not a number. A file without one record is refused by name.
 TEST_F(Netud, BadNetworksEndCleanly) {
     struct Case {
         const char* name;
         std::string observations;
+        std::string last = "MSG: Slut..";
     };
     const std::vector<Case> cases{
         {"only fixed points", "2 A\r\n4 B K 0.0000 100.0000 0.000 1000.000\r\n4 C K 60.0000 "
@@ -466,7 +516,8 @@ TEST_F(Netud, BadNetworksEndCleanly) {
         {"two parts",
          "2 A\r\n4 B K 0.0000 100.0000 0.000 1000.000\r\n4 N K 30.0000 100.0000 0.000 500.000\r\n"
          "2 X1\r\n4 X2 K 0.0000 100.0000 0.000 100.000\r\n"},
-        {"no observations", "* intet\r\n"},
+        {"no observations", "* intet\r\n",
+         "ERR:  Filen obs.obs har ingen poster - intet er ændret"},
         {"garbage", "\x01\x02\x03 ###\r\n2\r\n4\r\n9 x y z\r\n6\r\n"},
     };
     for (const Case& c : cases) {
@@ -478,7 +529,7 @@ TEST_F(Netud, BadNetworksEndCleanly) {
         fs::remove(dir / "ny.pkt");
         const auto out = lines(netud(0, 1, 0, 1, 1));
         ASSERT_FALSE(out.empty());
-        EXPECT_EQ(out.back(), "MSG: Slut..");
+        EXPECT_EQ(out.back(), c.last);
         if (fs::exists(dir / "ny.pkt")) {
             const std::string catalogue = read("ny.pkt");
             EXPECT_EQ(catalogue.find("nan"), std::string::npos);
@@ -623,7 +674,7 @@ TEST_F(HeightNetud, FailedHeightRunKeepsTheFilesOfAnEarlierRun) {
 // ends the loading instead.
 TEST_F(HeightNetud, BadNetworksEndCleanly) {
     const std::string done = "MSG: Slut..";
-    const std::string unread = "ERR: Fejl ved indl\xC3\xA6sning af observationer !";
+    const std::string unread = "ERR: Fejl ved indlæsning af observationer !";
     const std::vector<std::tuple<const char*, std::string, std::string>> cases{
         {"zero distances",
          "2 A\r\n4 N K 0 100 1.5 0\r\n7 N K 1.0 0\r\n2 B\r\n4 N K 0 100 1.5 0\r\n", done},

@@ -63,7 +63,7 @@ TEST_F(ProgramFrameTest, AnswerOneToTheEndMessageStopsAndKeepsTheOlderFile) {
     put("ind.obs", kStation);
     put("ud.obs", std::string(30000, 'x'));
     const HostResult r =
-        host({"--answer-msg", "1", "NIVRED", "0", "4", "DVR90", project.string(),
+        host({"--answer-msg", "1", "HORUD", "0", "0", "0", "0", project.string(),
               at("ind.obs").string(), at("ud.obs").string(), at("res.res").string()});
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.out, "MSG: Slut ...\n");

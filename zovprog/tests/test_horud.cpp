@@ -362,9 +362,21 @@ TEST_F(HorudTest, OptionThreeWritesRepetitionsAsOne) {
 }
 
 TEST_F(HorudTest, AFileWithNothingToReduceIsTold) {
+    // Nothing to reduce: the run fails, named, and an earlier result stays.
+    put("ud.obs", "earlier result\r\n");
     const HostResult comment = horud(" 8  kun en kommentar\r\n");
-    EXPECT_EQ(comment.err, "ERR:  Der er ingen opstillinger i observationsfilen !\n");
-    EXPECT_EQ(comment.out, "MSG: Slut ...\n");
+    EXPECT_NE(zov::test_support::joinedErrorLines(comment.err)
+                  .find("ind.obs har ingen poster - intet er ændret"),
+              std::string::npos)
+        << comment.err;
+    EXPECT_EQ(comment.out, "");
+    EXPECT_EQ(comment.exitCode, 1);
+    EXPECT_EQ(file("ud.obs"), "earlier result\r\n");
+    const HostResult noStation = horud(" 6 P1           K       100.000  200.000  10.000\r\n");
+    EXPECT_EQ(noStation.err, "ERR:  Der er ingen opstillinger i observationsfilen !\n");
+    EXPECT_EQ(noStation.out, "");
+    EXPECT_EQ(noStation.exitCode, 1);
+    EXPECT_EQ(file("ud.obs"), "earlier result\r\n");
     // An empty file is named and fails the run.
     const HostResult empty = horud("");
     const std::string said = zov::test_support::joinedErrorLines(empty.err);

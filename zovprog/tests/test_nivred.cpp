@@ -132,9 +132,18 @@ TEST_F(NivredTest, AFileWithNothingToReduceIsTold) {
     // Nothing to reduce: the run fails and an earlier result stays.
     put("ud.obs", "earlier result\r\n");
     const HostResult comment = nivred(" 8  kun en kommentar\r\n");
-    EXPECT_EQ(comment.err, "ERR:  Der er ingen nivellementsmålinger i observationsfilen !\n");
-    EXPECT_EQ(comment.out, "MSG: Slut ...\n");
+    EXPECT_NE(zov::test_support::joinedErrorLines(comment.err)
+                  .find("niv.obs har ingen poster - intet er ændret"),
+              std::string::npos)
+        << comment.err;
+    EXPECT_EQ(comment.out, "");
     EXPECT_EQ(comment.exitCode, 1);
+    EXPECT_EQ(file("ud.obs"), "earlier result\r\n");
+    // Records, and no levelling among them.
+    const HostResult noLevelling = nivred(" 2 S            ST          1.500\r\n");
+    EXPECT_EQ(noLevelling.err, "ERR:  Der er ingen nivellementsmålinger i observationsfilen !\n");
+    EXPECT_EQ(noLevelling.out, "");
+    EXPECT_EQ(noLevelling.exitCode, 1);
     EXPECT_EQ(file("ud.obs"), "earlier result\r\n");
     // An empty file is named and fails the run.
     const HostResult empty = nivred("");

@@ -193,8 +193,9 @@ TEST_F(PlantransTest, FewerThanTwoCommonPointsGiveBothMessages) {
         "ERR: Der er < 2 punkter til tranformations beregning\nERR: Fejl i transformation !\n");
     EXPECT_EQ(r.out, "MSG: Slut ...\n");
     EXPECT_EQ(r.exitCode, 1); // no transformation: the run failed
-    EXPECT_EQ(file("plan.res").find("Transformations ligninger"), std::string::npos);
-    EXPECT_NE(file("plan.res").find(" Katalog oversigt:"), std::string::npos);
+    // A failed run puts none of its files in place, its listing neither.
+    EXPECT_FALSE(std::filesystem::exists(at("plan.res")));
+    EXPECT_FALSE(std::filesystem::exists(at("ny.pkt")));
 }
 
 TEST_F(PlantransTest, NorthFirstSystemSwapsTheColumnPairs) {
@@ -233,11 +234,13 @@ TEST_F(PlantransTest, ControlFileAndCountProblemsAreReported) {
     EXPECT_NE(
         tooMany.err.find("ERR:  Der kan højst angives 3 punktkataloger og 3 fikspunktkataloger !"),
         std::string::npos);
+    EXPECT_EQ(tooMany.exitCode, 1);
     control({"lokal.pkt"});
     const HostResult shortFile = plantrans(0, 0);
-    EXPECT_NE(shortFile.err.find("ERR:  Styrefilen har for få linier: 4 navne forventes"),
+    EXPECT_NE(shortFile.err.find("har for få linier: 4 forventes, 1 fundet - intet er ændret"),
               std::string::npos)
         << shortFile.err;
+    EXPECT_EQ(shortFile.exitCode, 1);
     control({"lokal.pkt", "findes-ikke.fix", "ny.pkt", "plan.res"});
     const HostResult missing = plantrans(0, 0);
     EXPECT_NE(missing.err.find("ERR: Filen " + at("findes").string().substr(0, 20)),
@@ -282,7 +285,8 @@ TEST_F(PlantransTest, ACoordinateThatIsNoNumberIsAFormatErrorAndWritesNothing) {
         EXPECT_EQ(r.err, std::string("ERR: Fejl i format af katalog !\nERR:  Katalog: ") +
                              c.catalogue + "\nERR:  Linie " + std::to_string(c.lineNumber) + ": " +
                              c.line + "\n");
-        EXPECT_EQ(r.out, "MSG: Slut ...\n");
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.exitCode, 1);
         EXPECT_EQ(file("ny.pkt"), " 8 forrige beregning\r\n");
         EXPECT_EQ(file("plan.res"), "forrige liste\r\n");
     }

@@ -600,12 +600,13 @@ TEST_F(PoldetTest, StationOrderAndBadInput) {
         EXPECT_EQ(file("ny.pkt"), good);
     }
     {
-        SCOPED_TRACE("a listing that cannot be opened: no listing, the points all the same");
+        SCOPED_TRACE("a listing that cannot be opened: the run fails and writes nothing");
         fixedPoints(fixed);
+        const std::string before = file("ny.pkt");
         const HostResult r = poldet(text, 0, 0, "1", "", 0, at("mangler/res.res").string());
         EXPECT_EQ(r.exitCode, 1); // the listing asked for was not written
-        EXPECT_EQ(r.out, "MSG:  Der er udregnet      2 punkter\n");
-        EXPECT_EQ(points(file("ny.pkt")).size(), 2u);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(file("ny.pkt"), before);
     }
     {
         SCOPED_TRACE("a missing control file");
@@ -671,15 +672,15 @@ TEST_F(PoldetTest, RunsThatComputeLessSayWhyAndCountsAgree) {
                sightLine(kStation, 1.5, kFixed[1], kOrientation) +
                sightLine(kStation, 1.5, three[0], kOrientation);
     };
+    // A catalogue that is not there fails the run: the message names it with the line of
+    // the control file that names it (the control file's long path wraps: not compared).
+    const std::string missing =
+        "ERR: Filen mangler.fix kan ikke åbnes (den findes ikke) ! - nævnt i linie ";
     const std::vector<ToldCase> cases = {
         {"a fixed-point catalogue that is not there", "fix.fix\r\nmangler.fix\r\n", known, "", "",
-         "ERR: Filen mangler.fix kan ikke åbnes !\n", "MSG:  Der er udregnet      3 punkter\n",
-         " Der er udregnet      3 detailpunkter."},
-        {"the only fixed-point catalogue is not there: nothing placed", "mangler.fix\r\n", known,
-         "", "",
-         "ERR: Filen mangler.fix kan ikke åbnes !\nERR:  Opstilling S1: for få kendte punkter, "
-         "der udregnes ingen punkter !\n",
-         "MSG:  Der er udregnet      0 punkter\n", " Der er udregnet      0 detailpunkter."},
+         missing + "2 af\n", "", ""},
+        {"the only fixed-point catalogue is not there", "mangler.fix\r\n", known, "", "",
+         missing + "1 af\n", "", ""},
         {"a station that cannot be placed", "fix.fix\r\n", unplaced, "", "",
          "ERR:  Opstilling S7: for få kendte punkter, der udregnes ingen punkter !\n",
          "MSG:  Der er udregnet      0 punkter\n", " Der er udregnet      0 detailpunkter."},
@@ -693,7 +694,7 @@ TEST_F(PoldetTest, RunsThatComputeLessSayWhyAndCountsAgree) {
          "fix.fix\r\ntastefejl.fix\r\n", known, "", "",
          "ERR: Fejl i format af katalog !\nERR:  Katalog: tastefejl.fix\nERR:  Linie 2:  6 F9 "
          "FP 5O41.880 8100.000 40.000\n",
-         "MSG:  Der er udregnet      0 punkter\n", ""},
+         "", ""},
         {"a resected station in mode 1 is listed, not written, and not counted", "fix.fix\r\n",
          resected, "", "", "", "MSG:  Der er udregnet      3 punkter\n",
          " Der er udregnet      3 detailpunkter."},
@@ -720,15 +721,16 @@ TEST_F(PoldetTest, RunsThatComputeLessSayWhyAndCountsAgree) {
         put("ny.pkt", before);
         put("res.res", before);
         const HostResult r = poldet(c.book, 0, 0, c.order);
-        // A catalogue that cannot be opened makes the run a failed one for the host.
-        ASSERT_EQ(r.exitCode, c.err.find("kan ikke") != std::string::npos ? 1 : 0);
-        EXPECT_EQ(r.err, c.err);
+        // A catalogue that cannot be read makes the run a failed one for the host.
+        ASSERT_EQ(r.exitCode, c.out.empty() ? 1 : 0);
+        EXPECT_EQ(c.out.empty() ? r.err.substr(0, c.err.size()) : r.err, c.err);
         EXPECT_EQ(r.out, c.out);
         if (!c.listed.empty()) {
             EXPECT_EQ(lineStarting(file("res.res"), " Der er udregnet"), c.listed)
                 << file("res.res");
         }
-        if (c.out == "MSG:  Der er udregnet      0 punkter\n" && c.listed.empty()) {
+        const bool none = c.out == "MSG:  Der er udregnet      0 punkter\n" && c.listed.empty();
+        if (c.out.empty() || none) {
             // Nothing was read that could be computed: the files of the last run stay.
             EXPECT_EQ(file("ny.pkt"), before);
             EXPECT_EQ(file("res.res"), before);

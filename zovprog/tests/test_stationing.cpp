@@ -136,14 +136,22 @@ TEST_F(StationingTest, Sub9cChainOrderRecoversTheLineFromAShuffledCatalogue) {
 TEST_F(StationingTest, Sub9cRefusesWithFewerThanTwoFixedPoints) {
     put("pkt.pkt", chainCatalogue({0, 1, 2, 3, 4}));
     put("styr.txt", "500\r\n\r\n\r\n\r\n1000.0\r\n1\r\n5.0\r\n");
-    for (const std::string& fixedPoints :
-         {std::string(), std::string(" 6 T1  900  1000.0  2000.0\r\n")}) {
-        put("linje.fix", fixedPoints);
+    struct Case {
+        std::string fixedPoints, told;
+    };
+    const Case cases[] = {
+        {"", " er tom - intet er ændret"},
+        {" 6 T1  900  1000.0  2000.0\r\n", "Der skal være mindst 2 fixpunkter til stationering !"},
+    };
+    for (const Case& c : cases) {
+        put("linje.fix", c.fixedPoints);
         put("ud.res", "earlier listing\r\n");
         const HostResult r = run("SUB9C");
         EXPECT_EQ(file("ud.res"), "earlier listing\r\n");
-        EXPECT_EQ(r.err, "ERR:  Der skal være mindst 2 fixpunkter til stationering !\n");
-        EXPECT_EQ(r.out, "MSG: Slut ...\n");
+        EXPECT_NE(zov::test_support::joinedErrorLines(r.err).find(c.told), std::string::npos)
+            << r.err;
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.exitCode, 1);
     }
 }
 
@@ -208,7 +216,8 @@ TEST_F(StationingTest, Sub9dStationsPointsOnTheLegsOfTheAlignment) {
 }
 
 // A control file or catalogue that would list nothing, or start the stations from the
-// missing value, is told with the line at fault; the listing of the last run stays.
+// missing value, is told with the line at fault; the run fails and the listing of the
+// last run stays.
 TEST_F(StationingTest, ControlFilesAndCataloguesThatWouldListNothingAreTold) {
     // The control file's name as a message line shows it (the fixture's folder is long).
     const std::string whole = at("styr.txt").string();
@@ -221,13 +230,13 @@ TEST_F(StationingTest, ControlFilesAndCataloguesThatWouldListNothingAreTold) {
     };
     const Case cases[] = {
         {"SUB9D", "500\r\n\r\n\r\n\r\n1000.0\r\n", "",
-         "ERR:  Styrefilen har for få linier: 6 linier forventes\n"},
+         "har for få linier: 6 forventes, 5 fundet - intet er ændret\n"},
         {"SUB9D", "500\r\n\r\n\r\n\r\n1000.0\r\n\r\n", "",
-         "ERR:  Fejl i styrefil: linie 6 (max. afstand fra linien) mangler !\n"},
+         "ERR:  Fejl i styrefil " + control + ": linie 6 (max. afstand fra linien) mangler !\n"},
         {"SUB9C", "500\r\n\r\n\r\n\r\n1000.0\r\n1\r\n", "",
-         "ERR:  Styrefilen har for få linier: 7 linier forventes\n"},
+         "har for få linier: 7 forventes, 6 fundet - intet er ændret\n"},
         {"SUB9C", "500\r\n\r\n\r\n\r\n1000.0\r\n1\r\n\r\n", "",
-         "ERR:  Fejl i styrefil: linie 7 (max. afstand fra linien) mangler !\n"},
+         "ERR:  Fejl i styrefil " + control + ": linie 7 (max. afstand fra linien) mangler !\n"},
         {"SUB9C", "500\r\n\r\n\r\n\r\n1O00.00\r\n1\r\n5.0\r\n", "",
          "ERR: Fejl i format af styrefil !\nERR:  Styrefil: " + control +
              "\nERR:  Linie 5: 1O00.00\n"},
@@ -247,8 +256,11 @@ TEST_F(StationingTest, ControlFilesAndCataloguesThatWouldListNothingAreTold) {
         put("styr.txt", c.control);
         put("ud.res", "earlier listing\r\n");
         const HostResult r = run(c.program);
-        EXPECT_EQ(r.err, c.err);
-        EXPECT_EQ(r.out, "MSG: Slut ...\n");
+        // A short file's message names it by its whole path, which may wrap: its end.
+        const std::string told = zov::test_support::joinedErrorLines(r.err);
+        EXPECT_EQ(told.substr(told.size() - std::min(told.size(), c.err.size())), c.err);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.exitCode, 1);
         EXPECT_EQ(file("ud.res"), "earlier listing\r\n");
     }
 }

@@ -186,11 +186,13 @@ TEST_F(Sub9bTest, BadControlAndUnknownPointsEndWithAMessage) {
         std::string control;
         std::string error;
     };
+    const std::string whole = at("styr.txt").string();
+    const std::string shownControl = whole.size() <= 70 ? whole : "styr.txt";
     const Case cases[] = {
         {"500\r\n0\r\n0\r\n0\r\n1.5\r\n1.7\r\n1\r\nP9\r\nP2\r\n",
          "ERR:  Kan ikke finde pkt.: P9\n"},
         {"500\r\n0\r\n0\r\n0\r\n1.5\r\n1.7\r\nx\r\n",
-         "ERR:  Fejl i styrefil: linie 7 skal være 1 eller 2 !\n"},
+         "ERR:  Fejl i styrefil " + shownControl + ": linie 7 skal være 1 eller 2 !\n"},
     };
     const std::string before = file("pkt.pkt");
     for (const Case& c : cases) {
@@ -198,7 +200,9 @@ TEST_F(Sub9bTest, BadControlAndUnknownPointsEndWithAMessage) {
         const std::string controlBefore = file("styr.txt");
         const HostResult r = sub9b();
         EXPECT_EQ(r.err, c.error);
-        EXPECT_EQ(r.out, "MSG: Slut ...\n");
+        // A run with nothing to set out from has no result: no end message, exit 1.
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.exitCode, 1);
         // The inputs are only read.
         EXPECT_EQ(file("styr.txt"), controlBefore);
         EXPECT_EQ(file("pkt.pkt"), before);
@@ -227,7 +231,8 @@ TEST_F(Sub9bTest, BadControlAndUnknownPointsEndWithAMessage) {
     put("pkt.pkt", many);
     const HostResult tooMany = sub9b();
     EXPECT_EQ(tooMany.err, "ERR: Der er for mange punkter i punktkatalog ! (max. antal =  5000)\n");
-    EXPECT_EQ(tooMany.out, "MSG: Slut ...\n");
+    EXPECT_EQ(tooMany.out, "");
+    EXPECT_EQ(tooMany.exitCode, 1);
 
     put("pkt.pkt", " 6 A            SKEL       1000.000  abc\r\n");
     const HostResult bad = sub9b();
@@ -251,7 +256,7 @@ TEST_F(Sub9bTest, ControlLinesAndFixedPointsThatAreNoNumberAreTold) {
     };
     const Case cases[] = {
         {"an empty maximum distance", "", kFixed,
-         "ERR:  Fejl i styrefil: linie 1 (max. afstand) mangler !\n"},
+         "ERR:  Fejl i styrefil " + shownControl + ": linie 1 (max. afstand) mangler !\n"},
         {"a maximum distance with a letter O", "5OO", kFixed,
          "ERR: Fejl i format af styrefil !\nERR:  Styrefil: " + shownControl +
              "\nERR:  Linie 1: 5OO\n"},
@@ -269,7 +274,8 @@ TEST_F(Sub9bTest, ControlLinesAndFixedPointsThatAreNoNumberAreTold) {
         put("ud.res", "earlier listing\r\n");
         const HostResult r = sub9b();
         EXPECT_EQ(r.err, c.err);
-        EXPECT_EQ(r.out, "MSG: Slut ...\n");
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.exitCode, 1);
         EXPECT_EQ(file("ud.obs"), "earlier records\r\n");
         EXPECT_EQ(file("ud.res"), "earlier listing\r\n");
     }

@@ -287,10 +287,15 @@ TEST_F(Dxf2Zov, BadDrawingsLeaveTheCatalogueAsItWas) {
     writeFile(project / "ud.pkt", old);
     writeFile(project / "ind.dxf", entities + "  0\nENDSEC\n");
     const RunResult zero = dxf2zov(0, 0, "ind.dxf", "ud.pkt");
+    // A divisor of 0 stops the run before anything is read: a failed run.
     EXPECT_EQ(zero.err, "ERR: Divisor 0 er ikke tilladt !\n");
+    EXPECT_EQ(zero.exitCode, 1);
+    EXPECT_EQ(zero.out, "");
     EXPECT_EQ(readFile(project / "ud.pkt"), old);
     const RunResult missing = dxf2zov(1, 0, "mangler.dxf", "ud.pkt");
-    EXPECT_EQ(missing.err, "ERR: Filen " + at("mangler.dxf") + " kan ikke åbnes !\n");
+    EXPECT_EQ(missing.err,
+              "ERR: Filen " + at("mangler.dxf") + " kan ikke åbnes (den findes ikke) !\n");
+    EXPECT_EQ(missing.exitCode, 1);
     EXPECT_EQ(readFile(project / "ud.pkt"), old);
 }
 
@@ -306,10 +311,12 @@ long lineOf(const std::string& bytes, std::size_t at) {
 }
 
 TEST_F(Dxf2Zov, DrawingsCutShortKeepWhatCameBefore) {
-    // An ezdxf drawing cut or spoilt where its LWPOLYLINE begins: the entities
-    // read whole before it come back, the rest is not guessed at (a bad group code
-    // may lie among the groups of the entity before it, so that entity goes too),
-    // and two messages say what was found and where the reading stopped.
+    // An ezdxf drawing cut or spoilt where its LWPOLYLINE begins. A drawing that ends
+    // after a whole group gives the entities read whole before the one pending: the
+    // drawing's end is where its reading ends. A bad group code (it may lie among the
+    // groups of the entity before) means the drawing was not read whole: the run fails
+    // and the catalogue of the last run stays. Two messages say what was found and
+    // where the reading stopped.
     ZOV_REQUIRE_PEER(havePython(project, "ezdxf"), "python3-ezdxf");
     ASSERT_EQ(python(kWriter, {"R2000", at("hel.dxf")}).exitCode, 0);
     const std::string whole = readFile(project / "hel.dxf");
@@ -321,32 +328,39 @@ TEST_F(Dxf2Zov, DrawingsCutShortKeepWhatCameBefore) {
         std::string bytes;
         std::string fault;
         long stoppedAt;
-        std::size_t kept; // records; a fault among an entity's groups costs that entity
-        const char* count;
+        bool converted;
     } cases[] = {
         {"ends in an entity's name", whole.substr(0, cut) + "  0\nLWPOLY",
          " slutter før ENTITIES-sektionen er afsluttet ! (linie " + std::to_string(line + 2) + ")",
-         line + 2, 17, "17"},
+         line + 2, true},
         {"bad group code", whole.substr(0, cut) + "  X" + whole.substr(cut + 3),
-         ": ulovlig gruppekode i linie " + std::to_string(line + 1), line + 1, 14, "14"},
+         ": ulovlig gruppekode i linie " + std::to_string(line + 1), line + 1, false},
     };
     std::vector<Record> before = expectedRecords(false);
     before.pop_back(); // the NUL point comes after the LWPOLYLINE
+    const std::string earlier = " 8  Gammelt katalog\r\n";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         writeFile(project / "ind.dxf", c.bytes);
+        writeFile(project / "ud.pkt", earlier);
         const RunResult r = dxf2zov(1, 0, "ind.dxf", "ud.pkt");
-        ASSERT_EQ(r.exitCode, 1); // the drawing was not read whole
+        ASSERT_EQ(r.exitCode, c.converted ? 0 : 1);
         // The first message names the file (whole: a long one goes on in further lines);
         // the second shows the line.
         const auto l = lines(zov::test_support::joinedErrorLines(r.err));
         ASSERT_EQ(l.size(), 2u) << r.err;
         EXPECT_EQ(l[0], "ERR: " + at("ind.dxf") + c.fault);
-        EXPECT_EQ(l[1], "ERR: Læsningen stopper i linie " + std::to_string(c.stoppedAt) +
-                            " - det foregående er konverteret");
-        EXPECT_EQ(r.out, std::string("MSG:     ") + c.count + " poster konverteret ...\n");
-        EXPECT_EQ(records(readFile(project / "ud.pkt")),
-                  std::vector<Record>(before.begin(), before.begin() + static_cast<long>(c.kept)));
+        EXPECT_EQ(l[1],
+                  "ERR: Læsningen stopper i linie " + std::to_string(c.stoppedAt) +
+                      (c.converted ? " - det foregående er konverteret" : " - intet er ændret"));
+        if (c.converted) {
+            EXPECT_EQ(r.out, "MSG:     17 poster konverteret ...\n");
+            EXPECT_EQ(records(readFile(project / "ud.pkt")),
+                      std::vector<Record>(before.begin(), before.begin() + 17));
+        } else {
+            EXPECT_EQ(r.out, "");
+            EXPECT_EQ(readFile(project / "ud.pkt"), earlier);
+        }
     }
 }
 

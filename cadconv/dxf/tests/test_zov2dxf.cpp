@@ -223,11 +223,23 @@ TEST_F(Zov2Dxf, NumberAndHeightTextsFollowTheEntities) {
     EXPECT_EQ(texts, (std::vector<std::string>{" 1", " 2", " 3", " 5.000"})) << bytes;
 }
 
-TEST_F(Zov2Dxf, EmptyCatalogueGivesAValidEmptyDrawing) {
+// A catalogue whose points the filter all keeps out gives a drawing without entities; one
+// without a point record holds nothing to draw and is refused by its name.
+TEST_F(Zov2Dxf, NothingPassingGivesAValidEmptyDrawing) {
     writeFile(project / "ind.pkt", " 8  Tom\r\n");
+    RunResult refused = zov2dxf(1000, 0, 0, "ind.pkt", "ud.dxf");
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_EQ(refused.err,
+              "ERR:  Filen " + at("ind.pkt") + " har ingen poster - intet er ændret\n");
+    EXPECT_FALSE(fs::exists(project / "ud.dxf"));
+
+    writeFile(project / "ind.pkt", " 8  Tom\r\n" + pointLine(1, "VEJ", 1, 2, 3));
+    writeFile(project / "filter.pkt", "47 5>6\r\n");
     writeFile(project / "hoved.dxf", templateText());
     for (int header : {0, 1}) {
-        const RunResult r = zov2dxf(1000, 0, header, "ind.pkt", "ud.dxf", "-", "-", "hoved.dxf");
+        const RunResult r =
+            host({"zov2dxf", "1000", "0", "1", std::to_string(header), at("ind.pkt"), at("ud.dxf"),
+                  "-", project.string(), at("filter.pkt"), "-", at("hoved.dxf")});
         ASSERT_EQ(r.exitCode, 0) << r.err;
         EXPECT_EQ(r.out, "MSG:      0 poster konverteret ...\n");
         const std::string bytes = readFile(project / "ud.dxf");
@@ -250,19 +262,22 @@ TEST_F(Zov2Dxf, FilesThatCannotBeOpened) {
     writeFile(project / "ud.dxf", "gammel tegning\r\n");
     RunResult r = zov2dxf(1, 0, 0, "mangler.pkt", "ud.dxf");
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_EQ(r.err, "ERR: Filen " + at("mangler.pkt") + " kan ikke åbnes !\n");
+    EXPECT_EQ(r.err, "ERR: Filen " + at("mangler.pkt") + " kan ikke åbnes (den findes ikke) !\n");
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(readFile(project / "ud.dxf"), "gammel tegning\r\n");
 
     writeFile(project / "ind.pkt", pointLine(1, "VEJ", 1, 2, 3));
     r = zov2dxf(1, 0, 0, "ind.pkt", "ud.dxf", "mangler.kod");
-    EXPECT_EQ(r.err, "ERR: Filen " + at("mangler.kod") + " kan ikke åbnes !\n");
+    EXPECT_EQ(r.err, "ERR: Filen " + at("mangler.kod") + " kan ikke åbnes (den findes ikke) !\n");
+    EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(readFile(project / "ud.dxf"), "gammel tegning\r\n");
 
-    // A missing header template is reported and the drawing is written without it.
+    // A header asked for whose template cannot be read would give a drawing without its
+    // header and layers: the run fails and the drawing of the last run stays.
     r = zov2dxf(1, 0, 1, "ind.pkt", "ud.dxf", "-", "-", "mangler.dxf");
-    EXPECT_EQ(r.err, "ERR: Header-fil findes ikke !\n");
-    EXPECT_EQ(lines(readFile(project / "ud.dxf"))[3], "ENTITIES");
+    EXPECT_EQ(r.err, "ERR: Filen " + at("mangler.dxf") + " kan ikke åbnes (den findes ikke) !\n");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(readFile(project / "ud.dxf"), "gammel tegning\r\n");
 }
 
 } // namespace

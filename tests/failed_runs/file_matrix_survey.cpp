@@ -1,0 +1,105 @@
+// The survey computations and the network adjustment with every file they read or write.
+
+#include "tests/failed_runs/file_matrix.h"
+#include "tests/failed_runs/file_matrix_inputs.h"
+
+namespace zov::failed_runs {
+
+using namespace inputs;
+
+namespace {
+
+// Provisional points only help the network adjustment: a catalogue of none leaves their
+// coordinates to the run.
+FileUse provisionalPoints() {
+    FileUse file = catalogue("forel.pkt", "6 N P 1400.010 1049.990\r\n", "6 N P 14");
+    file.tolerated = {{Fault::Empty, "provisional points are optional: the run finds them"},
+                      {Fault::NoRecords, "provisional points are optional: the run finds them"}};
+    return file;
+}
+
+} // namespace
+
+std::vector<Scenario> surveyScenarios() {
+    return {
+        {"HORUD",
+         {"HORUD", "0", "0", "0", "0", "$", "{ind.obs}", "{ud.obs}", "{ud.res}"},
+         {catalogue("ind.obs", kObservations, kObservationsCut), output("ud.obs"),
+          output("ud.res")}},
+        {"NIVRED",
+         {"NIVRED", "0", "4", "DVR90", "$", "{ind.obs}", "{ud.obs}", "{ud.res}"},
+         {catalogue("ind.obs", kLevelling, kLevellingCut), output("ud.obs"), output("ud.res")}},
+        {"PLANTRANS",
+         {"PLANTRANS", "1", "1", "0", "0", "$", "{run.sty}"},
+         {names("run.sty", {"ind.pkt", "ref.fix", "ud.pkt", "ud.res"}),
+          catalogue("ind.pkt", kPoints, kPointsCut), catalogue("ref.fix", kPoints, kPointsCut),
+          output("ud.pkt"), output("ud.res")}},
+        {"POLDET",
+         {"POLDET", "1", "0", "-1", "0", "0", "0", "$", "{ctl.sty}", "{ud.res}", "{ud.pkt}",
+          "{ind.obs}", "{fix.flt}", "{obs.flt}", "", ""},
+         {names("ctl.sty", {"net.fix"}), catalogue("net.fix", kNetFixed, kNetFixed + "6 N F 1"),
+          catalogue("ind.obs", kNetObservations, kNetObservationsCut),
+          filterCatalogue("fix.flt", "47 A>Z\r\n"), filterCatalogue("obs.flt", "47 A>Z\r\n"),
+          output("ud.res"), output("ud.pkt")}},
+        {"POLDET, free station",
+         {"POLDET", "1", "0", "-1", "0", "0", "2", "$", "{ctl.sty}", "{ud.res}", "{ud.pkt}",
+          "{ind.obs}", "-", "-", "", ""},
+         {names("ctl.sty", {"net.fix"}), catalogue("net.fix", kNetFixed, kNetFixed + "6 N F 1"),
+          catalogue("ind.obs", kNetObservations, kNetObservationsCut), output("ud.res"),
+          output("ud.pkt")}},
+        {"POLYALM",
+         {"POLYALM", "1", "$", "{poly.sty}", "{ind.obs}", "{ud.pkt}", "{ud.res}"},
+         {names("poly.sty", {"poly.fix"}),
+          catalogue("poly.fix", kFixedPoints, kFixedPoints + " 6 RC          FIX        6123"),
+          catalogue("ind.obs", kTraverse, kTraverseCut), output("ud.pkt"), output("ud.res")}},
+        {"POLYTRANS",
+         {"POLYTRANS", "1", "$", "{poly.sty}", "{ind.obs}", "{ud.pkt}", "{ud.res}"},
+         {names("poly.sty", {"poly.fix"}),
+          catalogue("poly.fix", kFixedPoints, kFixedPoints + " 6 RC          FIX        6123"),
+          catalogue("ind.obs", kTraverse, kTraverseCut), output("ud.pkt"), output("ud.res")}},
+        {"SUB9B",
+         {"SUB9B", "0", "1", "{afs.sty}", "{afs.txt}", "{ind.pkt}", "-", "{ud.res}", "{ud.obs}",
+          "$"},
+         {settings("afs.sty", kSettingOutControl), names("afs.txt", {"afs.fix"}),
+          catalogue("afs.fix", kSettingOutPoints, kSettingOutPoints + " 6 P3 K1 6123"),
+          catalogue("ind.pkt", kPoints, kPointsCut), output("ud.res"), output("ud.obs")}},
+        {"SUB9C",
+         {"SUB9C", "0", "1", "{afs.sty}", "{afs.txt}", "{ind.pkt}", "{kode.kod}", "{ud.res}", "$"},
+         {settings("afs.sty", kStationingControl), names("afs.txt", {"afs.fix"}),
+          catalogue("afs.fix", kSettingOutPoints, kSettingOutPoints + " 6 P3 K1 6123"),
+          catalogue("ind.pkt", kPoints, kPointsCut), input("kode.kod", kCodeTable, {}, kPoints),
+          output("ud.res")}},
+        {"SUB9D",
+         {"SUB9D", "0", "1", "{afs.sty}", "{afs.txt}", "{ind.pkt}", "{kode.kod}", "{ud.res}", "$"},
+         {settings("afs.sty", kStationingControl), names("afs.txt", {"afs.fix"}),
+          catalogue("afs.fix", kSettingOutPoints, kSettingOutPoints + " 6 P3 K1 6123"),
+          catalogue("ind.pkt", kPoints, kPointsCut), input("kode.kod", kCodeTable, {}, kPoints),
+          output("ud.res")}},
+        {"netud",
+         {"netud", "0", "1", "0", "1", "-1", "-1", "0", "$", "{run.sty}", "{ud.res}", "{ud.pkt}",
+          "", "", ""},
+         {names("run.sty", {"net.fix", "ind.obs"}),
+          catalogue("net.fix", kNetFixed, kNetFixed + "6 N F 1"),
+          catalogue("ind.obs", kNetObservations, kNetObservationsCut), output("ud.res"),
+          output("ud.pkt")}},
+        {"netud, provisional points",
+         {"netud", "0", "1", "1", "1", "-1", "-1", "0", "$", "{run.sty}", "{ud.res}", "{ud.pkt}",
+          "", "", ""},
+         {names("run.sty", {"net.fix", "forel.pkt", "ind.obs"}),
+          catalogue("net.fix", kNetFixed, kNetFixed + "6 N F 1"), provisionalPoints(),
+          catalogue("ind.obs", kNetObservations, kNetObservationsCut), output("ud.res"),
+          output("ud.pkt")}},
+        {"FIXUD",
+         {"FIXUD", "1", "1", "$", "{run.sty}", "{ud.fix}"},
+         {names("run.sty", {"ind.obs", "net.fix"}),
+          catalogue("ind.obs", kNetObservations, kNetObservationsCut),
+          catalogue("net.fix", kNetFixed, kNetFixed + "6 N F 1"), output("ud.fix")}},
+        {"OBSUD",
+         {"OBSUD", "1", "1", "$", "{run.sty}", "{ud.obs}"},
+         {names("run.sty", {"net.fix", "ind.obs"}),
+          catalogue("net.fix", kNetFixed, kNetFixed + "6 N F 1"),
+          catalogue("ind.obs", kNetObservations, kNetObservationsCut), output("ud.obs")}},
+    };
+}
+
+} // namespace zov::failed_runs
