@@ -83,8 +83,10 @@ struct MifReadOptions {
 int mifAxisModeFor(std::string_view axisOrder);
 
 // The catalogue records of one MIF file and its MID file (CR LF lines), numbered from 1;
-// nothing when the pair cannot be read (its message shown). Objects other than points,
-// lines, polylines and regions take their MID row and are counted in `skipped`.
+// nothing when the pair cannot be read (its message shown). Every point of a multipoint is
+// a point, each part of a collection its own object on the collection's MID row; objects
+// of other kinds (texts, arcs, rectangles, none) take their MID row and are counted in
+// `skipped`.
 struct MifConversion {
     std::string catalogue;
     int records = 0;

@@ -63,8 +63,7 @@ std::optional<double> real(const std::vector<std::string>& t, std::size_t i) {
 }
 
 bool isObjectWord(const std::string& w) {
-    static const std::set<std::string> words{"ARC",     "TEXT",       "RECT",       "ROUNDRECT",
-                                             "ELLIPSE", "MULTIPOINT", "COLLECTION", "NONE"};
+    static const std::set<std::string> words{"ARC", "TEXT", "RECT", "ROUNDRECT", "ELLIPSE", "NONE"};
     return words.count(w) > 0;
 }
 
@@ -102,8 +101,11 @@ private:
     // Reads `count` vertex lines after line i.
     bool vertices(std::size_t count, std::vector<std::pair<double, double>>& v);
     bool count(const std::vector<std::string>& t, std::size_t index, std::optional<long>& n) const;
-    bool pline(const std::vector<std::string>& t);
-    bool region(const std::vector<std::string>& t);
+    bool pline(const std::vector<std::string>& t, const MifRow& row);
+    bool region(const std::vector<std::string>& t, const MifRow& row);
+    bool multipoint(const std::vector<std::string>& t, const MifRow& row);
+    // A collection's region, polyline and multipoint share its one MID row.
+    bool collection(const std::vector<std::string>& t);
 
     const std::string& m_mifFile;
     const std::vector<std::string>& lines;
@@ -259,7 +261,7 @@ bool MifParser::count(const std::vector<std::string>& t, std::size_t index,
     return n.has_value();
 }
 
-bool MifParser::pline(const std::vector<std::string>& t) {
+bool MifParser::pline(const std::vector<std::string>& t, const MifRow& row) {
     // "Pline n", "Pline" with n on the next line, or "Pline Multiple m" with a count
     // before each section; every section becomes a line of its own.
     std::optional<long> sections = 1, n;
@@ -267,7 +269,6 @@ bool MifParser::pline(const std::vector<std::string>& t) {
     if (multiple && !count(t, 2, sections)) {
         return false;
     }
-    const MifRow row = nextRow();
     bool ok = true;
     for (long s = 0; s < *sections && ok; ++s) {
         if (!multiple && s == 0 && t.size() > 1) {
@@ -283,12 +284,11 @@ bool MifParser::pline(const std::vector<std::string>& t) {
     return ok;
 }
 
-bool MifParser::region(const std::vector<std::string>& t) {
+bool MifParser::region(const std::vector<std::string>& t, const MifRow& row) {
     std::optional<long> rings, n;
     if (!count(t, 1, rings)) {
         return false;
     }
-    const MifRow row = nextRow();
     bool ok = true;
     // Every ring: holes and islands are rings of the same area (digit 6 between
     // them), told apart by their geometry wherever the area is written again.
@@ -310,6 +310,38 @@ bool MifParser::region(const std::vector<std::string>& t) {
             record(v[k].first, v[k].second, row, k + 1 == v.size() ? end : '1');
     }
     return ok;
+}
+
+bool MifParser::multipoint(const std::vector<std::string>& t, const MifRow& row) {
+    std::optional<long> n;
+    if (!count(t, 1, n))
+        return false;
+    std::vector<std::pair<double, double>> v;
+    if (!vertices(static_cast<std::size_t>(*n), v))
+        return false;
+    for (const auto& [x, y] : v)
+        record(x, y, row, '0');
+    return true;
+}
+
+bool MifParser::collection(const std::vector<std::string>& t) {
+    std::optional<long> parts;
+    if (!count(t, 1, parts))
+        return false;
+    const MifRow row = nextRow();
+    for (long k = 0; k < *parts; ++k) {
+        std::vector<std::string> part;
+        while (part.empty() && ++i < lines.size())
+            part = splitMifTokens(base::trimBlanks(lines[i]));
+        const std::string word = part.empty() ? std::string() : base::danishUpperCase(part[0]);
+        const bool ok = word == "REGION"       ? region(part, row)
+                        : word == "PLINE"      ? pline(part, row)
+                        : word == "MULTIPOINT" ? multipoint(part, row)
+                                               : false;
+        if (!ok)
+            return false;
+    }
+    return true;
 }
 
 MifConversion MifParser::objects() {
@@ -335,9 +367,13 @@ MifConversion MifParser::objects() {
                 record(*x2, *y2, row, '9');
             }
         } else if (word == "PLINE") {
-            ok = pline(t);
+            ok = pline(t, nextRow());
         } else if (word == "REGION") {
-            ok = region(t);
+            ok = region(t, nextRow());
+        } else if (word == "MULTIPOINT") {
+            ok = multipoint(t, nextRow());
+        } else if (word == "COLLECTION") {
+            ok = collection(t);
         } else if (isObjectWord(word)) {
             // Not converted, but its attribute row is its own: the next object keeps its row.
             nextRow();

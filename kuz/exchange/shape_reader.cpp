@@ -4,6 +4,7 @@
 #include "base/core/number_format.h"
 #include "base/core/program_services.h"
 #include "base/core/text.h"
+#include "kuz/exchange/declared_system.h"
 #include "kuz/exchange/exchange_text.h"
 #include "kuz/exchange/imported_points.h"
 #include "kuz/exchange/shapelib_files.h"
@@ -18,6 +19,8 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <system_error>
 #include <vector>
@@ -181,154 +184,270 @@ std::string attributeCode(const CodeLookup& codes, std::string_view value) {
 
 } // namespace
 
-bool readShapeFile(Model& model, const std::string& file, std::string_view baseCode,
-                   const ShapeImportOptions& options) {
+namespace {
+
+// The table beside the shapefile when the options ask for it and it pairs with the
+// shapes; nothing (after its message) when it is missing, cut short or of another length.
+DbfFile pairedTable(const std::string& file, int shapes) {
+    platform::UiPort& ui = platform::ui();
+    const std::string table = besideShapeFile(file, ".dbf");
+    DbfFile dbf(openTable(table));
+    if (!dbf) {
+        ui.showError(std::string("Kan ikke åbne: "_cp) + platform::pathToText(table) +
+                     std::string(" - egenskaberne indlæses ikke."_cp));
+        return nullptr;
+    }
+    if (tableIsTruncated(dbf.get(), table)) {
+        // Records past the end would read as empty attributes without a word.
+        ui.showError("Tabellen " + platform::pathToText(table) +
+                     std::string(" er afkortet (kun "_cp) +
+                     std::to_string(wholeRecords(dbf.get(), table)) + " af " +
+                     std::to_string(DBFGetRecordCount(dbf.get())) +
+                     std::string(" poster er hele) - egenskaberne indlæses ikke."_cp));
+        return nullptr;
+    }
+    if (DBFGetRecordCount(dbf.get()) != shapes) {
+        // Paired by position, a table of another length would give every shape after the
+        // first gap another shape's attributes.
+        ui.showError("Tabellen " + platform::pathToText(table) + " har " +
+                     std::to_string(DBFGetRecordCount(dbf.get())) + " poster, men " + file +
+                     " har " + std::to_string(shapes) +
+                     std::string(" figurer - egenskaberne indlæses ikke."_cp));
+        return nullptr;
+    }
+    return dbf;
+}
+
+// The system the .prj beside the shapefile declares; none without one.
+std::string projection(const std::string& file) {
+    const std::string prj = besideShapeFile(file, ".prj");
+    std::ifstream in(prj, std::ios::binary);
+    return in ? std::string(std::istreambuf_iterator<char>(in), {}) : std::string();
+}
+
+// "(nr. 2, 5, 9 ...)": the first ten record numbers of a list.
+std::string recordNumbers(const std::vector<int>& numbers) {
+    std::string list;
+    for (std::size_t k = 0; k < numbers.size() && k < 10; ++k)
+        list += (k ? ", " : "") + std::to_string(numbers[k]);
+    if (numbers.size() > 10)
+        list += " ...";
+    return "(nr. " + list + ")";
+}
+
+// One run of readShapeFile.
+class ShapeReader {
+public:
+    ShapeReader(Model& model, const std::string& file, std::string_view baseCode,
+                const ShapeImportOptions& o)
+        : m_model(model), m_file(file), m_base(base::trimBlanks(baseCode)), m_o(o),
+          m_system(model, projection(file), DeclaredSystem::Form::Text),
+          m_originField(upperTrimmed(o.originField)), m_heightField(upperTrimmed(o.heightField)) {}
+
+    bool read(ImportTally* tally);
+
+private:
+    bool openTableAsAsked(int count);
+    // The shape's vertices in the project's system, in m_x, m_y; false when one cannot be
+    // transformed.
+    bool place(const SHPObject& shape);
+    bool outsideArea() const;
+    void attributes(int n, std::string& shapeBase, std::optional<std::string>& origin,
+                    std::optional<double>& height);
+    void insert(const SHPObject& shape, int n, const std::string& shapeBase,
+                const std::optional<std::string>& origin, const std::optional<double>& height);
+    void report();
+
+    Model& m_model;
+    const std::string& m_file;
+    const std::string m_base;
+    const ShapeImportOptions& m_o;
+    DeclaredSystem m_system;
+    const std::string m_originField, m_heightField;
+    int m_type = 0;
+    Digits m_digits{};
+    DbfFile m_dbf;
+    std::vector<TableField> m_fields;
+    std::unique_ptr<platform::CodePageText> m_texts;
+    std::vector<double> m_x, m_y;
+    std::vector<int> m_damaged, m_withoutGeometry; // record numbers from 1
+    int m_untransformed = 0;
+    bool m_ok = true;
+};
+
+bool ShapeReader::openTableAsAsked(int count) {
+    if (!m_o.loadAttributes && !m_o.originFromAttribute && !m_o.heightFromAttribute)
+        return true;
+    m_dbf = pairedTable(m_file, count);
+    if (!m_dbf)
+        return false;
+    const char* page = DBFGetCodePage(m_dbf.get());
+    m_texts = std::make_unique<platform::CodePageText>(page ? page : "");
+    const int n = DBFGetFieldCount(m_dbf.get());
+    for (int i = 0; i < n; ++i) {
+        char name[XBASE_FLDNAME_LEN_READ + 1] = {};
+        TableField f;
+        f.type = DBFGetFieldInfo(m_dbf.get(), i, name, &f.width, &f.decimals);
+        f.name = name;
+        m_fields.push_back(std::move(f));
+    }
+    return true;
+}
+
+bool ShapeReader::place(const SHPObject& shape) {
+    m_x.assign(shape.padfX, shape.padfX + shape.nVertices);
+    m_y.assign(shape.padfY, shape.padfY + shape.nVertices);
+    for (std::size_t i = 0; i < m_x.size(); ++i)
+        if (!m_system.place(m_x[i], m_y[i]))
+            return false;
+    return true;
+}
+
+// The box test on the shape as placed: the area is the project's own.
+bool ShapeReader::outsideArea() const {
+    if (!m_o.areaFilter || m_x.empty())
+        return false;
+    const auto [minX, maxX] = std::minmax_element(m_x.begin(), m_x.end());
+    const auto [minY, maxY] = std::minmax_element(m_y.begin(), m_y.end());
+    return *minX > m_o.maxX || *maxX < m_o.minX || *minY > m_o.maxY || *maxY < m_o.minY;
+}
+
+void ShapeReader::attributes(int n, std::string& shapeBase, std::optional<std::string>& origin,
+                             std::optional<double>& height) {
+    for (std::size_t i = 0; i < m_fields.size(); ++i) {
+        const TableField& f = m_fields[i];
+        const std::string value = formattedValue(m_dbf.get(), n, static_cast<int>(i), f, *m_texts);
+        base::writeDebugLog(f.name + ": " + fieldTypeName(f.type));
+        if (m_o.loadAttributes) {
+            std::string line = "80 ";
+            if (m_o.includeFieldNames)
+                line += f.name + ": ";
+            line += base::trimBlanks(value);
+            if (line.size() < 40)
+                line.resize(40, ' ');
+            m_model.addInfoLine(80, line);
+        }
+        if (m_o.originFromAttribute && upperTrimmed(f.name) == m_originField)
+            origin = catalogueToken(value, originLimit);
+        if (m_o.heightFromAttribute && upperTrimmed(f.name) == m_heightField) {
+            int pos = 1, status = 0;
+            height = base::nextReal(value, pos, status);
+        }
+        if (base::trimBlanks(f.name) == m_base)
+            shapeBase = attributeCode(m_model.codes(), value);
+    }
+}
+
+void ShapeReader::insert(const SHPObject& shape, int n, const std::string& shapeBase,
+                         const std::optional<std::string>& origin,
+                         const std::optional<double>& height) {
+    const bool typeHasZ = hasZ(m_type);
+    punkttype* after = m_model.pointTail;
+    const int vertices = shape.nVertices;
+    for (int i = 0; i < vertices; ++i) {
+        char digit = m_digits.vertex;
+        if (i == vertices - 1)
+            digit = m_digits.shapeEnd;
+        else
+            for (int part = 1; part < shape.nParts; ++part)
+                if (shape.panPartStart[part] == i + 1)
+                    digit = m_digits.partEnd;
+        double x = m_x[static_cast<std::size_t>(i)], y = m_y[static_cast<std::size_t>(i)];
+        if (m_o.swap)
+            std::swap(x, y);
+        if (m_o.negateFirst)
+            x = -x;
+        if (m_o.negateSecond)
+            y = -y;
+        m_model.newXp = -y;
+        m_model.newYp = x;
+        m_model.newPointCode = makePointCode(m_model.codes(), shapeBase, digit, '0');
+        m_model.newPointNr =
+            m_model.pointTail ? nextPointNumber(m_model, base::trimBlanks(m_model.pointTail->pktnr))
+                              : std::string("1");
+        m_model.newPointOrigin = origin ? *origin : std::to_string(n);
+        // A shape type without heights gives points without heights, not heights 0.
+        m_model.newZp = height ? *height : typeHasZ ? shape.padfZ[i] : base::undefinedReal;
+        m_model.insertPoint(after);
+    }
+}
+
+bool ShapeReader::read(ImportTally* tally) {
     const platform::ClassicNumbers numbers; // shapelib reads the dBase reals with atof
     platform::UiPort& ui = platform::ui();
-    ShpFile shp(openShape(platform::pathFromText(file)));
+    ShpFile shp(openShape(platform::pathFromText(m_file)));
     if (!shp) {
-        ui.showError(std::string("Kan ikke åbne: "_cp) + file);
+        ui.showError(std::string("Kan ikke åbne: "_cp) + m_file);
         return false;
     }
-    int count = 0, type = 0;
-    double minBound[4] = {}, maxBound[4] = {};
-    SHPGetInfo(shp.get(), &count, &type, minBound, maxBound);
-    const Digits digits = digitsOfType(type);
-    const bool typeHasZ = hasZ(type);
-
-    bool ok = true;
-    DbfFile dbf;
-    std::vector<TableField> fields;
-    std::unique_ptr<platform::CodePageText> texts;
-    if (options.loadAttributes || options.originFromAttribute || options.heightFromAttribute) {
-        const std::string table = besideShapeFile(file, ".dbf");
-        dbf.reset(openTable(table));
-        if (!dbf) {
-            ui.showError(std::string("Kan ikke åbne: "_cp) + platform::pathToText(table) +
-                         std::string(" - egenskaberne indlæses ikke."_cp));
-            ok = false;
-        } else if (tableIsTruncated(dbf.get(), table)) {
-            // Records past the end would read as empty attributes without a word.
-            ui.showError("Tabellen " + platform::pathToText(table) +
-                         std::string(" er afkortet (kun "_cp) +
-                         std::to_string(wholeRecords(dbf.get(), table)) + " af " +
-                         std::to_string(DBFGetRecordCount(dbf.get())) +
-                         std::string(" poster er hele) - egenskaberne indlæses ikke."_cp));
-            dbf.reset();
-            ok = false;
-        } else if (DBFGetRecordCount(dbf.get()) != count) {
-            // Paired by position, a table of another length would give every shape
-            // after the first gap another shape's attributes.
-            ui.showError("Tabellen " + platform::pathToText(table) + " har " +
-                         std::to_string(DBFGetRecordCount(dbf.get())) + " poster, men " + file +
-                         " har " + std::to_string(count) +
-                         std::string(" figurer - egenskaberne indlæses ikke."_cp));
-            dbf.reset();
-            ok = false;
-        } else {
-            const char* page = DBFGetCodePage(dbf.get());
-            texts = std::make_unique<platform::CodePageText>(page ? page : "");
-            const int n = DBFGetFieldCount(dbf.get());
-            for (int i = 0; i < n; ++i) {
-                char name[XBASE_FLDNAME_LEN_READ + 1] = {};
-                TableField f;
-                f.type = DBFGetFieldInfo(dbf.get(), i, name, &f.width, &f.decimals);
-                f.name = name;
-                fields.push_back(std::move(f));
-            }
-        }
+    if (m_system.refused()) {
+        ui.showError(m_system.refusalText(m_file));
+        return false;
     }
-
-    const std::string base = base::trimBlanks(baseCode);
-    const std::string originField = upperTrimmed(options.originField);
-    const std::string heightField = upperTrimmed(options.heightField);
-    punkttype* after = model.pointTail;
-    std::vector<int> damaged; // record numbers from 1
+    int count = 0;
+    double minBound[4] = {}, maxBound[4] = {};
+    SHPGetInfo(shp.get(), &count, &m_type, minBound, maxBound);
+    m_digits = digitsOfType(m_type);
+    m_ok = openTableAsAsked(count);
     for (int n = 0; n < count; ++n) {
         ShapeObject shape(SHPReadObject(shp.get(), n));
         if (!shape) {
-            ui.showError("Filen " + file + ": figur " + std::to_string(n + 1) + " af " +
+            ui.showError("Filen " + m_file + ": figur " + std::to_string(n + 1) + " af " +
                          std::to_string(count) + std::string(" kan ikke læses - de "_cp) +
                          std::to_string(n) + std::string(" foregående er indlæst."_cp));
-            ok = false;
+            m_ok = false;
             break;
         }
-        if (options.areaFilter && (shape->dfXMin > options.maxX || shape->dfXMax < options.minX ||
-                                   shape->dfYMin > options.maxY || shape->dfYMax < options.minY))
-            continue; // its table record is the shape's index: pairing is kept
-        if (!drawable(shape.get(), type)) {
+        // A record without geometry (a NULL shape, a shape of no parts) makes no object:
+        // its attributes stay with it instead of landing on the next object.
+        if (shape->nSHPType == SHPT_NULL || shape->nVertices <= 0) {
+            m_withoutGeometry.push_back(n + 1);
+            continue;
+        }
+        if (!drawable(shape.get(), m_type)) {
             // Never drawn: a NaN or a vertex at -9e61 would wreck the view and the data box.
-            damaged.push_back(n + 1);
+            m_damaged.push_back(n + 1);
             continue; // its table record stays its own: pairing is kept
         }
-        std::string shapeBase = base;
+        if (!place(*shape)) {
+            ++m_untransformed;
+            continue;
+        }
+        if (outsideArea())
+            continue; // its table record is the shape's index: pairing is kept
+        std::string shapeBase = m_base;
         std::optional<std::string> origin;
         std::optional<double> height;
-        if (dbf) {
-            for (std::size_t i = 0; i < fields.size(); ++i) {
-                const TableField& f = fields[i];
-                const std::string value =
-                    formattedValue(dbf.get(), n, static_cast<int>(i), f, *texts);
-                base::writeDebugLog(f.name + ": " + fieldTypeName(f.type));
-                if (options.loadAttributes) {
-                    std::string line = "80 ";
-                    if (options.includeFieldNames)
-                        line += f.name + ": ";
-                    line += base::trimBlanks(value);
-                    if (line.size() < 40)
-                        line.resize(40, ' ');
-                    model.addInfoLine(80, line);
-                }
-                if (options.originFromAttribute && upperTrimmed(f.name) == originField)
-                    origin = catalogueToken(value, originLimit);
-                if (options.heightFromAttribute && upperTrimmed(f.name) == heightField) {
-                    int pos = 1, status = 0;
-                    height = base::nextReal(value, pos, status);
-                }
-                if (base::trimBlanks(f.name) == base)
-                    shapeBase = attributeCode(model.codes(), value);
-            }
-        }
-        const int vertices = shape->nVertices;
-        for (int i = 0; i < vertices; ++i) {
-            char digit = digits.vertex;
-            if (i == vertices - 1)
-                digit = digits.shapeEnd;
-            else
-                for (int part = 1; part < shape->nParts; ++part)
-                    if (shape->panPartStart[part] == i + 1)
-                        digit = digits.partEnd;
-            double x = shape->padfX[i], y = shape->padfY[i];
-            if (options.swap)
-                std::swap(x, y);
-            if (options.negateFirst)
-                x = -x;
-            if (options.negateSecond)
-                y = -y;
-            model.newXp = -y;
-            model.newYp = x;
-            model.newPointCode = makePointCode(model.codes(), shapeBase, digit, '0');
-            model.newPointNr =
-                model.pointTail ? nextPointNumber(model, base::trimBlanks(model.pointTail->pktnr))
-                                : std::string("1");
-            model.newPointOrigin = origin ? *origin : std::to_string(n);
-            // A shape type without heights gives points without heights, not heights 0.
-            model.newZp = height ? *height : typeHasZ ? shape->padfZ[i] : base::undefinedReal;
-            model.insertPoint(after);
-        }
+        if (m_dbf)
+            attributes(n, shapeBase, origin, height);
+        insert(*shape, n, shapeBase, origin, height);
     }
-    if (!damaged.empty()) {
-        std::string list;
-        for (std::size_t k = 0; k < damaged.size() && k < 10; ++k)
-            list += (k ? ", " : "") + std::to_string(damaged[k]);
-        if (damaged.size() > 10)
-            list += " ...";
-        ui.showError("Filen " + file + ": " + std::to_string(damaged.size()) +
-                     std::string(" figur(er) med ugyldige koordinater er ikke indlæst (nr. "_cp) +
-                     list + ").");
-        ok = false;
+    report();
+    if (tally)
+        tally->withoutGeometry += static_cast<int>(m_withoutGeometry.size());
+    return m_ok;
+}
+
+void ShapeReader::report() {
+    platform::UiPort& ui = platform::ui();
+    if (!m_damaged.empty()) {
+        ui.showError("Filen " + m_file + ": " + std::to_string(m_damaged.size()) +
+                     std::string(" figur(er) med ugyldige koordinater er ikke indlæst "_cp) +
+                     recordNumbers(m_damaged) + ".");
+        m_ok = false;
     }
-    return ok;
+    if (m_untransformed > 0) {
+        ui.showError(untransformedText(m_file, m_untransformed));
+        m_ok = false;
+    }
+}
+
+} // namespace
+
+bool readShapeFile(Model& model, const std::string& file, std::string_view baseCode,
+                   const ShapeImportOptions& options, ImportTally* tally) {
+    ShapeReader reader(model, file, baseCode, options);
+    return reader.read(tally);
 }
 
 std::vector<std::string> dbfFieldNames(const std::string& shapeFile) {

@@ -4,6 +4,8 @@
 #include "base/core/project_settings.h"
 #include "base/core/web_service_lists.h"
 #include "kuz/commands/maps/web_palette_commands.h"
+#include "kuz/exchange/declared_system.h"
+#include "kuz/exchange/geo_transform.h"
 #include "kuz/exchange/gml_reader.h"
 #include "kuz/maps/http_download.h"
 #include "kuz/maps/service_answers.h"
@@ -599,6 +601,8 @@ int wfsUpdate(KuzEditor& e, const std::optional<std::pair<WorldPoint, WorldPoint
         options.threeD = s.d3;
         options.nameToCode = s.FnameToCode;
         options.wfsOrigin = true;
+        // An answer in another system than the project's is transformed (or refused).
+        setImportGeoTransform(e.ports.find<GeoTransform>());
         const int points = readGml(e.model, file, options);
         if (points > 0) {
             made += points;
