@@ -57,14 +57,28 @@ bool authorityAxisOrder(std::string_view srsName) {
     return lower.rfind("urn:", 0) == 0 || lower.find("/def/crs/") != std::string::npos;
 }
 
+// The older GML form ".../epsg.xml#n" as the code it names.
+std::string userInput(std::string_view declaration) {
+    std::string text = platform::cp1252ToUtf8(base::trimBlanks(declaration));
+    const std::size_t hash = base::danishLowerCase(text).find("epsg.xml#");
+    if (hash != std::string::npos)
+        text = "EPSG:" + text.substr(hash + 9);
+    return text;
+}
+
 Srs parse(std::string_view declaration, DeclaredSystem::Form form) {
-    const std::string text = platform::cp1252ToUtf8(base::trimBlanks(declaration));
+    const std::string text = userInput(declaration);
     Srs s(OSRNewSpatialReference(nullptr));
     const OGRErr read = form == DeclaredSystem::Form::MapInfoCoordSys
                             ? OSRImportFromMICoordSys(srs(s), text.c_str())
                             : OSRSetFromUserInput(srs(s), text.c_str());
     if (read != OGRERR_NONE)
         return nullptr;
+    // Heights stay as the file has them: of a system with a height system (CityGML's
+    // "EPSG:25832+5799") only the plane part is transformed.
+    if (OSRIsCompound(srs(s)))
+        OSRStripVertical(srs(s));
+    OSRDemoteTo2D(srs(s), nullptr);
     OSRSetAxisMappingStrategy(srs(s), form == DeclaredSystem::Form::GmlSrsName &&
                                               authorityAxisOrder(declaration)
                                           ? OAMS_AUTHORITY_COMPLIANT
@@ -82,13 +96,31 @@ Srs projectSrs(const std::string& epsg) {
     return s;
 }
 
+// The system's name with the code that identifies it, where one does (a .prj names none:
+// PROJ's best match of full confidence gives it).
 std::string nameOf(OGRSpatialReferenceH s) {
     const char* name = OSRGetName(s);
     std::string text = platform::utf8ToCp1252(name ? name : "");
     const char* authority = OSRGetAuthorityName(s, nullptr);
     const char* code = OSRGetAuthorityCode(s, nullptr);
-    if (authority && code)
-        text += std::string(text.empty() ? "" : " ") + "(" + authority + ":" + code + ")";
+    std::string identified;
+    if (authority && code) {
+        identified = std::string(authority) + ":" + code;
+    } else {
+        int count = 0;
+        int* confidence = nullptr;
+        OGRSpatialReferenceH* matches = OSRFindMatches(s, nullptr, &count, &confidence);
+        if (matches && count > 0 && confidence[0] == 100) {
+            const char* a = OSRGetAuthorityName(matches[0], nullptr);
+            const char* c = OSRGetAuthorityCode(matches[0], nullptr);
+            if (a && c)
+                identified = std::string(a) + ":" + c;
+        }
+        OSRFreeSRSArray(matches);
+        CPLFree(confidence);
+    }
+    if (!identified.empty())
+        text += std::string(text.empty() ? "" : " ") + "(" + identified + ")";
     return text.empty() ? std::string("uden navn") : text;
 }
 
@@ -109,12 +141,12 @@ void setImportGeoTransform(GeoTransform* transform) {
     g_importTransform = transform;
 }
 
-std::string projectSystemName(const Model& model) {
-    const std::string name = base::trimBlanks(model.settings.coordinateSystemName);
+std::string projectSystemName(const ModelSettings& project) {
+    const std::string name = base::trimBlanks(project.coordinateSystemName);
     if (name.empty())
         return "lokalt";
     if (name == "UTM")
-        return name + base::trimBlanks(model.settings.zone);
+        return name + base::trimBlanks(project.zone);
     return name;
 }
 
@@ -157,11 +189,12 @@ DeclaredSystem::DeclaredSystem() : m_state(std::make_unique<State>()) {}
 
 DeclaredSystem::~DeclaredSystem() = default;
 
-DeclaredSystem::DeclaredSystem(const Model& model, std::string_view declaration, Form form)
+DeclaredSystem::DeclaredSystem(const ModelSettings& project, std::string_view declaration,
+                               Form form)
     : m_state(std::make_unique<State>()) {
     State& s = *m_state;
     s.declaration = base::trimBlanks(declaration);
-    s.project = projectSystemName(model);
+    s.project = projectSystemName(project);
     if (s.declaration.empty())
         return;
     const QuietErrors quiet;
@@ -174,13 +207,13 @@ DeclaredSystem::DeclaredSystem(const Model& model, std::string_view declaration,
     if (OSRIsLocal(srs(s.from)) || (!OSRIsGeographic(srs(s.from)) && !OSRIsProjected(srs(s.from))))
         return; // a non-earth system: its numbers are the project's own
     s.name = nameOf(srs(s.from));
-    const std::string system = base::trimBlanks(model.settings.coordinateSystemName);
+    const std::string system = base::trimBlanks(project.coordinateSystemName);
     if (isLocalSystem(system)) {
         if (OSRIsGeographic(srs(s.from)))
             s.refuse(State::Refusal::LocalProject);
         return; // metres into a local system: as they stand
     }
-    s.to = projectSrs(epsgCodeForSystem(system, model.settings.zone));
+    s.to = projectSrs(epsgCodeForSystem(system, project.zone));
     if (s.to) {
         if (!s.transformTo(srs(s.to)))
             s.refuse(State::Refusal::NoTransformation);
@@ -195,7 +228,7 @@ DeclaredSystem::DeclaredSystem(const Model& model, std::string_view declaration,
         return;
     }
     s.session = std::make_unique<TransformSession>(
-        importGeoTransform(), systemLabel(system, model.settings.zone), projectGeoidFolder());
+        importGeoTransform(), systemLabel(system, project.zone), projectGeoidFolder());
     if (!s.session->ok())
         s.refuse(State::Refusal::NoLibrary);
     else

@@ -17,7 +17,7 @@
 namespace zov::kuz {
 
 class GeoTransform;
-class Model;
+struct ModelSettings;
 
 // The transformation library the imports use where PROJ has no code for the project's
 // system: the program's binding of libzovtrf.so unless a test sets its own (nullptr puts
@@ -26,7 +26,7 @@ GeoTransform& importGeoTransform();
 void setImportGeoTransform(GeoTransform* transform);
 
 // The project's system as messages name it ("UTM32", "S34J", "GEO"; "lokalt" for none).
-std::string projectSystemName(const Model& model);
+std::string projectSystemName(const ModelSettings& project);
 
 class DeclaredSystem {
 public:
@@ -40,7 +40,7 @@ public:
     // Nothing declared: read as it stands.
     DeclaredSystem();
     // An empty declaration, or one of a local (non-earth) system, is read as it stands.
-    DeclaredSystem(const Model& model, std::string_view declaration, Form form);
+    DeclaredSystem(const ModelSettings& project, std::string_view declaration, Form form);
     ~DeclaredSystem();
     DeclaredSystem(const DeclaredSystem&) = delete;
     DeclaredSystem& operator=(const DeclaredSystem&) = delete;

@@ -135,7 +135,8 @@ void GmlReader::takeSrsName(const XmlScanner& xml) {
 DeclaredSystem& GmlReader::system() {
     std::unique_ptr<DeclaredSystem>& s = m_systems[m_srs];
     if (!s)
-        s = std::make_unique<DeclaredSystem>(m_model, m_srs, DeclaredSystem::Form::GmlSrsName);
+        s = std::make_unique<DeclaredSystem>(m_model.settings, m_srs,
+                                             DeclaredSystem::Form::GmlSrsName);
     return *s;
 }
 

@@ -241,7 +241,7 @@ public:
     ShapeReader(Model& model, const std::string& file, std::string_view baseCode,
                 const ShapeImportOptions& o)
         : m_model(model), m_file(file), m_base(base::trimBlanks(baseCode)), m_o(o),
-          m_system(model, projection(file), DeclaredSystem::Form::Text),
+          m_system(model.settings, projection(file), DeclaredSystem::Form::Text),
           m_originField(upperTrimmed(o.originField)), m_heightField(upperTrimmed(o.heightField)) {}
 
     bool read(ImportTally* tally);

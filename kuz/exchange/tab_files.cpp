@@ -202,7 +202,7 @@ public:
               const TabImportOptions& o, OGRLayerH layer)
         : m_model(model), m_file(file), m_o(o), m_layer(layer), m_defn(OGR_L_GetLayerDefn(layer)),
           m_baseCode(base::trimBlanks(baseCode)),
-          m_system(model, layerSystem(layer), DeclaredSystem::Form::Text),
+          m_system(model.settings, layerSystem(layer), DeclaredSystem::Form::Text),
           m_originField(upperTrimmed(o.originField)), m_heightField(upperTrimmed(o.heightField)) {}
 
     bool read(ImportTally* tally);

@@ -198,15 +198,10 @@ TEST_F(Mif, HandMadeFilesOneRowPerObject) {
     ASSERT_EQ(errors().size(), 1u);
     EXPECT_EQ(errors()[0], "Fejl i MIF-filen " + dir.file("b.mif") + " linie 5: Pline x");
 
-    // Not a MIF file, a missing MID file.
+    // Not a MIF file.
     writeBytes(dir.file("n.mif"), "hej\n");
     writeBytes(dir.file("n.mid"), "");
     EXPECT_FALSE(convertMifMid(dir.file("n.mif"), o).has_value());
-    writeBytes(dir.file("m.mif"), head);
-    EXPECT_FALSE(convertMifMid(dir.file("m.mif"), o).has_value());
-    EXPECT_EQ(errors().back(), "Kan ikke \xE5"
-                               "bne: " +
-                                   dir.file("m.mid"));
     EXPECT_EQ(base::projectParameters().value(49), "2");
 
     // The import appends the records to the model.
@@ -311,12 +306,22 @@ TEST_F(MifPeers, TransformAndNoMid) {
         EXPECT_EQ(m->catalogue, record("1", "100.0", c.first, c.second, base::undefinedReal, ""));
     }
     EXPECT_TRUE(errors().empty());
-    // With columns a MID file is needed.
-    writeBytes(dir.file("c.mif"), "Columns 1\n  Navn Char(5)\nData\nPoint 1 1\n");
-    EXPECT_FALSE(convertMifMid(dir.file("c.mif"), {}).has_value());
-    EXPECT_EQ(errors().back(), "Kan ikke \xE5"
-                               "bne: " +
-                                   dir.file("c.mid"));
+    // With columns but no MID file: the geometry as the peer reads it, and the attributes
+    // said to be missing.
+    writeBytes(
+        dir.file("c.mif"),
+        "Version 300\nColumns 1\n  Kodefelt Char(5)\nData\n\nPoint 1 1\nPline 2\n0 0\n1 2\n");
+    EXPECT_EQ(ogrGeometries(dir.file("c.mif")),
+              (std::vector<std::string>{"POINT (1 1)", "LINESTRING (0 0,1 2)"}));
+    const auto c = convertMifMid(dir.file("c.mif"), {});
+    ASSERT_TRUE(c.has_value());
+    EXPECT_EQ(c->catalogue, record("1", "100.0", 1, 1, base::undefinedReal, "") +
+                                record("2", "100.1", 0, 0, base::undefinedReal, "") +
+                                record("3", "100.9", 1, 2, base::undefinedReal, ""));
+    ASSERT_FALSE(errors().empty());
+    EXPECT_EQ(errors().back(), "MID-filen " + dir.file("c.mid") +
+                                   " findes ikke eller kan ikke l\xE6ses: geometrien indl\xE6ses "
+                                   "uden egenskaber (kode, kote og oprindelse).");
 }
 
 TEST(MifAxis, ProposedChoiceByAxisOrder) {
