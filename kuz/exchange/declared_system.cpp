@@ -51,10 +51,15 @@ bool isLocalSystem(const std::string& name) {
 }
 
 // The URN and URL forms of an srsName give their axes in the order of the system's
-// definition; "EPSG:n" and the older ".../epsg.xml#n" put the easting (longitude) first.
-bool authorityAxisOrder(std::string_view srsName) {
+// definition, and so does "EPSG:n" from WFS 1.1 on (GML 3; map servers write 4326 latitude
+// first there); GML 2's "EPSG:n" and the older ".../epsg.xml#n" put the easting first.
+bool authorityAxisOrder(std::string_view srsName, DeclaredSystem::Form form) {
+    if (form != DeclaredSystem::Form::GmlSrsName && form != DeclaredSystem::Form::Gml3SrsName)
+        return false;
     const std::string lower = base::danishLowerCase(base::trimBlanks(srsName));
-    return lower.rfind("urn:", 0) == 0 || lower.find("/def/crs/") != std::string::npos;
+    if (lower.rfind("urn:", 0) == 0 || lower.find("/def/crs/") != std::string::npos)
+        return true;
+    return form == DeclaredSystem::Form::Gml3SrsName && lower.rfind("epsg:", 0) == 0;
 }
 
 // The older GML form ".../epsg.xml#n" as the code it names.
@@ -79,8 +84,7 @@ Srs parse(std::string_view declaration, DeclaredSystem::Form form) {
     if (OSRIsCompound(srs(s)))
         OSRStripVertical(srs(s));
     OSRDemoteTo2D(srs(s), nullptr);
-    OSRSetAxisMappingStrategy(srs(s), form == DeclaredSystem::Form::GmlSrsName &&
-                                              authorityAxisOrder(declaration)
+    OSRSetAxisMappingStrategy(srs(s), authorityAxisOrder(declaration, form)
                                           ? OAMS_AUTHORITY_COMPLIANT
                                           : OAMS_TRADITIONAL_GIS_ORDER);
     return s;

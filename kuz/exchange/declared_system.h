@@ -34,6 +34,8 @@ public:
         Text,            // WKT (also of ESRI's .prj), "EPSG:n", a PROJ string
         GmlSrsName,      // "EPSG:n" and ".../epsg.xml#n" easting first, the URN and URL forms
                          // in the order of the system's definition (latitude first for 4326)
+        Gml3SrsName,     // of GML 3 coordinates (WFS 1.1 and later): "EPSG:n" also in the
+                         // definition's order; ".../epsg.xml#n" still easting first
         MapInfoCoordSys, // "CoordSys Earth Projection 8, 104, ..."
     };
 

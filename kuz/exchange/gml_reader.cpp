@@ -116,7 +116,9 @@ private:
     int m_memberDepth = 0;
     // The srsName in force: the collection's outside the members, a geometry's inside.
     std::string m_documentSrs, m_srs;
-    std::map<std::string, std::unique_ptr<DeclaredSystem>> m_systems;
+    // By srsName and the GML generation of the coordinates, which can settle the axis order.
+    std::map<std::pair<std::string, DeclaredSystem::Form>, std::unique_ptr<DeclaredSystem>>
+        m_systems;
     std::map<std::string, int> m_refused; // srsName -> points left out
 };
 
@@ -133,10 +135,11 @@ void GmlReader::takeSrsName(const XmlScanner& xml) {
 }
 
 DeclaredSystem& GmlReader::system() {
-    std::unique_ptr<DeclaredSystem>& s = m_systems[m_srs];
+    const auto form =
+        m_commaTuples ? DeclaredSystem::Form::GmlSrsName : DeclaredSystem::Form::Gml3SrsName;
+    std::unique_ptr<DeclaredSystem>& s = m_systems[{m_srs, form}];
     if (!s)
-        s = std::make_unique<DeclaredSystem>(m_model.settings, m_srs,
-                                             DeclaredSystem::Form::GmlSrsName);
+        s = std::make_unique<DeclaredSystem>(m_model.settings, m_srs, form);
     return *s;
 }
 
@@ -178,7 +181,8 @@ std::vector<std::string> GmlReader::problems(const std::string& file) const {
     std::vector<std::string> out;
     for (const auto& [srs, points] : m_refused) {
         (void)points;
-        out.push_back(m_systems.at(srs)->refusalText(file));
+        out.push_back(
+            m_systems.lower_bound({srs, DeclaredSystem::Form::Text})->second->refusalText(file));
     }
     if (m_untransformed > 0)
         out.push_back(untransformedText(file, m_untransformed));

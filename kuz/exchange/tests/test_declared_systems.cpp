@@ -129,6 +129,8 @@ TEST_F(DeclaredSystems, GmlSrsNamesInEveryForm) {
     } rows[] = {
         {"EPSG:4326, GML 2", "",
          R"(<gml:Point srsName="EPSG:4326"><gml:coordinates>10.2071234,56.1567891</gml:coordinates></gml:Point>)"},
+        {"EPSG:4326, GML 3 (WFS 1.1), bredde først", "",
+         R"(<gml:Point srsName="EPSG:4326"><gml:pos>)" + latLon + "</gml:pos></gml:Point>"},
         {"epsg.xml#4326", "",
          R"(<gml:Point srsName="http://www.opengis.net/gml/srs/epsg.xml#4326"><gml:pos>)" + lonLat +
              "</gml:pos></gml:Point>"},
