@@ -101,10 +101,13 @@ Srs projectSrs(const std::string& epsg) {
 }
 
 // The system's name with the code that identifies it, where one does (a .prj names none:
-// PROJ's best match of full confidence gives it).
+// PROJ's best match of full confidence gives it; a MapInfo system has no name at all, and
+// a match that PROJ finds equivalent but for the name, 70 and up, lends it its own).
 std::string nameOf(OGRSpatialReferenceH s) {
     const char* name = OSRGetName(s);
     std::string text = platform::utf8ToCp1252(name ? name : "");
+    if (text == "unnamed")
+        text.clear();
     const char* authority = OSRGetAuthorityName(s, nullptr);
     const char* code = OSRGetAuthorityCode(s, nullptr);
     std::string identified;
@@ -114,11 +117,16 @@ std::string nameOf(OGRSpatialReferenceH s) {
         int count = 0;
         int* confidence = nullptr;
         OGRSpatialReferenceH* matches = OSRFindMatches(s, nullptr, &count, &confidence);
-        if (matches && count > 0 && confidence[0] == 100) {
-            const char* a = OSRGetAuthorityName(matches[0], nullptr);
-            const char* c = OSRGetAuthorityCode(matches[0], nullptr);
+        for (int i = 0; matches && i < count && identified.empty(); ++i) {
+            if (confidence[i] != 100 && !(text.empty() && confidence[i] >= 70))
+                continue;
+            const char* a = OSRGetAuthorityName(matches[i], nullptr);
+            const char* c = OSRGetAuthorityCode(matches[i], nullptr);
             if (a && c)
                 identified = std::string(a) + ":" + c;
+            const char* n = OSRGetName(matches[i]);
+            if (text.empty() && n)
+                text = platform::utf8ToCp1252(n);
         }
         OSRFreeSRSArray(matches);
         CPLFree(confidence);
@@ -237,6 +245,14 @@ DeclaredSystem::DeclaredSystem(const ModelSettings& project, std::string_view de
         s.refuse(State::Refusal::NoLibrary);
     else
         s.route = State::Route::Library;
+}
+
+std::string wgsFileRefusal(const std::string& label, const std::string& file) {
+    ModelSettings project;
+    project.coordinateSystemName = base::danishUpperCase(base::trimBlanks(label));
+    if (!isLocalSystem(project.coordinateSystemName))
+        return {};
+    return DeclaredSystem(project, "EPSG:4326", DeclaredSystem::Form::Text).refusalText(file);
 }
 
 bool DeclaredSystem::refused() const {

@@ -67,5 +67,9 @@ private:
 
 // "<n> objekt(er) i <fil> kunne ikke omregnes ... og er sprunget over."
 std::string untransformedText(const std::string& file, int objects);
+// Why a file of WGS84 degrees by definition (KML, GPX) is not read into the project of
+// the transformation library's system label ("lok", "utm32nEwgs84"); empty when it can be
+// (every project with an earth system).
+std::string wgsFileRefusal(const std::string& label, const std::string& file);
 
 } // namespace zov::kuz

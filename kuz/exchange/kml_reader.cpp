@@ -3,6 +3,7 @@
 #include "base/core/program_services.h"
 #include "base/core/text.h"
 #include "base/core/undefined_values.h"
+#include "kuz/exchange/declared_system.h"
 #include "kuz/exchange/geo_transform.h"
 #include "kuz/exchange/imported_points.h"
 #include "kuz/exchange/xml_scanner.h"
@@ -28,6 +29,14 @@ std::unique_ptr<XmlScanner> openXml(const std::string& file) {
     return scanner;
 }
 
+// Degrees have no place in a local project (the library would fail on every point).
+bool refusedByProject(const std::string& label, const std::string& file) {
+    const std::string why = wgsFileRefusal(label, file);
+    if (!why.empty())
+        platform::ui().showError(why);
+    return !why.empty();
+}
+
 // One transformed point; false when the transformation failed (the session counts it).
 bool place(TransformSession& session, const CoordinateTuple& t, double elevation, double& xp,
            double& yp, double& zp) {
@@ -43,6 +52,8 @@ bool place(TransformSession& session, const CoordinateTuple& t, double elevation
 
 int readKmlFile(Model& model, const std::string& file, const std::string& label,
                 GeoTransform& transform, const std::string& geoidFolder) {
+    if (refusedByProject(label, file))
+        return -1;
     TransformSession session(transform, label, geoidFolder);
     if (!session.ok())
         return -1;
@@ -141,6 +152,8 @@ int readKmlFile(Model& model, const std::string& file, const std::string& label,
 
 int readGpxFile(Model& model, const std::string& file, const std::string& label,
                 GeoTransform& transform, const std::string& geoidFolder) {
+    if (refusedByProject(label, file))
+        return -1;
     TransformSession session(transform, label, geoidFolder);
     if (!session.ok())
         return -1;

@@ -6,6 +6,7 @@
 
 #include "kuz/exchange/declared_system.h"
 #include "kuz/exchange/gml_reader.h"
+#include "kuz/exchange/kml_reader.h"
 #include "kuz/exchange/mif_files.h"
 #include "kuz/exchange/shape_files.h"
 #include "kuz/exchange/tab_files.h"
@@ -221,31 +222,52 @@ TEST_F(DeclaredSystems, OtherSystemsAndTheLibraryRoute) {
     EXPECT_TRUE(errors().empty());
 }
 
-// What cannot be placed is refused by name and makes no point.
+// What cannot be placed is refused by name and makes no point; KML and GPX are WGS84 by
+// definition and go the same way.
 TEST_F(DeclaredSystems, RefusedByName) {
     ZOV_REQUIRE_PEER(haveOgr(), "ogr2ogr/ogrinfo (gdal-bin)");
     ogrFile(dir.file("w.shp"), "ESRI Shapefile", kPoint, {"-a_srs", "EPSG:4326"});
     ogrFile(dir.file("w.tab"), "MapInfo File", kPoint, {"-a_srs", "EPSG:4326"});
     ogrFile(dir.file("x.shp"), "ESRI Shapefile", kPoint);
     writeBytes(dir.file("x.prj"), "PROJCS[\"noget\",GARBAGE");
-    FakeTransform missing;
+    ogrFile(dir.file("w.kml"), "KML", kPoint);
+    writeBytes(
+        dir.file("w.gpx"),
+        R"(<?xml version="1.0"?><gpx version="1.1" xmlns="http://www.topografix.com/GPX/1/1">)"
+        R"(<wpt lat="56.1567891" lon="10.2071234"><name>a</name></wpt></gpx>)");
+    FakeTransform missing, library;
     missing.present = false;
+    const auto shapeOrTab = [&](Model& model, const std::string& file) {
+        return file.ends_with(".tab") ? readTabFile(model, file, "100", {})
+                                      : readShapeFile(model, file, "100", {});
+    };
+    const auto kml = [&](Model& model, const std::string& file) {
+        return readKmlFile(model, file, "lok", library, "") > 0;
+    };
+    const auto gpx = [&](Model& model, const std::string& file) {
+        return readGpxFile(model, file, "lok", library, "") > 0;
+    };
+    const auto local = [&](const char* file) {
+        return "Filen " + dir.file(file) +
+               " har geografiske koordinater (WGS 84 (EPSG:4326)), og projektets "
+               "koordinatsystem (LOK) er lokalt: filen er ikke indl\xE6st.";
+    };
     const struct {
         const char* name;
         const char* system;
         const char* file;
         GeoTransform* library;
+        std::function<bool(Model&, const std::string&)> read;
         std::string said;
     } rows[] = {
-        {"grader i et lokalt projekt", "LOK", "w.shp", nullptr,
-         "Filen " + dir.file("w.shp") +
-             " har geografiske koordinater (WGS 84 (EPSG:4326)), og projektets koordinatsystem "
-             "(LOK) er lokalt: filen er ikke indl\xE6st."},
-        {"TAB i et lokalt projekt", "LOK", "w.tab", nullptr,
-         "Filen " + dir.file("w.tab") + " har geografiske koordinater"},
-        {"ukendt .prj", "UTM", "x.shp", nullptr,
+        {"grader i et lokalt projekt", "LOK", "w.shp", nullptr, shapeOrTab, local("w.shp")},
+        // The TAB's own system has no name; the EPSG system that it is lends its own.
+        {"TAB i et lokalt projekt", "LOK", "w.tab", nullptr, shapeOrTab, local("w.tab")},
+        {"KML i et lokalt projekt", "LOK", "w.kml", nullptr, kml, local("w.kml")},
+        {"GPX i et lokalt projekt", "LOK", "w.gpx", nullptr, gpx, local("w.gpx")},
+        {"ukendt .prj", "UTM", "x.shp", nullptr, shapeOrTab,
          "Filen " + dir.file("x.shp") + " har et koordinatsystem, som ikke kendes"},
-        {"uden transformationsbibliotek", "S34J", "w.shp", &missing,
+        {"uden transformationsbibliotek", "S34J", "w.shp", &missing, shapeOrTab,
          "Filen " + dir.file("w.shp") +
              " har koordinatsystemet WGS 84 (EPSG:4326), som ikke kan omregnes til projektets "
              "(S34J): filen er ikke indl\xE6st."},
@@ -257,15 +279,14 @@ TEST_F(DeclaredSystems, RefusedByName) {
         model.settings.coordinateSystemName = r.system;
         model.settings.zone = "32";
         setImportGeoTransform(r.library);
-        const bool read = std::string(r.file).ends_with(".tab")
-                              ? readTabFile(model, dir.file(r.file), "100", {})
-                              : readShapeFile(model, dir.file(r.file), "100", {});
+        const bool read = r.read(model, dir.file(r.file));
         setImportGeoTransform(nullptr);
         EXPECT_FALSE(read);
         EXPECT_EQ(model.pointCount, 0);
         ASSERT_FALSE(errors().empty());
         EXPECT_EQ(errors().back().rfind(r.said, 0), 0u) << errors().back();
     }
+    EXPECT_TRUE(library.calls.empty());
 }
 
 } // namespace declared_systems_test
