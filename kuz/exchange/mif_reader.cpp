@@ -432,7 +432,8 @@ MifConversion MifParser::objects() {
 } // namespace
 
 std::optional<MifConversion> convertMifMid(const std::string& mifFile, const MifReadOptions& o) {
-    ScopedMifDecimals decimals;
+    ScopedMifDecimals decimals(o.project ? o.project->coordinateSystemName
+                                         : base::settings().coordinateSystemName);
     platform::UiPort& ui = platform::ui();
     const auto mifLines = base::readTextLines(mifFile);
     if (!mifLines) {

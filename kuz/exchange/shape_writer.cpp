@@ -138,7 +138,9 @@ RecordValue heightValue(std::optional<double> height) {
 class ShapeWriter {
 public:
     ShapeWriter(const Model& model, const ShapeExportOptions& o, int type)
-        : m_model(model), m_o(o), m_type(type), m_texts(o.kind == 20) {}
+        : m_model(model), m_o(o), m_type(type), m_texts(o.kind == 20),
+          m_planeSteps(base::trimBlanks(model.settings.coordinateSystemName) == "GEO" ? 1e9 : 1e6) {
+    }
 
     bool create(const std::string& base) {
         m_shp.reset(SHPCreateLL(base.c_str(), m_type, const_cast<SAHooks*>(&memoryHooks())));
@@ -253,11 +255,12 @@ private:
         // The map's rightward axis is -xp in every axis order (the reader takes X back as
         // -xp), so the file's X is the easting whichever order the catalogue has.
         b = -b;
-        x = micrometres(b);
-        y = micrometres(a);
+        x = roundedWhole(b * m_planeSteps) / m_planeSteps;
+        y = roundedWhole(a * m_planeSteps) / m_planeSteps;
     }
 
-    // The catalogue reader's mark (a few 1e-13 on every number) is not written out.
+    // The catalogue reader's mark (a few 1e-13 on every number) is not written out: metres
+    // to the micrometre, a geographic project's degrees to 1e-9 (0.1 mm), heights in metres.
     static double micrometres(double v) { return roundedWhole(v * 1e6) / 1e6; }
 
     // std::round (halves away from zero), without a library call on every coordinate of a
@@ -520,6 +523,7 @@ private:
     const ShapeExportOptions& m_o;
     int m_type;
     bool m_texts;
+    double m_planeSteps; // the rounding of X and Y: steps per unit
     ShpFile m_shp;
     DbfFile m_dbf;
     int m_objectNo = 0;

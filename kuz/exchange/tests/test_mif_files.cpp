@@ -105,11 +105,24 @@ TEST_F(Mif, WriterFilesAndPeer) {
     EXPECT_EQ(base::projectParameters().value(49), "2");
     EXPECT_EQ(base::projectParameters().value(124), "1");
 
-    // A second run over the same folder says the files are there and writes them again.
+    // A second run over the same folder asks once for the set of tables that are there:
+    // "Nej" keeps every old file, "Ja" writes them all again.
+    const std::string before = readBytes(dir.file("Skel.mif"));
+    writeBytes(dir.file("Skel.mif"), "gammel");
+    ui.port.clear();
+    ui.port.answerConfirm(platform::ConfirmAnswer::No);
+    EXPECT_FALSE(writeMifMid(dir.file("zov1.par"), o).has_value());
+    const std::vector<std::string> asked = ui.port.texts(platform::UiCallKind::Confirm);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0], "4 MapInfo-tabel(ler) findes i forvejen i " + dir.path().string() +
+                            " (Skel.mif, 200.mif, Sk_l.mif, Sk_l_2.mif). Vil du erstatte dem?");
+    EXPECT_EQ(readBytes(dir.file("Skel.mif")), "gammel");
+    EXPECT_TRUE(errors().empty());
+    ui.port.answerConfirm(platform::ConfirmAnswer::Yes);
     ASSERT_TRUE(writeMifMid(dir.file("zov1.par"), o).has_value());
-    ASSERT_FALSE(errors().empty());
-    EXPECT_EQ(errors()[0].rfind("Fejl: \"" + dir.file("Skel.mif") + "\" findes i forvejen.", 0),
-              0u);
+    EXPECT_EQ(ui.port.texts(platform::UiCallKind::Confirm).size(), 2u);
+    EXPECT_EQ(readBytes(dir.file("Skel.mif")), before);
+    EXPECT_TRUE(errors().empty());
 
     ZOV_REQUIRE_PEER(haveOgr(), "ogr2ogr/ogrinfo (gdal-bin)");
     const auto geometries = ogrGeometries(dir.file("Skel.mif"));
