@@ -514,6 +514,13 @@ int loadPicture(KuzEditor& e, const std::string& file, const PictureLoad& how) {
     return slot;
 }
 
+void tellDownloadProblem(const DownloadProblem& problem) {
+    if (problem.kind == DownloadProblem::Kind::ServerAnswer)
+        platform::ui().showInfo(problem.text, "Fejl");
+    else if (problem.kind == DownloadProblem::Kind::NotSaved)
+        platform::ui().showError(problem.text);
+}
+
 void webUpdateEnded(KuzEditor& e, const std::vector<DownloadedPicture>& files) {
     std::string failed;
     for (const DownloadedPicture& f : files) {
@@ -521,8 +528,11 @@ void webUpdateEnded(KuzEditor& e, const std::vector<DownloadedPicture>& files) {
             const int slot = pictureSlotFor(e.model, f.file, true);
             if (slot > 0 && e.model.pictures[static_cast<std::size_t>(slot)].FileName == f.file)
                 closePictureInPlace(e.model, slot);
-            if (failed.find(f.source) == std::string::npos)
+            // One message a source, however many of its pictures failed.
+            if (failed.find(f.source) == std::string::npos) {
                 failed += (failed.empty() ? "" : ", ") + f.source;
+                tellDownloadProblem(f.problem);
+            }
             continue;
         }
         base::writeDebugLog("WmsImageFiles[i].FileName " + f.file);
@@ -577,8 +587,11 @@ int wfsUpdate(KuzEditor& e, const std::optional<std::pair<WorldPoint, WorldPoint
         const std::string file = platform::pathFromText(featureFile(base::tempFolder(), s));
         if (state.wfsShowRequest)
             platform::ui().showInfo(encodeAddress(*address));
-        // A failed download skips the source; the transport has traced why.
-        if (!port->download(*address, file)) {
+        // A failed download skips the source, told as the download says; the answer of a
+        // server that sent no features never reaches the file.
+        const DownloadProblem problem = port->download(*address, file, s.Navn);
+        if (problem.kind != DownloadProblem::Kind::None) {
+            tellDownloadProblem(problem);
             platform::ui().setStatus(0, "WFS-data kunne ikke hentes fra: " + s.Navn);
             continue;
         }
@@ -587,10 +600,7 @@ int wfsUpdate(KuzEditor& e, const std::optional<std::pair<WorldPoint, WorldPoint
         // it: a server's exception report, an empty or broken document.
         const ServiceAnswer answer = readServiceAnswer(file);
         if (const auto problem = wfsAnswerProblem(answer, s.Navn)) {
-            if (answer.kind == ServiceAnswer::Kind::ExceptionReport)
-                platform::ui().showInfo(*problem, "Fejl");
-            else
-                platform::ui().showError(*problem);
+            tellDownloadProblem({DownloadProblem::Kind::ServerAnswer, *problem});
             platform::ui().setStatus(0, "WFS-data kunne ikke hentes fra: " + s.Navn);
             continue;
         }
