@@ -522,17 +522,22 @@ void tellDownloadProblem(const DownloadProblem& problem) {
 }
 
 void webUpdateEnded(KuzEditor& e, const std::vector<DownloadedPicture>& files) {
-    std::string failed;
+    // The sources by whole name: one whose name is part of another's is still its own.
+    std::vector<std::string> failed;
+    const auto firstFailure = [&failed](const std::string& source) {
+        if (std::find(failed.begin(), failed.end(), source) != failed.end())
+            return false;
+        failed.push_back(source);
+        return true;
+    };
     for (const DownloadedPicture& f : files) {
         if (!f.ok) {
             const int slot = pictureSlotFor(e.model, f.file, true);
             if (slot > 0 && e.model.pictures[static_cast<std::size_t>(slot)].FileName == f.file)
                 closePictureInPlace(e.model, slot);
             // One message a source, however many of its pictures failed.
-            if (failed.find(f.source) == std::string::npos) {
-                failed += (failed.empty() ? "" : ", ") + f.source;
+            if (firstFailure(f.source))
                 tellDownloadProblem(f.problem);
-            }
             continue;
         }
         base::writeDebugLog("WmsImageFiles[i].FileName " + f.file);
@@ -544,18 +549,20 @@ void webUpdateEnded(KuzEditor& e, const std::vector<DownloadedPicture>& files) {
             // A server's error report arrives as the file: what it says in a window "Fejl",
             // and the source counts as failed.
             showNoPicture(f.file, f.source);
-            if (failed.find(f.source) == std::string::npos)
-                failed += (failed.empty() ? "" : ", ") + f.source;
+            firstFailure(f.source);
         }
     }
     mapsState(e).wmsEnabled = true;
     refreshWindow(e);
     e.plotpunkter();
     e.setCursor();
+    std::string names;
+    for (const std::string& source : failed)
+        names += (names.empty() ? "" : ", ") + source;
     if (failed.empty())
         platform::ui().setStatus(0, "OK...WMS-kort hentet...");
     else
-        platform::ui().setStatus(0, "WMS-kort kunne ikke hentes fra: " + failed);
+        platform::ui().setStatus(0, "WMS-kort kunne ikke hentes fra: " + names);
 }
 
 int wfsUpdate(KuzEditor& e, const std::optional<std::pair<WorldPoint, WorldPoint>>& area) {

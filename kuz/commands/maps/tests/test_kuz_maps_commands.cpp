@@ -467,6 +467,17 @@ TEST_F(MapsFamily, WmsCommands) {
     EXPECT_FALSE(place(1).Used);
     EXPECT_EQ(ui.texts(UiCallKind::SetStatus).back(), "WMS-kort kunne ikke hentes fra: Kort");
     webUpdateEnded(run.editor(), {{tile, true, true, "Kort", {}}});
+    // Each failed source is told once by its whole name, also one whose name is part of
+    // another's.
+    const auto told = ui.texts(UiCallKind::ShowInfo).size();
+    const DownloadProblem said{DownloadProblem::Kind::ServerAnswer, "Ukendt lag"};
+    webUpdateEnded(run.editor(), {{tile, true, false, "Kortet", said},
+                                  {tile, true, false, "Kortet", said},
+                                  {tile, true, false, "Kort", said}});
+    EXPECT_EQ(ui.texts(UiCallKind::ShowInfo).size(), told + 2);
+    EXPECT_EQ(ui.texts(UiCallKind::SetStatus).back(),
+              "WMS-kort kunne ikke hentes fra: Kortet, Kort");
+    webUpdateEnded(run.editor(), {{tile, true, true, "Kort", {}}});
     // The area: two corners ordered, the pixel size asked; a failed download shows no
     // picture, a good one is opened in place of the old one of that file.
     ASSERT_TRUE(run.command("O&pdatér om&råde"_cp));
