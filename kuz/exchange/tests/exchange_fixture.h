@@ -7,6 +7,7 @@
 #include "kuz/model/tests/catalogue_fixture.h"
 #include "kuz/model/tests/model_points.h"
 #include "kuz/model/tests/scripted_ui.h"
+#include "platform/number_text.h"
 #include "tests/support/program_run.h"
 
 #include <gtest/gtest.h>
@@ -99,6 +100,30 @@ inline std::vector<std::string> ogrGeometries(const std::string& file) {
             }
     }
     return out;
+}
+
+// An import test's model, scratch folder and the messages it was shown.
+class ImportTest : public ::testing::Test {
+protected:
+    std::vector<std::string> errors() const {
+        return ui.port.texts(platform::UiCallKind::ShowError);
+    }
+    ScriptedUi ui;
+    TempFolder dir;
+    Model m;
+};
+
+// The first position ogrinfo reads from a file, in the file's own axis order.
+inline std::pair<double, double> ogrFirstPoint(const std::string& file) {
+    const std::vector<std::string> g = ogrGeometries(file);
+    if (g.empty())
+        return {};
+    std::istringstream in(g[0].substr(g[0].find('(') + 1));
+    std::string x, y;
+    in >> x >> y;
+    if (!y.empty() && y.back() == ')')
+        y.pop_back();
+    return {platform::parseRealText(x).value_or(0), platform::parseRealText(y).value_or(0)};
 }
 
 } // namespace zov::kuz::testing

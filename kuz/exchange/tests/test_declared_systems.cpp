@@ -43,33 +43,19 @@ std::pair<double, double> utm32OfWgs(double lon, double lat) {
 
 // The position ogrinfo reads from a file of one point, in its own axis order.
 std::pair<double, double> ogrPoint(const std::string& file) {
-    const std::vector<std::string> g = ogrGeometries(file);
-    EXPECT_EQ(g.size(), 1u);
-    if (g.empty())
-        return {};
-    std::istringstream in(g[0].substr(g[0].find('(') + 1));
-    std::string x, y;
-    in >> x >> y;
-    if (!y.empty() && y.back() == ')')
-        y.pop_back();
-    return {platform::parseRealText(x).value_or(0), platform::parseRealText(y).value_or(0)};
+    EXPECT_EQ(ogrGeometries(file).size(), 1u);
+    return ogrFirstPoint(file);
 }
 
 const char* kPoint =
     R"({"type":"Feature","properties":{"N":"a"},"geometry":{"type":"Point","coordinates":[10.2071234,56.1567891]}})";
 
-class DeclaredSystems : public ::testing::Test {
+class DeclaredSystems : public ImportTest {
 protected:
     void SetUp() override {
         m.settings.coordinateSystemName = "UTM";
         m.settings.zone = "32";
     }
-    std::vector<std::string> errors() const {
-        return ui.port.texts(platform::UiCallKind::ShowError);
-    }
-    ScriptedUi ui;
-    TempFolder dir;
-    Model m;
 };
 
 // Every import of a declaring format in WGS84 into a UTM32 project.

@@ -10,7 +10,6 @@
 #include "kuz/exchange/tests/exchange_fixture.h"
 #include "kuz/model/catalogue_loader.h"
 #include "kuz/model/catalogue_writer.h"
-#include "platform/number_text.h"
 #include "tests/support/peers.h"
 
 #include <functional>
@@ -28,19 +27,6 @@ double groundDistance(double lon1, double lat1, double lon2, double lat2) {
     const double dx = (lon1 - lon2) * metresPerDegree * std::cos(lat * M_PI / 180);
     const double dy = (lat1 - lat2) * metresPerDegree;
     return std::hypot(dx, dy);
-}
-
-// The first point ogrinfo reads from a file, as longitude and latitude.
-std::pair<double, double> ogrFirstPoint(const std::string& file) {
-    const std::vector<std::string> g = ogrGeometries(file);
-    if (g.empty())
-        return {};
-    std::istringstream in(g[0].substr(g[0].find('(') + 1));
-    std::string x, y;
-    in >> x >> y;
-    if (!y.empty() && y.back() == ')')
-        y.pop_back();
-    return {platform::parseRealText(x).value_or(0), platform::parseRealText(y).value_or(0)};
 }
 
 class GeographicProject : public ::testing::Test {

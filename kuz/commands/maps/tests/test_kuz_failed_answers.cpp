@@ -9,6 +9,7 @@
 #include "base/core/program_services.h"
 #include "base/core/web_service_lists.h"
 #include "kuz/commands/maps/maps_commands.h"
+#include "kuz/commands/maps/tests/loopback_sources.h"
 #include "kuz/maps/tests/loopback_server.h"
 #include "kuz/window/kuz_main_form.h"
 #include "kuz/window/tests/demo_main_form.h"
@@ -79,35 +80,10 @@ private:
     };
 
     static void useWms(const std::string& url) {
-        base::WMS_Type s;
-        s.Navn = "Kort";
-        s.URL = url;
-        s.RefSys = "EPSG:25832";
-        s.Layers = "kort";
-        s.Wmtver = "VERSION=1.1.1";
-        s.imageType = "image/png";
-        s.minScale = s.maxScale = s.maxWidth = s.maxHeight = "0";
-        s.Aktiv = true;
-        base::wmsServices() = {};
-        base::wmsServices().services[0] = s;
-        base::wmsServices().lastIndex = 0;
-        base::wmsServices().loaded = true;
+        test::useOnly(base::wmsServices(), test::loopbackWms(url));
     }
     static void useWcs(const std::string& url) {
-        base::WCS_Type s;
-        s.Navn = "Lokal DHM";
-        s.URL = url;
-        s.RefSys = "EPSG:25832";
-        s.Layers = "dhm";
-        s.Wmtver = "VERSION=1.0.0";
-        s.maxWidth = s.maxHeight = s.minScale = s.maxScale = "0";
-        s.imageType = "GeoTiff";
-        s.CellSize = "50";
-        s.Aktiv = true;
-        base::wcsServices() = {};
-        base::wcsServices().services[0] = s;
-        base::wcsServices().lastIndex = 0;
-        base::wcsServices().loaded = true;
+        test::useOnly(base::wcsServices(), test::loopbackWcs(url));
     }
     static void useWfs(const std::string& url) {
         base::WFS_Type s;
@@ -118,10 +94,7 @@ private:
         s.GeomFields = "msGeometry";
         s.minScale = s.maxScale = "0";
         s.Aktiv = true;
-        base::wfsServices() = {};
-        base::wfsServices().services[0] = s;
-        base::wfsServices().lastIndex = 0;
-        base::wfsServices().loaded = true;
+        test::useOnly(base::wfsServices(), s);
     }
     // The status a WCS download ends with.
     static bool coverageEnded(const std::string& status) {

@@ -6,6 +6,7 @@
 
 #include "base/core/web_service_lists.h"
 #include "kuz/commands/maps/maps_commands.h"
+#include "kuz/commands/maps/tests/loopback_sources.h"
 #include "kuz/maps/http_download.h"
 #include "kuz/maps/tests/loopback_server.h"
 #include "kuz/maps/tests/mapserver_cgi.h"
@@ -101,26 +102,9 @@ private:
         s.Aktiv = true;
         return s;
     }
-    static void useWfs(const base::WFS_Type& s) {
-        base::wfsServices() = {};
-        base::wfsServices().services[0] = s;
-        base::wfsServices().lastIndex = 0;
-        base::wfsServices().loaded = true;
-    }
+    static void useWfs(const base::WFS_Type& s) { test::useOnly(base::wfsServices(), s); }
     void useWms(const std::string& layers) {
-        base::WMS_Type s;
-        s.Navn = "Kort";
-        s.URL = m_server->url();
-        s.RefSys = "EPSG:25832";
-        s.Layers = layers;
-        s.Wmtver = "VERSION=1.1.1";
-        s.imageType = "image/png";
-        s.minScale = s.maxScale = s.maxWidth = s.maxHeight = "0";
-        s.Aktiv = true;
-        base::wmsServices() = {};
-        base::wmsServices().services[0] = s;
-        base::wmsServices().lastIndex = 0;
-        base::wmsServices().loaded = true;
+        test::useOnly(base::wmsServices(), test::loopbackWms(m_server->url(), layers));
     }
     static int wfsPoints(const Model& model) {
         int n = 0;
