@@ -35,6 +35,18 @@ inline base::WCS_Type loopbackWcs(const std::string& url) {
     return s;
 }
 
+inline base::WFS_Type loopbackWfs(const std::string& url) {
+    base::WFS_Type s;
+    s.Navn = "Veje";
+    s.URL = url;
+    s.RefSys = "EPSG:25832";
+    s.Layers = "kort";
+    s.GeomFields = "msGeometry";
+    s.minScale = s.maxScale = "0";
+    s.Aktiv = true;
+    return s;
+}
+
 // The list holds `source` and nothing else, as if read from its file.
 template <typename T> void useOnly(base::WebServiceList<T>& list, const T& source) {
     list = {};

@@ -86,15 +86,7 @@ private:
         test::useOnly(base::wcsServices(), test::loopbackWcs(url));
     }
     static void useWfs(const std::string& url) {
-        base::WFS_Type s;
-        s.Navn = "Veje";
-        s.URL = url;
-        s.RefSys = "EPSG:25832";
-        s.Layers = "kort";
-        s.GeomFields = "msGeometry";
-        s.minScale = s.maxScale = "0";
-        s.Aktiv = true;
-        test::useOnly(base::wfsServices(), s);
+        test::useOnly(base::wfsServices(), test::loopbackWfs(url));
     }
     // The status a WCS download ends with.
     static bool coverageEnded(const std::string& status) {

@@ -91,17 +91,6 @@ private:
         fs::remove(file);
         return body;
     }
-    static base::WFS_Type wfsSource(const std::string& url) {
-        base::WFS_Type s;
-        s.Navn = "Veje";
-        s.URL = url;
-        s.RefSys = "EPSG:25832";
-        s.Layers = "kort";
-        s.GeomFields = "msGeometry";
-        s.minScale = s.maxScale = "0";
-        s.Aktiv = true;
-        return s;
-    }
     static void useWfs(const base::WFS_Type& s) { test::useOnly(base::wfsServices(), s); }
     void useWms(const std::string& layers) {
         test::useOnly(base::wmsServices(), test::loopbackWms(m_server->url(), layers));
@@ -183,7 +172,7 @@ private slots:
         QVERIFY(demo.start(1000, 760));
         KuzEditor& e = demo.form.editor();
         platform::FakeUiPort& ui = demo.ui;
-        useWfs(wfsSource(slow.url("/wfs")));
+        useWfs(test::loopbackWfs(slow.url("/wfs")));
         useWms("kort");
         bool wfsReturned = false;
         QTimer::singleShot(0, [&] {
@@ -250,7 +239,7 @@ private slots:
         platform::FakeUiPort& ui = demo.ui;
         for (const Case& c : cases) {
             LoopbackServer server(c.answer);
-            useWfs(wfsSource(server.url("/wfs")));
+            useWfs(test::loopbackWfs(server.url("/wfs")));
             ui.clear();
             QVERIFY(e.runCommand("WFSUpdate1Click"));
             QVERIFY2(ui.status(0) == "WFS-data kunne ikke hentes fra: Veje", c.what);
