@@ -8,6 +8,7 @@
 #include "host/export_table.h"
 #include "host/host_options.h"
 #include "host/zovdll.h"
+#include "platform/atomic_file.h"
 #include "platform/cp1252.h"
 
 #include <cstdint>
@@ -16,7 +17,6 @@
 #include <string>
 #include <vector>
 
-#include <csignal>
 #include <dlfcn.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -110,7 +110,7 @@ std::string libraryPath(const HostOptions& options, const std::string& library) 
 int main(int argc, char** argv) {
     // A file-size limit (`ulimit -f`) then makes a write fail, which the run reports and
     // survives with its files as they were, instead of ending the process half-way.
-    std::signal(SIGXFSZ, SIG_IGN);
+    zov::platform::letFileSizeLimitFailWrites();
     std::string error;
     const auto options = parseHostOptions(argc, argv, error);
     if (!options) {

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <charconv>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -17,6 +18,10 @@
 #include <unistd.h>
 
 namespace zov::platform {
+
+void letFileSizeLimitFailWrites() {
+    std::signal(SIGXFSZ, SIG_IGN);
+}
 
 using namespace literals;
 

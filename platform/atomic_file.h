@@ -9,6 +9,11 @@
 
 namespace zov::platform {
 
+// A file-size limit (`ulimit -f`) otherwise ends the process half-way through a write, the
+// temporary file left behind; with this the write fails, and the writer reports it and
+// removes that file. Every program calls it first thing in main.
+void letFileSizeLimitFailWrites();
+
 // Writes all of `bytes` to the open descriptor `fd`, again after a signal broke a write
 // off. False with errno set when the system refuses the rest (a full disk among them).
 bool writeAll(int fd, std::string_view bytes);

@@ -1,6 +1,7 @@
 // zovterm: the instrument terminal. "zovterm <ZOVDIR>" opens the project folder's current
 // instrument on its serial port.
 
+#include "platform/atomic_file.h"
 #include "platform/qt/settings.h"
 #include "terminal/ui/main_form.h"
 #include "terminal/ui/terminal_ui_port.h"
@@ -8,6 +9,7 @@
 #include <QApplication>
 
 int main(int argc, char** argv) {
+    zov::platform::letFileSizeLimitFailWrites();
     // X11 and XWayland alike: the programs ask Qt for xcb when a display is there.
     if (qEnvironmentVariableIsSet("DISPLAY") && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "xcb");

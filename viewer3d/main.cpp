@@ -1,5 +1,6 @@
 // zov3d: the 3D viewer of the suite.
 #include "base/ui/base_ui_port.h"
+#include "platform/atomic_file.h"
 #include "platform/qt/qt_text.h"
 #include "platform/ui_port.h"
 #include "viewer3d/ui/main_window.h"
@@ -34,6 +35,7 @@ public:
 } // namespace
 
 int main(int argc, char* argv[]) {
+    zov::platform::letFileSizeLimitFailWrites();
     ViewerApplication app(argc, argv);
     QApplication::setApplicationDisplayName(QStringLiteral("KUZ 3D"));
     zov::base::BaseUiPort port;

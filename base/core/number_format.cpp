@@ -47,6 +47,11 @@ FormatDecimals decimalsFromEntries(std::string_view e49, std::string_view e169,
     return d;
 }
 
+int coordinateDecimalsOf(std::string_view systemName, int decimals) {
+    return trimBlanks(systemName) == "GEO" ? std::max(decimals, geographicCoordinateDecimals)
+                                           : decimals;
+}
+
 void appendReal(std::string& out, double x, int width, int decimals) {
     width = std::max(width, 0);
     if (isUndefinedReal(x) || !std::isfinite(x)) {

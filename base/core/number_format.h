@@ -34,6 +34,12 @@ FormatDecimals decimalsFromEntries(std::string_view e49, std::string_view e169,
 
 inline constexpr int maxFormatDecimals = 12;
 
+// Coordinate decimals that keep 1 mm in a project of the coordinate system `systemName`
+// (kelu.par entry 2): degrees ("GEO") need at least 8, as half a unit of the 8th decimal
+// of a degree is at most 0.56 mm; a system of metres keeps `decimals`.
+inline constexpr int geographicCoordinateDecimals = 8;
+int coordinateDecimalsOf(std::string_view systemName, int decimals);
+
 std::string formatCoordinate(double x);           // width 12, coordinate decimals
 std::string formatGeographicCoordinate(double x); // width 12, geographic decimals
 std::string formatHeight(double x);               // width 12, height decimals

@@ -395,9 +395,11 @@ void applyProjectParameters(const ProjectParameters& p) {
     s.listingHeightDecimals = integerEntry(p, 123);
     s.heightDecimals = integerEntry(p, 124);
     // The formatters take decimals only as checked integers; an entry's text never reaches a
-    // format.
-    setFormatDecimals(decimalsFromEntries(p.value(49), p.value(169), p.value(124), p.value(47),
-                                          p.value(46), p.value(48)));
+    // format. A geographic project's degrees keep 1 mm whatever entry 49 says.
+    FormatDecimals decimals = decimalsFromEntries(p.value(49), p.value(169), p.value(124),
+                                                  p.value(47), p.value(46), p.value(48));
+    decimals.coordinate = coordinateDecimalsOf(s.coordinateSystemName, decimals.coordinate);
+    setFormatDecimals(decimals);
     // 7.
     for (int kind : {1, 4, 5, 8, 9, 10})
         s.filterFolders[kind] = s.kindFolders[kind];

@@ -5,6 +5,7 @@
 #include "base/ui/settings_project_registry.h"
 #include "catedit/ui/edit_form.h"
 #include "catedit/zoveditor/editor_startup.h"
+#include "platform/atomic_file.h"
 #include "platform/process/qprocess_runner.h"
 
 #include <QApplication>
@@ -12,6 +13,7 @@
 #include <cstdlib>
 
 int main(int argc, char** argv) {
+    zov::platform::letFileSizeLimitFailWrites();
     // Under X11 (also XWayland) the programs ask for the xcb platform.
     if (std::getenv("DISPLAY") && !std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "xcb", 0);

@@ -10,6 +10,7 @@
 
 #include <shapefil.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <charconv>
@@ -388,10 +389,33 @@ void appendShapeHeader(CatalogueAppender& out, std::tm now, const std::string& f
     out.endLine();
 }
 
-// The point records of one shape's vertices; false when the catalogue cannot be written.
+// True when the .prj beside the shapefile declares degrees (ESRI's GEOGCS, WKT2's GEOGCRS):
+// six decimals of a degree would round by up to 6 cm, eight keep 1 mm.
+bool declaresDegrees(const std::string& shapeBase) {
+    for (const char* extension : {".prj", ".PRJ"}) {
+        std::ifstream in(shapeBase + extension, std::ios::binary);
+        if (!in)
+            continue;
+        std::string head(64, '\0');
+        in.read(head.data(), static_cast<std::streamsize>(head.size()));
+        head.resize(static_cast<std::size_t>(in.gcount()));
+        const std::string_view text = trimmed(head, "");
+        const auto starts = [&](std::string_view word) {
+            return text.size() >= word.size() &&
+                   std::equal(word.begin(), word.end(), text.begin(),
+                              [](char w, char t) { return w == (t & ~0x20); });
+        };
+        return starts("GEOGCS") || starts("GEOGCRS");
+    }
+    return false;
+}
+
+// The point records of one shape's vertices, x and y with `planeDecimals`; false when the
+// catalogue cannot be written.
 bool appendShapeVertices(CatalogueAppender& out, const SHPObject& shape, int s,
                          const SubCodes& codes, const ShapeConversionOptions& options,
-                         int kodeNumber, long long& runningNumber, VertexLine& vertex) {
+                         int kodeNumber, int planeDecimals, long long& runningNumber,
+                         VertexLine& vertex) {
     const int vertices = std::max(shape.nVertices, 0);
     const int parts = std::max(shape.nParts, 0);
     std::string& line = out.buffer();
@@ -422,9 +446,9 @@ bool appendShapeVertices(CatalogueAppender& out, const SHPObject& shape, int s,
         vertex.character('.');
         vertex.integer(subCode, 1);
         vertex.character(' ');
-        vertex.fixed(x, 15, 6);
+        vertex.fixed(x, 15, planeDecimals);
         vertex.text("  ");
-        vertex.fixed(y, 15, 6);
+        vertex.fixed(y, 15, planeDecimals);
         vertex.text("  ");
         vertex.fixed(shape.padfZ[j], 12, 3);
         vertex.character(' ');
@@ -470,13 +494,16 @@ ShapeConversionResult convertShapefile(const ShapeConversionOptions& options, st
     std::unique_ptr<DBFInfo, TableCloser> table;
     if (options.readTable) {
         table.reset(DBFOpenLL(options.shapeBase.c_str(), "rb", &hooks));
-        // No table is no fault (the run goes on without attributes), but one that is there
-        // and does not open is said.
+        // No table is no fault (the run goes on without attributes), but it is said: that
+        // the table is missing, or that it is there and does not open.
         struct stat st {};
-        if (!table && (::stat((options.shapeBase + ".dbf").c_str(), &st) == 0 ||
-                       ::stat((options.shapeBase + ".DBF").c_str(), &st) == 0))
-            result.messages.push_back("Advarsel: " + options.shapeBase +
-                                      ".dbf kan ikke åbnes; attributterne udelades");
+        if (!table)
+            result.messages.push_back(
+                "Advarsel: " + options.shapeBase +
+                (::stat((options.shapeBase + ".dbf").c_str(), &st) == 0 ||
+                         ::stat((options.shapeBase + ".DBF").c_str(), &st) == 0
+                     ? ".dbf kan ikke åbnes; attributterne udelades"
+                     : ".dbf findes ikke; attributterne udelades"));
     }
 
     int shapeCount = 0;
@@ -498,6 +525,7 @@ ShapeConversionResult convertShapefile(const ShapeConversionOptions& options, st
     std::string& line = out.buffer();
     const SubCodes codes = subCodesOf(fileTypeName);
     long long runningNumber = 0;
+    const int planeDecimals = declaresDegrees(options.shapeBase) ? 8 : 6;
     VertexLine vertex;
     for (int s = 0; s < shapeCount; ++s) {
         lastLibraryError.clear();
@@ -533,7 +561,8 @@ ShapeConversionResult convertShapefile(const ShapeConversionOptions& options, st
             }
         }
 
-        if (!appendShapeVertices(out, *shape, s, codes, options, kodeNumber, runningNumber, vertex))
+        if (!appendShapeVertices(out, *shape, s, codes, options, kodeNumber, planeDecimals,
+                                 runningNumber, vertex))
             return fail(out.error());
         result.vertices += vertices;
         ++result.shapes;

@@ -1,5 +1,6 @@
 // shp2zov: appends the vertices of a shapefile to a catalogue (companions/README.md).
 #include "companions/core/shape_catalogue.h"
+#include "platform/atomic_file.h"
 
 #include <cstdio>
 #include <ctime>
@@ -9,6 +10,7 @@
 #include <vector>
 
 int main(int argc, char** argv) {
+    zov::platform::letFileSizeLimitFailWrites();
     using namespace zov::companions;
     std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
     ShapeConversionOptions options;

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 #include <sstream>
 
 using namespace zov::companions;
@@ -55,6 +56,13 @@ std::vector<Vertex> vertices(const std::string& catalogue) {
         in >> v.number >> v.code >> v.x >> v.y >> v.z >> v.shape >> v.measure;
         out.push_back(v);
     }
+    return out;
+}
+
+std::set<std::string> names(const std::string& folder) {
+    std::set<std::string> out;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        out.insert(entry.path().filename().string());
     return out;
 }
 
@@ -275,7 +283,7 @@ TEST_F(Shp2Zov, ProgramExits) {
         EXPECT_TRUE(std::filesystem::is_empty(locked));
     }
 
-    r = runProgram({program, base("p"), catalogue(), "1", "0"});
+    r = runProgram({program, base("p"), catalogue(), "1", "0", "0"});
     EXPECT_EQ(r.exitCode, 0) << r.out;
     EXPECT_EQ(r.out, "");
 }
@@ -307,12 +315,38 @@ TEST_F(Shp2Zov, TablesThatDoNotPair) {
                                         ".dbf kan ikke åbnes; attributterne udelades"}));
     EXPECT_EQ(output().find("Record:"), std::string::npos);
 
-    // No table at all is no fault.
+    // No table at all is no fault, but it is said when the table was asked for.
     std::filesystem::remove(base("p") + ".dbf");
+    std::filesystem::remove(catalogue());
     result = convert("p", "KODE");
     EXPECT_EQ(result.exitCode, 0);
-    EXPECT_TRUE(result.messages.empty());
+    EXPECT_EQ(result.messages,
+              (std::vector<std::string>{"Advarsel: " + base("p") +
+                                        ".dbf findes ikke; attributterne udelades"}));
     EXPECT_EQ(output().find("Record:"), std::string::npos);
+    EXPECT_EQ(vertices(output()).size(), 3u);
+    result = convert("p", "KODE", {"0", "0"});
+    EXPECT_TRUE(result.messages.empty());
+}
+
+// Under a file-size limit (`ulimit -f`) the write fails: the program says so and exits
+// with 1, the catalogue stays as it was and no temporary file is left beside it.
+TEST_F(Shp2Zov, FileSizeLimit) {
+    ZOV_REQUIRE_PEER(onPath("prlimit"), "prlimit (util-linux)");
+    std::vector<std::vector<std::string>> many;
+    for (int i = 0; i < 200; ++i)
+        many.push_back({std::to_string(i), std::to_string(2 * i)});
+    shapes("p", "point", many);
+    folder.write("ud.pkt", " 8 gammel\r\n");
+    const auto before = names(folder.path());
+    const std::string program = (zov::test_support::buildDir() / "bin" / "shp2zov").string();
+    const auto r =
+        runProgram({"prlimit", "--fsize=4096", program, base("p"), catalogue(), "1", "0"});
+    ASSERT_TRUE(r.started);
+    EXPECT_EQ(r.exitCode, 1) << r.out << r.err;
+    EXPECT_NE(r.out.find("kan ikke gemmes"), std::string::npos) << r.out;
+    EXPECT_EQ(output(), " 8 gammel\r\n");
+    EXPECT_EQ(names(folder.path()), before);
 }
 
 TEST_F(Shp2Zov, TableWithoutFields) {
@@ -454,3 +488,40 @@ TEST_F(Shp2ZovFromGdal, CodePagesOfTheTable) {
 }
 
 } // namespace
+
+// Degrees (a .prj that is geographic, in ESRI's words or WKT2's) keep 1 mm: eight decimals;
+// metres keep the six of the line.
+TEST_F(Shp2ZovFromGdal, DegreesKeepAMillimetre) {
+    const char* point =
+        R"({"type":"Feature","properties":{"N":"a"},"geometry":{"type":"Point","coordinates":[10.2071234567,56.1567891234]}})";
+    const struct {
+        const char* name;
+        std::vector<std::string> options;
+        std::string prj; // written over GDAL's when not empty; "-" removes it
+        int decimals;
+    } rows[] = {
+        {"wgs", {"-a_srs", "EPSG:4326"}, "", 8},
+        {"wkt2", {}, "GEOGCRS[\"WGS 84\",DATUM[\"World Geodetic System 1984\"]]", 8},
+        {"utm", {"-a_srs", "EPSG:25832"}, "", 6},
+        {"ingen", {}, "-", 6},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        ogr(r.name, point, r.options);
+        if (HasFatalFailure() || IsSkipped())
+            return;
+        if (r.prj == "-")
+            std::filesystem::remove(base(r.name) + ".prj");
+        else if (!r.prj.empty())
+            folder.write(std::string(r.name) + ".prj", r.prj);
+        std::filesystem::remove(catalogue());
+        ASSERT_EQ(convert(r.name, "1", {"0", "0"}).exitCode, 0);
+        const auto v = vertices(output());
+        ASSERT_EQ(v.size(), 1u);
+        const double step = r.decimals == 8 ? 1e-8 : 1e-6;
+        EXPECT_NEAR(v[0].x, 10.2071234567, step / 2 + 1e-12);
+        EXPECT_NEAR(v[0].y, 56.1567891234, step / 2 + 1e-12);
+        const std::string x = r.decimals == 8 ? "10.20712346" : "10.207123";
+        EXPECT_NE(output().find(" " + x + "  "), std::string::npos) << output();
+    }
+}

@@ -6,6 +6,7 @@
 #include "base/ui/error_box.h"
 #include "base/ui/settings_project_registry.h"
 #include "companions/zovexcel/zexcel_form.h"
+#include "platform/atomic_file.h"
 #include "platform/cp1252.h"
 #include "platform/paths.h"
 
@@ -18,6 +19,7 @@
 using namespace zov::platform::literals;
 
 int main(int argc, char** argv) {
+    zov::platform::letFileSizeLimitFailWrites();
     // On X11 and XWayland alike, the programs use Qt's X11 platform.
     if (qEnvironmentVariableIsSet("DISPLAY") && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "xcb");

@@ -1,5 +1,6 @@
 #include "kuz/exchange/geo_transform.h"
 
+#include "base/core/project_parameters.h"
 #include "base/core/text.h"
 #include "base/core/transform_binding.h"
 #include "platform/ui_port.h"
@@ -56,6 +57,12 @@ std::string systemLabel(std::string_view coordinateSystemName, std::string_view 
                (half.empty() ? std::string("n") : half) + "Ewgs84";
     }
     return base::danishLowerCase(name);
+}
+
+std::string projectGeoidFolder() {
+    const std::string& path = base::projectParameters().value(140);
+    const auto slash = path.find_last_of("/\\");
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
 std::string transformFailuresText(int n) {

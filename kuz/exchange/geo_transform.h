@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace zov::kuz {
 
@@ -43,6 +44,9 @@ public:
 std::string systemLabel(std::string_view coordinateSystemName, std::string_view utmZone = {},
                         std::string_view hemisphere = {});
 
+// The folder part of the geoid table path (kelu.par entry 140), with its separator.
+std::string projectGeoidFolder();
+
 // One run of an export or import.
 class TransformSession {
 public:
@@ -67,6 +71,8 @@ public:
     bool fromGeographic(double longitudeDeg, double latitudeDeg, double height, double& xp,
                         double& yp, double& zp);
     int failures() const { return m_failures; }
+    // The failures so far, which the caller then reports in its own words instead.
+    int takeFailures() { return std::exchange(m_failures, 0); }
 
 private:
     GeoTransform& m_transform;

@@ -2,6 +2,7 @@
 
 #include "base/core/code_table.h"
 #include "base/core/text.h"
+#include "kuz/exchange/declared_system.h"
 #include "kuz/exchange/imported_points.h"
 #include "kuz/exchange/xml_scanner.h"
 #include "kuz/model/model.h"
@@ -12,6 +13,8 @@
 #include "platform/ui_port.h"
 
 #include <algorithm>
+#include <map>
+#include <memory>
 #include <vector>
 
 namespace zov::kuz {
@@ -59,8 +62,13 @@ public:
     void start(const XmlScanner& xml);
     void end(const std::string& name);
     void text(const std::string& name, const std::string& text);
+    // The document has ended: what a last feature without geometry left is dropped.
+    void finish() { featureEnded(false); }
     int made() const { return m_made; }
     const std::vector<std::string>& notes() const { return m_notes; }
+    // The messages of the run beyond the notes: systems refused, points not transformed,
+    // features without geometry.
+    std::vector<std::string> problems(const std::string& file) const;
 
 private:
     bool inTheme(const std::string& n) const {
@@ -72,10 +80,21 @@ private:
                 n.substr(0, static_cast<std::size_t>(std::max(m_o.codeLength, 0))));
         return m_o.defaultCode;
     }
-    void info(const std::string& line) { m_model.addInfoLine(80, line); }
-    void addPoint(const double* v, int n, char digit);
+    // A feature's lines wait for its first point: a feature without geometry keeps them.
+    void info(const std::string& line) { m_pending.push_back(line); }
+    bool addPoint(const double* v, int n, char digit);
     void mark(int digit);
     int dimensionOf(const XmlScanner& xml) const;
+    void takeSrsName(const XmlScanner& xml);
+    DeclaredSystem& system();
+    void featureBegun() {
+        m_madeAtFeature = m_made;
+        m_featureFirst = nullptr;
+    }
+    void attachToFeature();
+    // `whole`: a feature of the theme list, whose end is certain; a member of the "-"
+    // list, or the document's end, counts only when it left lines.
+    void featureEnded(bool whole);
 
     Model& m_model;
     const GmlOptions& m_o;
@@ -91,7 +110,87 @@ private:
     int m_made = 0;
     punkttype* m_ringEnd = nullptr;   // the last vertex of the area's latest ring
     std::vector<std::string> m_notes; // coordinates read otherwise than asked, per feature
+    std::vector<std::string> m_pending;
+    int m_madeAtFeature = 0, m_withoutGeometry = 0, m_untransformed = 0;
+    punkttype* m_featureFirst = nullptr; // the feature's first point
+    int m_memberDepth = 0;
+    // The srsName in force: the collection's outside the members, a geometry's inside.
+    std::string m_documentSrs, m_srs;
+    // By srsName and the GML generation of the coordinates, which can settle the axis order.
+    std::map<std::pair<std::string, DeclaredSystem::Form>, std::unique_ptr<DeclaredSystem>>
+        m_systems;
+    std::map<std::string, int> m_refused; // srsName -> points left out
 };
+
+void GmlReader::takeSrsName(const XmlScanner& xml) {
+    for (const auto& [n, v] : xml.attributes()) {
+        const std::size_t colon = n.find(':');
+        if (base::danishUpperCase(colon == std::string::npos ? n : n.substr(colon + 1)) !=
+            "SRSNAME")
+            continue;
+        m_srs = platform::utf8ToCp1252(base::trimBlanks(v));
+        if (m_memberDepth == 0)
+            m_documentSrs = m_srs;
+    }
+}
+
+DeclaredSystem& GmlReader::system() {
+    const auto form =
+        m_commaTuples ? DeclaredSystem::Form::GmlSrsName : DeclaredSystem::Form::Gml3SrsName;
+    std::unique_ptr<DeclaredSystem>& s = m_systems[{m_srs, form}];
+    if (!s)
+        s = std::make_unique<DeclaredSystem>(m_model.settings, m_srs, form);
+    return *s;
+}
+
+void GmlReader::featureEnded(bool whole) {
+    if (m_made == m_madeAtFeature) {
+        if (whole || !m_pending.empty())
+            ++m_withoutGeometry;
+    } else if (!m_pending.empty() && m_featureFirst) {
+        attachToFeature();
+    }
+    m_pending.clear();
+    featureBegun();
+}
+
+// Lines a feature gives after its geometry (as GDAL and map servers write them) belong to
+// its first object, not to the next feature's.
+void GmlReader::attachToFeature() {
+    punkttype* first = m_featureFirst;
+    const bool owns = first->info && (!first->prev || first->prev->info != first->info);
+    if (owns) {
+        for (const std::string& line : m_pending)
+            m_model.appendToInfoBlock(first->info, 80, line);
+        return;
+    }
+    // A block of its own, which the points after it that shared the earlier one share now.
+    infotype* const shared = first->info;
+    infotype* block = nullptr;
+    m_model.closeInfoBlock();
+    for (const std::string& line : m_pending) {
+        infotype* i = m_model.addInfoLine(80, line);
+        block = block ? block : i;
+    }
+    m_model.closeInfoBlock();
+    for (punkttype* p = first; p && p->info == shared; p = p->next)
+        p->info = block;
+}
+
+std::vector<std::string> GmlReader::problems(const std::string& file) const {
+    std::vector<std::string> out;
+    for (const auto& [srs, points] : m_refused) {
+        (void)points;
+        out.push_back(
+            m_systems.lower_bound({srs, DeclaredSystem::Form::Text})->second->refusalText(file));
+    }
+    if (m_untransformed > 0)
+        out.push_back(untransformedText(file, m_untransformed));
+    if (m_withoutGeometry > 0)
+        out.push_back("GML-filen " + file + ": " + std::to_string(m_withoutGeometry) +
+                      " objekt(er) uden geometri er sprunget over.");
+    return out;
+}
 
 int GmlReader::dimensionOf(const XmlScanner& xml) const {
     for (const auto& [n, v] : xml.attributes()) {
@@ -113,10 +212,18 @@ void GmlReader::start(const XmlScanner& xml) {
         n == "LINEARRING" || n == "MULTISURFACE" || n == "MULTICURVE" || n == "MULTIPOINT" ||
         n == "COMPOSITESURFACE" || n == "SOLID" || n == "MULTIPOLYGON" || n == "MULTILINESTRING")
         m_dimension = dimensionOf(xml) ? dimensionOf(xml) : m_dimension;
-    // A new member starts without one.
-    if (n == "FEATUREMEMBER" || n == "MEMBER" || n == "CITYOBJECTMEMBER")
+    // A new member starts without one, in the collection's system.
+    if (n == "FEATUREMEMBER" || n == "MEMBER" || n == "CITYOBJECTMEMBER") {
         m_dimension = 0;
+        ++m_memberDepth;
+        m_srs = m_documentSrs;
+        if (base::trimBlanks(m_o.themeList) == "-")
+            featureBegun();
+    }
+    takeSrsName(xml);
     if (inTheme(n)) {
+        if (m_stack.empty())
+            featureBegun();
         m_dimension = dimensionOf(xml);
         m_inFeature = true;
         // The member's feature is this one: its child elements do not rename it.
@@ -158,12 +265,26 @@ void GmlReader::start(const XmlScanner& xml) {
     }
 }
 
-void GmlReader::addPoint(const double* v, int n, char digit) {
+bool GmlReader::addPoint(const double* v, int n, char digit) {
+    double x = v[0], y = v[1];
+    DeclaredSystem& s = system();
+    if (!s.place(x, y)) {
+        if (s.refused())
+            ++m_refused[m_srs];
+        else
+            ++m_untransformed;
+        return false;
+    }
     const double z = m_o.threeD && n > 2 ? v[2] : m_o.activeHeight;
     const std::string origin = m_o.wfsOrigin ? std::string("wfs") : m_featureName.substr(0, 10);
-    appendImportedPoint(m_model, {}, makePointCode(m_model.codes(), m_code, digit, '0'), origin,
-                        -v[0], v[1], z);
+    for (const std::string& line : m_pending)
+        m_model.addInfoLine(80, line);
+    m_pending.clear();
+    punkttype* p = appendImportedPoint(
+        m_model, {}, makePointCode(m_model.codes(), m_code, digit, '0'), origin, -x, y, z);
+    m_featureFirst = m_featureFirst ? m_featureFirst : p;
     ++m_made;
+    return true;
 }
 
 void GmlReader::mark(int digit) {
@@ -212,10 +333,9 @@ void GmlReader::text(const std::string& name, const std::string& content) {
                 addPoint(tuples[0].data(), static_cast<int>(tuples[0].size()), '0');
             return;
         }
-        for (const auto& t : tuples) {
-            addPoint(t.data(), static_cast<int>(t.size()), '1');
-            ++m_sinceMark;
-        }
+        for (const auto& t : tuples)
+            if (addPoint(t.data(), static_cast<int>(t.size()), '1'))
+                ++m_sinceMark;
         return;
     }
     if (m_inFeature && !m_inCoordinates)
@@ -228,6 +348,7 @@ void GmlReader::end(const std::string& n) {
             m_stack.pop_back();
         if (m_stack.empty()) {
             if (base::trimBlanks(m_o.themeList) != "-") {
+                featureEnded(true);
                 m_inFeature = false;
                 m_featureName.clear();
             }
@@ -260,6 +381,10 @@ void GmlReader::end(const std::string& n) {
         }
     } else if (n == "COORDINATES" || n == "POS" || n == "POSLIST") {
         m_inCoordinates = false;
+    } else if (n == "FEATUREMEMBER" || n == "MEMBER" || n == "CITYOBJECTMEMBER") {
+        m_memberDepth = std::max(m_memberDepth - 1, 0);
+        if (base::trimBlanks(m_o.themeList) == "-")
+            featureEnded(false);
     }
 }
 
@@ -298,6 +423,9 @@ int readGml(Model& model, const std::string& file, const GmlOptions& options) {
             break;
         }
     }
+    reader.finish();
+    for (const std::string& problem : reader.problems(file))
+        platform::ui().showError(problem);
     if (!reader.notes().empty()) {
         const auto& notes = reader.notes();
         std::string text = "GML-filen " + file + ": " + notes.front();

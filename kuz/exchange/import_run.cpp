@@ -17,6 +17,7 @@ ImportRunResult runImport(Model& model, int mode, const std::vector<ImportRunFil
                           const ShapeImportOptions& shape, const TabImportOptions& tab,
                           const std::function<void()>& afterFile) {
     ImportRunResult result;
+    ImportTally tally;
     for (const ImportRunFile& row : files) {
         const int before = model.pointCount;
         std::error_code ec;
@@ -24,20 +25,21 @@ ImportRunResult runImport(Model& model, int mode, const std::vector<ImportRunFil
         if (!std::filesystem::is_regular_file(platform::pathFromText(row.file), ec))
             ok = false;
         else if (mode == 3)
-            ok = readTabFile(model, row.file, base::trimBlanks(row.code), tab);
+            ok = readTabFile(model, row.file, base::trimBlanks(row.code), tab, &tally);
         else
-            ok = readShapeFile(model, row.file, base::trimBlanks(row.code), shape);
+            ok = readShapeFile(model, row.file, base::trimBlanks(row.code), shape, &tally);
         const int added = model.pointCount - before;
         result.points += added;
         (ok ? result.imported : added > 0 ? result.partly : result.failed).push_back(row.file);
         if (afterFile)
             afterFile();
     }
+    result.withoutGeometry = tally.withoutGeometry;
     return result;
 }
 
 std::string importRunSummary(const ImportRunResult& r) {
-    if (r.partly.empty() && r.failed.empty())
+    if (r.partly.empty() && r.failed.empty() && r.withoutGeometry == 0)
         return "Konvertering afsluttet...";
     const auto names = [](const std::vector<std::string>& files) {
         std::string out;
@@ -51,7 +53,10 @@ std::string importRunSummary(const ImportRunResult& r) {
         text += std::string(", delvis indlæst: "_cp) + names(r.partly);
     if (!r.failed.empty())
         text += std::string(", ikke indlæst: "_cp) + names(r.failed);
-    return text + " (" + std::to_string(r.points) + " punkter)";
+    text += " (" + std::to_string(r.points) + " punkter)";
+    if (r.withoutGeometry > 0)
+        text += "; " + std::to_string(r.withoutGeometry) + " post(er) uden geometri sprunget over";
+    return text;
 }
 
 void addImportCodes(Model& model, const std::vector<ImportRunFile>& files) {

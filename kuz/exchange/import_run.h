@@ -26,6 +26,7 @@ struct ImportRunResult {
     std::vector<std::string> partly;   // read with a message (some shapes or the table left out)
     std::vector<std::string> failed;   // nothing read
     int points = 0;                    // points added by the run
+    int withoutGeometry = 0;           // records without geometry, skipped
 };
 
 // mode 1 shapefiles, 3 TAB files. A row whose file does not exist is counted as failed.
@@ -35,7 +36,8 @@ ImportRunResult runImport(Model& model, int mode, const std::vector<ImportRunFil
                           const std::function<void()>& afterFile = {});
 
 // The status text of the end of a run: "Konvertering afsluttet..." when every file was read
-// whole, else what was and was not imported, naming the files.
+// whole, else what was and was not imported, naming the files, and how many records
+// without geometry were skipped.
 std::string importRunSummary(const ImportRunResult& result);
 
 // Adds an entry (copied from the template, visible, described by the file's name) for each

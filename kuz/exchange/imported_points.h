@@ -18,6 +18,11 @@ struct punkttype;
 std::string catalogueToken(std::string_view text, std::size_t limit);
 inline constexpr std::size_t numberLimit = 13, codeLimit = 10, originLimit = 10;
 
+// What a reader of a format with attribute records tells its run beyond the points it made.
+struct ImportTally {
+    int withoutGeometry = 0; // records without geometry, skipped with their attributes
+};
+
 // "1" for an empty model, else the number after the last point's.
 std::string nextImportNumber(const Model& model);
 

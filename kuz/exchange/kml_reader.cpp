@@ -3,6 +3,7 @@
 #include "base/core/program_services.h"
 #include "base/core/text.h"
 #include "base/core/undefined_values.h"
+#include "kuz/exchange/declared_system.h"
 #include "kuz/exchange/geo_transform.h"
 #include "kuz/exchange/imported_points.h"
 #include "kuz/exchange/xml_scanner.h"
@@ -14,6 +15,7 @@
 #include "platform/ui_port.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace zov::kuz {
 
@@ -28,6 +30,14 @@ std::unique_ptr<XmlScanner> openXml(const std::string& file) {
     return scanner;
 }
 
+// Degrees have no place in a local project (the library would fail on every point).
+bool refusedByProject(const std::string& label, const std::string& file) {
+    const std::string why = wgsFileRefusal(label, file);
+    if (!why.empty())
+        platform::ui().showError(why);
+    return !why.empty();
+}
+
 // One transformed point; false when the transformation failed (the session counts it).
 bool place(TransformSession& session, const CoordinateTuple& t, double elevation, double& xp,
            double& yp, double& zp) {
@@ -39,10 +49,25 @@ bool place(TransformSession& session, const CoordinateTuple& t, double elevation
     return true;
 }
 
+// A track's position (gx:coord, KML 2.3's coord): longitude, latitude and height separated
+// by blanks, not commas. Nothing when it does not read.
+std::optional<CoordinateTuple> trackPosition(std::string_view text) {
+    bool complete = false;
+    const std::vector<double> numbers = spacedNumbers(text, complete);
+    if (!complete || numbers.size() < 2 || numbers.size() > 3)
+        return std::nullopt;
+    CoordinateTuple t;
+    t.count = static_cast<int>(numbers.size());
+    std::copy(numbers.begin(), numbers.end(), t.v);
+    return t;
+}
+
 } // namespace
 
 int readKmlFile(Model& model, const std::string& file, const std::string& label,
                 GeoTransform& transform, const std::string& geoidFolder) {
+    if (refusedByProject(label, file))
+        return -1;
     TransformSession session(transform, label, geoidFolder);
     if (!session.ok())
         return -1;
@@ -52,7 +77,8 @@ int readKmlFile(Model& model, const std::string& file, const std::string& label,
     const std::string origin =
         defaultOrigin(model, model.settings.originMode, model.settings.specialOriginText);
     bool inPoint = false, inLine = false, inPolygon = false, inCoordinates = false;
-    int made = 0, multiDepth = 0;
+    bool inTrack = false, inTrackPosition = false;
+    int made = 0, multiDepth = 0, trackVertices = 0;
     punkttype* areaEnd = nullptr; // the last vertex of the area being read
     for (;;) {
         const XmlScanner::Part part = xml->next();
@@ -63,6 +89,20 @@ int readKmlFile(Model& model, const std::string& file, const std::string& label,
             break;
         }
         if (part == XmlScanner::Part::Text) {
+            if (inTrack && inTrackPosition) {
+                // A track is the line of its positions (their times are not kept).
+                const auto t = trackPosition(xml->text());
+                double x = 0, y = 0, z = 0;
+                if (t &&
+                    place(session, *t, t->count > 2 ? t->v[2] : base::undefinedReal, x, y, z)) {
+                    appendImportedPoint(model, {},
+                                        makePointCode(model.codes(), model.activeCode, '1', '0'),
+                                        origin, x, y, z);
+                    ++trackVertices;
+                    ++made;
+                }
+                continue;
+            }
             if (!inCoordinates || !(inPoint || inLine || inPolygon))
                 continue;
             const auto tuples = coordinateTuples(xml->text());
@@ -129,8 +169,16 @@ int readKmlFile(Model& model, const std::string& file, const std::string& label,
             inPolygon = false;
             if (multiDepth == 0)
                 endArea();
-        } else if (name == "COORDINATES")
+        } else if (name == "COORDINATES") {
             inCoordinates = start;
+        } else if (xml->localUpperName() == "TRACK") {
+            if (!start && trackVertices > 0)
+                setPointGeometry(model.codes(), *model.pointTail, 9);
+            inTrack = start;
+            trackVertices = 0;
+        } else if (xml->localUpperName() == "COORD") {
+            inTrackPosition = start;
+        }
     }
     if (areaEnd && areaEnd == model.pointTail)
         setPointGeometry(model.codes(), *areaEnd, 8); // a file that broke off inside an area
@@ -141,6 +189,8 @@ int readKmlFile(Model& model, const std::string& file, const std::string& label,
 
 int readGpxFile(Model& model, const std::string& file, const std::string& label,
                 GeoTransform& transform, const std::string& geoidFolder) {
+    if (refusedByProject(label, file))
+        return -1;
     TransformSession session(transform, label, geoidFolder);
     if (!session.ok())
         return -1;

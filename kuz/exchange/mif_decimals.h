@@ -5,19 +5,22 @@
 #include "base/core/project_parameters.h"
 
 #include <string>
+#include <string_view>
 
 namespace zov::kuz {
 
-// Coordinate and height decimals at 3 for one run, put back afterwards.
+// Coordinate and height decimals at 3 for one run (the coordinates of a geographic project
+// at the decimals that keep 1 mm), put back afterwards.
 class ScopedMifDecimals {
 public:
-    ScopedMifDecimals()
+    explicit ScopedMifDecimals(std::string_view systemName)
         : m_e49(base::projectParameters().value(49)), m_e124(base::projectParameters().value(124)),
           m_decimals(base::formatDecimals()) {
-        base::projectParameters().setValue(49, "3");
+        const int coordinate = base::coordinateDecimalsOf(systemName, 3);
+        base::projectParameters().setValue(49, std::to_string(coordinate));
         base::projectParameters().setValue(124, "3");
         base::FormatDecimals d = m_decimals;
-        d.coordinate = 3;
+        d.coordinate = coordinate;
         d.height = 3;
         base::setFormatDecimals(d);
     }

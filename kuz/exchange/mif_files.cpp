@@ -37,13 +37,16 @@ std::string fixed(double value, int decimals) {
 }
 
 std::string pair(double a, double b) {
+    // As many decimals as the run's catalogue has (ScopedMifDecimals).
+    const int decimals = base::formatDecimals().coordinate;
     // The catalogue reader's rounding bias leaves a zero slightly off: no "-0.000".
-    if (std::abs(a) < 5e-4)
+    const double half = 0.5 * std::pow(10.0, -decimals);
+    if (std::abs(a) < half)
         a = 0;
-    if (std::abs(b) < 5e-4)
+    if (std::abs(b) < half)
         b = 0;
     // Never the locale's decimal comma.
-    return platform::fixedText(a, 16, 3) + " " + platform::fixedText(b, 16, 3);
+    return platform::fixedText(a, 16, decimals) + " " + platform::fixedText(b, 16, decimals);
 }
 
 // A MID text value between double quotes, a quote in it doubled, so a comma inside it
@@ -196,6 +199,93 @@ std::string joined(const std::string& folder, const std::string& name) {
     return last == '/' || last == '\\' ? folder + name : folder + "/" + name;
 }
 
+// The points of a catalogue's type 6 records, and their codes in the order first met.
+std::vector<PunktType> mifPoints(const std::vector<std::string>& lines, const MifWriteOptions& o,
+                                 std::vector<std::string>& codeList) {
+    const std::string axisOrder = o.axisOrder.empty() ? base::settings().axisOrder : o.axisOrder;
+    std::vector<PunktType> points;
+    std::set<std::string> seen;
+    for (const std::string& l : lines) {
+        if (base::catalogueRecordType(l) != base::recordPoint)
+            continue;
+        base::PointRecord r;
+        if (!base::parsePointRecordKeepingOrigin(l, r))
+            continue;
+        PunktType p;
+        p.pnr = r.number;
+        p.pko = r.code;
+        p.opr = r.origin;
+        p.k1 = r.first;
+        p.k2 = r.second;
+        p.k3 = r.height;
+        double xp = 0, yp = 0;
+        catalogueToModel(axisOrder, r.first, r.second, xp, yp);
+        p.east = -xp;
+        p.north = yp;
+        if (o.swapAxes)
+            std::swap(p.east, p.north);
+        splitPointCode(p.pko, o.codeLength, o.codeSystem, p.base, p.digit);
+        if (seen.insert(p.base).second)
+            codeList.push_back(p.base);
+        points.push_back(std::move(p));
+    }
+    return points;
+}
+
+// One MapInfo table of the run: a code's MIF and MID files.
+struct MifTable {
+    std::string code, name, mifPath, midPath;
+    KodeType entry;
+};
+
+// The tables of the codes; a second code whose name is taken in this run gets "_2", "_3".
+std::vector<MifTable> mifTables(const std::vector<std::string>& codeList,
+                                const std::vector<KodeType>& table, const std::string& folder) {
+    std::vector<MifTable> tables;
+    std::set<std::string> names;
+    for (const std::string& code : codeList) {
+        MifTable t;
+        t.code = code;
+        t.entry.co = 0; // a code the table lacks: no colour, no style, no DSFL code
+        t.entry.lc = 0;
+        t.entry.dsfl.clear();
+        for (const KodeType& k : table)
+            if (k.Kode == code) {
+                t.entry = k;
+                break;
+            }
+        const std::string baseName = mifTableName(t.entry.Layer, code);
+        t.name = baseName;
+        for (int n = 2; !names.insert(base::danishUpperCase(t.name)).second; ++n)
+            t.name = baseName + "_" + std::to_string(n);
+        t.mifPath = joined(folder, t.name + ".mif");
+        t.midPath = joined(folder, t.name + ".mid");
+        tables.push_back(std::move(t));
+    }
+    return tables;
+}
+
+// One question for every table already in the folder (an export run again); false when
+// the user keeps the old files, and nothing is written.
+bool replaceExistingTables(const std::vector<MifTable>& tables, const std::string& folder) {
+    std::vector<std::string> there;
+    for (const MifTable& t : tables)
+        if (platform::fileExists(platform::pathFromText(t.mifPath)) ||
+            platform::fileExists(platform::pathFromText(t.midPath)))
+            there.push_back(t.name + ".mif");
+    if (there.empty())
+        return true;
+    std::string names;
+    const std::size_t shown = std::min<std::size_t>(there.size(), 10);
+    for (std::size_t i = 0; i < shown; ++i)
+        names += (i == 0 ? "" : ", ") + there[i];
+    if (there.size() > shown)
+        names += " og " + std::to_string(there.size() - shown) + " flere";
+    return platform::ui().confirm(
+               std::to_string(there.size()) + " MapInfo-tabel(ler) findes i forvejen i " + folder +
+               " (" + names + "). Vil du erstatte dem?") == platform::ConfirmAnswer::Yes;
+}
+
 } // namespace
 
 bool createMifFile(const std::string& path, const std::string& bytes) {
@@ -278,7 +368,7 @@ int mifPattern(int lc) {
 }
 
 std::optional<int> writeMifMid(const std::string& catalogueFile, const MifWriteOptions& o) {
-    ScopedMifDecimals decimals;
+    ScopedMifDecimals decimals(base::settings().coordinateSystemName);
     platform::UiPort& ui = platform::ui();
     ui.beginWait("ZOV --> MapInfo");
     struct WaitEnd {
@@ -310,34 +400,11 @@ std::optional<int> writeMifMid(const std::string& catalogueFile, const MifWriteO
         base::showCannotOpen(catalogueFile);
         return std::nullopt;
     }
-    const std::string axisOrder = o.axisOrder.empty() ? base::settings().axisOrder : o.axisOrder;
-    std::vector<PunktType> points;
     std::vector<std::string> codeList;
-    std::set<std::string> seen;
-    for (const std::string& l : *lines) {
-        if (base::catalogueRecordType(l) != base::recordPoint)
-            continue;
-        base::PointRecord r;
-        if (!base::parsePointRecordKeepingOrigin(l, r))
-            continue;
-        PunktType p;
-        p.pnr = r.number;
-        p.pko = r.code;
-        p.opr = r.origin;
-        p.k1 = r.first;
-        p.k2 = r.second;
-        p.k3 = r.height;
-        double xp = 0, yp = 0;
-        catalogueToModel(axisOrder, r.first, r.second, xp, yp);
-        p.east = -xp;
-        p.north = yp;
-        if (o.swapAxes)
-            std::swap(p.east, p.north);
-        splitPointCode(p.pko, o.codeLength, o.codeSystem, p.base, p.digit);
-        if (seen.insert(p.base).second)
-            codeList.push_back(p.base);
-        points.push_back(std::move(p));
-    }
+    const std::vector<PunktType> points = mifPoints(*lines, o, codeList);
+    const std::vector<MifTable> tables = mifTables(codeList, table, o.outputFolder);
+    if (!replaceExistingTables(tables, o.outputFolder))
+        return std::nullopt;
 
     std::filesystem::path catalogue(platform::pathFromText(catalogueFile));
     const std::string listName =
@@ -353,32 +420,9 @@ std::optional<int> writeMifMid(const std::string& catalogueFile, const MifWriteO
     addLine(result, " ZOV kode  Mapinfo tabel               Antal objekter");
     addLine(result, "");
 
-    std::set<std::string> tablesOfRun;
-    for (const std::string& code : codeList) {
-        KodeType entry;
-        entry.Layer.clear();
-        entry.co = 0;
-        entry.lc = 0;
-        entry.dsfl.clear();
-        for (const KodeType& k : table)
-            if (k.Kode == code) {
-                entry = k;
-                break;
-            }
-        const std::string baseName = mifTableName(entry.Layer, code);
-        std::string tableName = baseName;
-        for (int n = 2; !tablesOfRun.insert(base::danishUpperCase(tableName)).second; ++n)
-            tableName = baseName + "_" + std::to_string(n);
-        ui.setStatus(0, std::string("Nu oversættes "_cp) + tableName);
-        const std::string mifPath = joined(o.outputFolder, tableName + ".mif");
-        const std::string midPath = joined(o.outputFolder, tableName + ".mid");
-        if (platform::fileExists(platform::pathFromText(mifPath)))
-            ui.showError(
-                "Fejl: \"" + mifPath +
-                std::string(
-                    "\" findes i forvejen. Slet gamle MIF/MID filer,\n"
-                    "efterse kodetabellen for identiske beskrivelsesfelter og prøv igen"_cp));
-        addLine(list, mifPath);
+    for (const MifTable& t : tables) {
+        ui.setStatus(0, std::string("Nu oversættes "_cp) + t.name);
+        addLine(list, t.mifPath);
 
         std::string mif, mid;
         addLine(mif, "VERSION 300");
@@ -397,12 +441,12 @@ std::optional<int> writeMifMid(const std::string& catalogueFile, const MifWriteO
         addLine(mif, "");
         addLine(mif, "DATA");
         addLine(mif, "");
-        const int objects = mifObjects(points, code, entry, mif, mid);
-        if (!createMifFile(mifPath, mif) || !createMifFile(midPath, mid))
+        const int objects = mifObjects(points, t.code, t.entry, mif, mid);
+        if (!createMifFile(t.mifPath, mif) || !createMifFile(t.midPath, mid))
             return std::nullopt;
         std::string row(81, ' ');
-        row.insert(1, code);
-        row.insert(11, tableName);
+        row.insert(1, t.code);
+        row.insert(11, t.name);
         row.insert(39, std::to_string(objects));
         addLine(result, row);
     }

@@ -17,6 +17,7 @@
 namespace zov::kuz {
 
 class Model;
+struct ModelSettings;
 
 // One code-table entry as the writer keeps it.
 struct KodeType {
@@ -75,6 +76,9 @@ struct MifReadOptions {
     // project's), which is what mifAxisModeFor proposes.
     int axisMode = 3;
     std::string axisOrder;
+    // The project whose system a CoordSys other than its own is transformed into (or the
+    // file refused by name); none: the numbers are taken as they stand.
+    const ModelSettings* project = nullptr;
 };
 
 // The axis choice that reads a MIF file's map coordinates right in a project of this axis
@@ -83,13 +87,16 @@ struct MifReadOptions {
 int mifAxisModeFor(std::string_view axisOrder);
 
 // The catalogue records of one MIF file and its MID file (CR LF lines), numbered from 1;
-// nothing when the pair cannot be read (its message shown). Objects other than points,
-// lines, polylines and regions take their MID row and are counted in `skipped`.
+// nothing when the pair cannot be read (its message shown). Every point of a multipoint is
+// a point, each part of a collection its own object on the collection's MID row; objects
+// of other kinds (texts, arcs, rectangles, none) take their MID row and are counted in
+// `skipped`.
 struct MifConversion {
     std::string catalogue;
     int records = 0;
     int skipped = 0;
-    bool complete = true; // false when the file broke off (what came before is kept)
+    int untransformed = 0; // objects that could not be transformed into the project's system
+    bool complete = true;  // false when the file broke off (what came before is kept)
 };
 std::optional<MifConversion> convertMifMid(const std::string& mifFile,
                                            const MifReadOptions& options);

@@ -8,6 +8,7 @@
 #include "base/core/record_lines.h"
 #include "base/core/text.h"
 #include "base/core/text_file.h"
+#include "kuz/exchange/declared_system.h"
 #include "kuz/exchange/imported_points.h"
 #include "kuz/exchange/mif_decimals.h"
 #include "kuz/model/catalogue_loader.h"
@@ -63,8 +64,7 @@ std::optional<double> real(const std::vector<std::string>& t, std::size_t i) {
 }
 
 bool isObjectWord(const std::string& w) {
-    static const std::set<std::string> words{"ARC",     "TEXT",       "RECT",       "ROUNDRECT",
-                                             "ELLIPSE", "MULTIPOINT", "COLLECTION", "NONE"};
+    static const std::set<std::string> words{"ARC", "TEXT", "RECT", "ROUNDRECT", "ELLIPSE", "NONE"};
     return words.count(w) > 0;
 }
 
@@ -88,6 +88,9 @@ public:
 
     // The head up to DATA; false after its message.
     bool head();
+    // The system the CoordSys line declares, against the project's; false (after the
+    // message) when the file is refused.
+    bool declaredSystem();
     int columnCount() const { return m_columnCount; }
     void setMidLines(std::vector<std::string> midLines) { m_midLines = std::move(midLines); }
     MifConversion objects();
@@ -101,9 +104,15 @@ private:
     void record(double x, double y, const MifRow& row, char digit);
     // Reads `count` vertex lines after line i.
     bool vertices(std::size_t count, std::vector<std::pair<double, double>>& v);
+    // The TRANSFORM clause and the declared system on an object's positions; false (the
+    // object counted) when one cannot be transformed.
+    bool place(std::vector<std::pair<double, double>>& v);
     bool count(const std::vector<std::string>& t, std::size_t index, std::optional<long>& n) const;
-    bool pline(const std::vector<std::string>& t);
-    bool region(const std::vector<std::string>& t);
+    bool pline(const std::vector<std::string>& t, const MifRow& row);
+    bool region(const std::vector<std::string>& t, const MifRow& row);
+    bool multipoint(const std::vector<std::string>& t, const MifRow& row);
+    // A collection's region, polyline and multipoint share its one MID row.
+    bool collection(const std::vector<std::string>& t);
 
     const std::string& m_mifFile;
     const std::vector<std::string>& lines;
@@ -116,6 +125,8 @@ private:
     // TRANSFORM x multiplier, y multiplier, x displacement, y displacement (0 multiplies
     // by 1), applied to every coordinate read, as other MIF readers do.
     double mx = 1, my = 1, dx = 0, dy = 0;
+    std::string m_coordSys;
+    std::unique_ptr<DeclaredSystem> m_system;
     std::size_t i = 0;
     std::size_t midRow = 0;
     MifConversion out;
@@ -140,6 +151,8 @@ bool MifParser::head() {
             my = v[1] == 0 ? 1 : v[1];
             dx = v[2];
             dy = v[3];
+        } else if (upper.rfind("COORDSYS", 0) == 0) {
+            m_coordSys = base::trimBlanks(lines[i]);
         } else if (upper.rfind("DELIMITER", 0) == 0) {
             const auto t = splitMifTokens(base::trimBlanks(lines[i]));
             if (t.size() > 1 && t[1].size() == 1)
@@ -213,9 +226,30 @@ MifRow MifParser::nextRow() {
     return r;
 }
 
+bool MifParser::declaredSystem() {
+    if (!o.project)
+        return true;
+    m_system = std::make_unique<DeclaredSystem>(*o.project, m_coordSys,
+                                                DeclaredSystem::Form::MapInfoCoordSys);
+    if (!m_system->refused())
+        return true;
+    platform::ui().showError(m_system->refusalText(m_mifFile));
+    return false;
+}
+
+bool MifParser::place(std::vector<std::pair<double, double>>& v) {
+    for (auto& [x, y] : v) {
+        x = x * mx + dx;
+        y = y * my + dy;
+        if (m_system && !m_system->place(x, y)) {
+            ++out.untransformed;
+            return false;
+        }
+    }
+    return true;
+}
+
 void MifParser::record(double x, double y, const MifRow& row, char digit) {
-    x = x * mx + dx;
-    y = y * my + dy;
     double first = x, second = y;
     if (o.axisMode == 0) {
         modelToCatalogue(axisOrder, -x, y, first, second);
@@ -259,7 +293,7 @@ bool MifParser::count(const std::vector<std::string>& t, std::size_t index,
     return n.has_value();
 }
 
-bool MifParser::pline(const std::vector<std::string>& t) {
+bool MifParser::pline(const std::vector<std::string>& t, const MifRow& row) {
     // "Pline n", "Pline" with n on the next line, or "Pline Multiple m" with a count
     // before each section; every section becomes a line of its own.
     std::optional<long> sections = 1, n;
@@ -267,7 +301,6 @@ bool MifParser::pline(const std::vector<std::string>& t) {
     if (multiple && !count(t, 2, sections)) {
         return false;
     }
-    const MifRow row = nextRow();
     bool ok = true;
     for (long s = 0; s < *sections && ok; ++s) {
         if (!multiple && s == 0 && t.size() > 1) {
@@ -277,18 +310,19 @@ bool MifParser::pline(const std::vector<std::string>& t) {
         }
         std::vector<std::pair<double, double>> v;
         ok = ok && vertices(static_cast<std::size_t>(*n), v);
-        for (std::size_t k = 0; ok && k < v.size(); ++k)
+        if (!ok || !place(v))
+            continue;
+        for (std::size_t k = 0; k < v.size(); ++k)
             record(v[k].first, v[k].second, row, k + 1 == v.size() ? '9' : '1');
     }
     return ok;
 }
 
-bool MifParser::region(const std::vector<std::string>& t) {
+bool MifParser::region(const std::vector<std::string>& t, const MifRow& row) {
     std::optional<long> rings, n;
     if (!count(t, 1, rings)) {
         return false;
     }
-    const MifRow row = nextRow();
     bool ok = true;
     // Every ring: holes and islands are rings of the same area (digit 6 between
     // them), told apart by their geometry wherever the area is written again.
@@ -303,6 +337,9 @@ bool MifParser::region(const std::vector<std::string>& t) {
         if (ok && !v.empty())
             ringsRead.push_back(std::move(v));
     }
+    for (auto& ring : ringsRead)
+        if (ok && !place(ring))
+            return true; // the area is left out whole, and counted
     for (std::size_t r = 0; ok && r < ringsRead.size(); ++r) {
         const auto& v = ringsRead[r];
         const char end = r + 1 == ringsRead.size() ? '8' : '6';
@@ -310,6 +347,39 @@ bool MifParser::region(const std::vector<std::string>& t) {
             record(v[k].first, v[k].second, row, k + 1 == v.size() ? end : '1');
     }
     return ok;
+}
+
+bool MifParser::multipoint(const std::vector<std::string>& t, const MifRow& row) {
+    std::optional<long> n;
+    if (!count(t, 1, n))
+        return false;
+    std::vector<std::pair<double, double>> v;
+    if (!vertices(static_cast<std::size_t>(*n), v))
+        return false;
+    if (place(v))
+        for (const auto& [x, y] : v)
+            record(x, y, row, '0');
+    return true;
+}
+
+bool MifParser::collection(const std::vector<std::string>& t) {
+    std::optional<long> parts;
+    if (!count(t, 1, parts))
+        return false;
+    const MifRow row = nextRow();
+    for (long k = 0; k < *parts; ++k) {
+        std::vector<std::string> part;
+        while (part.empty() && ++i < lines.size())
+            part = splitMifTokens(base::trimBlanks(lines[i]));
+        const std::string word = part.empty() ? std::string() : base::danishUpperCase(part[0]);
+        const bool ok = word == "REGION"       ? region(part, row)
+                        : word == "PLINE"      ? pline(part, row)
+                        : word == "MULTIPOINT" ? multipoint(part, row)
+                                               : false;
+        if (!ok)
+            return false;
+    }
+    return true;
 }
 
 MifConversion MifParser::objects() {
@@ -324,20 +394,27 @@ MifConversion MifParser::objects() {
             const auto x = real(t, 1), y = real(t, 2);
             const MifRow row = nextRow();
             ok = x && y;
-            if (ok)
-                record(*x, *y, row, '0');
+            std::vector<std::pair<double, double>> v{{x.value_or(0), y.value_or(0)}};
+            if (ok && place(v))
+                record(v[0].first, v[0].second, row, '0');
         } else if (word == "LINE") {
             const auto x1 = real(t, 1), y1 = real(t, 2), x2 = real(t, 3), y2 = real(t, 4);
             const MifRow row = nextRow();
             ok = x1 && y1 && x2 && y2;
-            if (ok) {
-                record(*x1, *y1, row, '1');
-                record(*x2, *y2, row, '9');
+            std::vector<std::pair<double, double>> v{{x1.value_or(0), y1.value_or(0)},
+                                                     {x2.value_or(0), y2.value_or(0)}};
+            if (ok && place(v)) {
+                record(v[0].first, v[0].second, row, '1');
+                record(v[1].first, v[1].second, row, '9');
             }
         } else if (word == "PLINE") {
-            ok = pline(t);
+            ok = pline(t, nextRow());
         } else if (word == "REGION") {
-            ok = region(t);
+            ok = region(t, nextRow());
+        } else if (word == "MULTIPOINT") {
+            ok = multipoint(t, nextRow());
+        } else if (word == "COLLECTION") {
+            ok = collection(t);
         } else if (isObjectWord(word)) {
             // Not converted, but its attribute row is its own: the next object keeps its row.
             nextRow();
@@ -355,7 +432,8 @@ MifConversion MifParser::objects() {
 } // namespace
 
 std::optional<MifConversion> convertMifMid(const std::string& mifFile, const MifReadOptions& o) {
-    ScopedMifDecimals decimals;
+    ScopedMifDecimals decimals(o.project ? o.project->coordinateSystemName
+                                         : base::settings().coordinateSystemName);
     platform::UiPort& ui = platform::ui();
     const auto mifLines = base::readTextLines(mifFile);
     if (!mifLines) {
@@ -369,13 +447,14 @@ std::optional<MifConversion> convertMifMid(const std::string& mifFile, const Mif
     if (platform::fileExists(platform::pathFromText(midFile)))
         midLines = base::readTextLines(midFile);
     MifParser parser(mifFile, *mifLines, {}, o);
-    if (!parser.head())
+    if (!parser.head() || !parser.declaredSystem())
         return std::nullopt;
-    // A MIF file without columns needs no MID file.
-    if (!midLines && parser.columnCount() > 0) {
-        ui.showError(std::string("Kan ikke åbne: "_cp) + midFile);
-        return std::nullopt;
-    }
+    // A MIF file without columns needs no MID file; one with columns whose MID file is
+    // missing still has its geometry, which is read without the attributes.
+    if (!midLines && parser.columnCount() > 0)
+        ui.showError("MID-filen " + midFile +
+                     std::string(" findes ikke eller kan ikke læses: geometrien indlæses uden "
+                                 "egenskaber (kode, kote og oprindelse)."_cp));
     if (midLines)
         parser.setMidLines(std::move(*midLines));
     MifConversion out = parser.objects();
@@ -383,6 +462,8 @@ std::optional<MifConversion> convertMifMid(const std::string& mifFile, const Mif
         ui.showError(std::to_string(out.skipped) +
                      " objekter af anden art (tekst, bue, rektangel ...) i " + mifFile +
                      std::string(" er ikke oversat."_cp));
+    if (out.untransformed > 0)
+        ui.showError(untransformedText(mifFile, out.untransformed));
     return out;
 }
 
@@ -410,6 +491,8 @@ int importMifMid(Model& model, const std::string& mifFile, const MifReadOptions&
     MifReadOptions options = given;
     if (options.axisOrder.empty())
         options.axisOrder = model.settings.axisOrder;
+    if (!options.project)
+        options.project = &model.settings;
     const auto c = convertMifMid(mifFile, options);
     if (!c)
         return -1;

@@ -4,6 +4,8 @@
 // selection and the field names of a file's table. Geometry and tables go through
 // shapelib; what cannot be done is said through the UI port.
 
+#include "kuz/exchange/imported_points.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,8 +35,8 @@ struct ShapeImportOptions {
     std::string originField;
     bool heightFromAttribute = false;
     std::string heightField;
-    // Shapes whose box lies wholly outside this rectangle (the file's own X and Y,
-    // before swap and signs) are skipped.
+    // Shapes whose box lies wholly outside this rectangle (the file's X and Y in the
+    // project's system, before swap and signs) are skipped.
     bool areaFilter = false;
     double minX = 0, maxX = 0, minY = 0, maxY = 0;
 };
@@ -42,8 +44,12 @@ struct ShapeImportOptions {
 // Appends the file's vertices to the model as points coded from `baseCode` with the
 // geometry digits of their shape type. A file that cannot be opened gives
 // "Kan ikke åbne: <file>"; false then and when the table could not be used as asked.
+// A .prj beside the file that names another system than the project's is transformed into
+// the project's, or the file is refused by name (DeclaredSystem); the area filter then
+// takes the shapes as placed. A record without geometry makes no object and keeps its
+// attributes to itself; `tally` counts it.
 bool readShapeFile(Model& model, const std::string& file, std::string_view baseCode,
-                   const ShapeImportOptions& options);
+                   const ShapeImportOptions& options, ImportTally* tally = nullptr);
 
 struct ShapeExportOptions {
     // 1-6 point kinds, 7-12 line and area kinds, 13 multipatch, 20 texts.

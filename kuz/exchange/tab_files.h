@@ -4,6 +4,8 @@
 // kinds of import mix in one model. Points give points, texts texts, polylines and regions
 // vertices with the digits 1, 6 at a part's end and 9 (8 for regions) at the feature's end.
 
+#include "kuz/exchange/imported_points.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,12 +27,16 @@ struct TabImportOptions {
     std::string heightField;
 };
 
-// The feature class of the MapInfo tables (1 point, 4 text, 5 polyline, 7 region; 0 any
-// other): OGR does not tell arcs from polylines nor rectangles from regions, so those come
-// as 5 and 7.
+// The feature class of the MapInfo tables (1 point, 4 text, 5 polyline, 7 region,
+// 10 multipoint, 11 collection; 0 any other) is the feature's "Type" line: OGR does not
+// tell arcs from polylines nor rectangles from regions, so those come as 5 and 7. Every
+// point of a multipoint is a point, every member of a collection its own object; a kind
+// of geometry no object is made of is named. A feature without geometry makes no object
+// and keeps its lines to itself (`tally` counts it). A CoordSys other than the project's
+// is transformed into the project's, or the file refused by name (DeclaredSystem).
 // Appends the file's features; "Kan ikke åbne: <file>" and false when it does not open.
 bool readTabFile(Model& model, const std::string& file, std::string_view baseCode,
-                 const TabImportOptions& options);
+                 const TabImportOptions& options, ImportTally* tally = nullptr);
 
 // The attribute field names; nothing (after "Kan ikke åbne: <file>") when it does not open.
 std::optional<std::vector<std::string>> tabFieldNames(const std::string& file);

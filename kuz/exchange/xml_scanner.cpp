@@ -5,6 +5,8 @@
 #include <libxml/xmlreader.h>
 
 #include <cctype>
+#include <fstream>
+#include <sstream>
 
 namespace zov::kuz {
 
@@ -44,7 +46,10 @@ std::string trimmed(const char* s) {
 struct XmlScanner::Impl {
     xmlTextReaderPtr reader = nullptr;
     std::string firstError;
+    int errorLine = 0, errorColumn = 0; // of the error kept
     bool fatalKept = false;
+    std::string path;       // the file read, or
+    std::string_view bytes; // the memory read
     ~Impl() {
         if (reader)
             xmlFreeTextReader(reader);
@@ -126,7 +131,49 @@ template <class Error> void collectError(void* arg, Error* error) {
     if (!impl->firstError.empty() && (impl->fatalKept || !fatal))
         return;
     impl->firstError = "linie " + std::to_string(error->line) + ": " + danishXmlError(error->code);
+    impl->errorLine = error->line;
+    impl->errorColumn = error->int2;
     impl->fatalKept = fatal;
+}
+
+// Line and column (from 1) of the input's last character that is not white space.
+std::pair<int, int> lastCharacter(std::istream& in) {
+    int line = 1, column = 0, lastLine = 0, lastColumn = 0;
+    char buffer[1 << 16];
+    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+        for (std::streamsize i = 0; i < in.gcount(); ++i) {
+            const char c = buffer[i];
+            if (c == '\n') {
+                ++line;
+                column = 0;
+                continue;
+            }
+            ++column;
+            if (!std::isspace(static_cast<unsigned char>(c))) {
+                lastLine = line;
+                lastColumn = column;
+            }
+        }
+    }
+    return {lastLine, lastColumn};
+}
+
+// A file cut short meets its end inside the document, and the parser names whatever it
+// expected there ("'>' mangler", even "indhold efter dokumentets slutning"): an error at
+// or past the input's last character is that the document never ended.
+bool errorAtEnd(const XmlScanner::Impl& impl) {
+    if (impl.errorLine <= 0)
+        return false;
+    std::pair<int, int> last;
+    if (!impl.path.empty()) {
+        std::ifstream in(impl.path, std::ios::binary);
+        last = lastCharacter(in);
+    } else {
+        std::istringstream in{std::string(impl.bytes)};
+        last = lastCharacter(in);
+    }
+    return impl.errorLine > last.first ||
+           (impl.errorLine == last.first && impl.errorColumn >= last.second);
 }
 
 void watchErrors(xmlTextReaderPtr reader, XmlScanner::Impl* impl) {
@@ -140,6 +187,7 @@ std::unique_ptr<XmlScanner> XmlScanner::openFile(const std::string& path) {
     installLoader();
     std::unique_ptr<XmlScanner> s(new XmlScanner);
     s->m_impl = std::make_unique<Impl>();
+    s->m_impl->path = path;
     s->m_impl->reader = xmlReaderForFile(path.c_str(), nullptr, kSafeOptions);
     if (!s->m_impl->reader)
         return nullptr;
@@ -151,6 +199,7 @@ std::unique_ptr<XmlScanner> XmlScanner::openMemory(std::string_view bytes) {
     installLoader();
     std::unique_ptr<XmlScanner> s(new XmlScanner);
     s->m_impl = std::make_unique<Impl>();
+    s->m_impl->bytes = bytes;
     s->m_impl->reader = xmlReaderForMemory(bytes.data(), static_cast<int>(bytes.size()), nullptr,
                                            nullptr, kSafeOptions);
     if (!s->m_impl->reader)
@@ -181,6 +230,9 @@ XmlScanner::Part XmlScanner::next() {
             return Part::End;
         if (status < 0) {
             m_error = m_impl->firstError.empty() ? std::string("ugyldig XML") : m_impl->firstError;
+            if (errorAtEnd(*m_impl))
+                m_error = "linie " + std::to_string(m_impl->errorLine) +
+                          ": filen er afkortet (den slutter, før dokumentet er afsluttet)";
             return Part::Error;
         }
         switch (xmlTextReaderNodeType(r)) {

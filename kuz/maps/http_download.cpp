@@ -4,12 +4,17 @@
 #include "platform/atomic_file.h"
 #include "platform/cp1252.h"
 #include "platform/paths.h"
+#include "platform/system_error_text.h"
 
 #include <curl/curl.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <mutex>
+
+#include <unistd.h>
 
 namespace zov::kuz {
 
@@ -139,7 +144,7 @@ HttpResult perform(const HttpRequest& request, std::string& body) {
     // A read that stalls for the read time-out ends the request.
     curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, std::max(1L, request.readTimeoutMs / 1000));
-    curl_easy_setopt(c, CURLOPT_FAILONERROR, 1L);
+    // An error status is no transport failure: its body is the server's own reason.
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errors);
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &collect);
     curl_easy_setopt(c, CURLOPT_WRITEDATA, &body);
@@ -173,8 +178,50 @@ HttpResult perform(const HttpRequest& request, std::string& body) {
         base::writeDebugLog("httpGetData exception: " + result.error);
         return result;
     }
+    long status = 0;
+    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
+    if (status >= 400) {
+        result.error = "Serveren svarede med fejl: " +
+                       (result.statusLine.empty() ? std::to_string(status) : result.statusLine);
+        result.answer = readServiceAnswerBytes(body);
+        base::writeDebugLog("httpGetData exception: " + result.error);
+        return result;
+    }
     result.ok = true;
     return result;
+}
+
+// Why an answer of status 2xx is not what the request expects; empty when it is.
+std::optional<ServiceAnswer> unexpected(const HttpRequest& request, const std::string& body) {
+    switch (request.expect) {
+    case ExpectedAnswer::Any:
+        return std::nullopt;
+    case ExpectedAnswer::Raster:
+        if (rasterOpens(body))
+            return std::nullopt;
+        return readServiceAnswerBytes(body);
+    case ExpectedAnswer::Document: {
+        ServiceAnswer answer = readServiceAnswerBytes(body);
+        if (answer.kind == ServiceAnswer::Kind::Xml)
+            return std::nullopt;
+        return answer;
+    }
+    }
+    return std::nullopt;
+}
+
+// The message of a file that cannot be written: a folder the program may not write into is
+// named as such (a read-only project folder), anything else as the writer says it.
+std::string writeFailureText(const std::string& file, const platform::AtomicFileWriter& writer) {
+    const int code = writer.errorCode();
+    std::filesystem::path folder =
+        std::filesystem::path(platform::pathFromText(file)).parent_path();
+    if (folder.empty())
+        folder = ".";
+    if ((code == EACCES || code == EPERM || code == EROFS) && ::access(folder.c_str(), W_OK) != 0)
+        return "Mappen " + platform::pathToText(folder.string()) + " er skrivebeskyttet: " + file +
+               std::string(" kan ikke gemmes ("_cp) + platform::systemErrorText(code) + ").";
+    return writer.error();
 }
 
 } // namespace
@@ -216,14 +263,56 @@ HttpResult httpGetData(const HttpRequest& request, const std::string& file) {
     HttpResult result = perform(request, body);
     if (!result.ok)
         return result;
-    base::writeDebugLog("httpGetData fname " + file);
-    std::string error;
-    if (!platform::writeFileAtomically(platform::pathFromText(file), body, &error)) {
+    if (auto answer = unexpected(request, body)) {
         result.ok = false;
-        result.error = error;
-        base::writeDebugLog("httpGetData exception: " + error);
+        result.answer = std::move(answer);
+        result.error = "Svaret er ikke det, der blev bedt om";
+        base::writeDebugLog("httpGetData exception: unexpected answer, " +
+                            std::to_string(body.size()) + " bytes");
+        return result;
+    }
+    base::writeDebugLog("httpGetData fname " + file);
+    platform::AtomicFileWriter writer(platform::pathFromText(file));
+    if (!writer.open() || !writer.append(body) || !writer.commit()) {
+        result.ok = false;
+        result.writeFailed = true;
+        result.error = writeFailureText(file, writer);
+        base::writeDebugLog("httpGetData exception: " + result.error);
     }
     return result;
+}
+
+DownloadProblem downloadProblem(const HttpResult& result, ServiceKind kind,
+                                const std::string& source) {
+    DownloadProblem p;
+    if (result.ok)
+        return p;
+    const char* service = kind == ServiceKind::Wms   ? "WMS"
+                          : kind == ServiceKind::Wcs ? "WCS"
+                                                     : "WFS";
+    if (result.writeFailed) {
+        p.kind = DownloadProblem::Kind::NotSaved;
+        p.text = result.error;
+    } else if (result.answer && result.error.rfind("Serveren svarede med fejl", 0) == 0) {
+        // An error status: the status line, and what the server wrote about it.
+        p.kind = DownloadProblem::Kind::ServerAnswer;
+        p.text = std::string(service) + "-serveren " + source + " svarede med fejl (" +
+                 result.statusLine + ")" +
+                 (result.answer->text.empty() ? std::string(".") : ":\r\n" + result.answer->text);
+    } else if (result.answer) {
+        p.kind = DownloadProblem::Kind::ServerAnswer;
+        if (kind == ServiceKind::Wms)
+            p.text = wmsNoPictureText(*result.answer, source);
+        else if (kind == ServiceKind::Wcs)
+            p.text = wcsNoGridText(*result.answer, source);
+        else
+            p.text = wfsAnswerProblem(*result.answer, source)
+                         .value_or("WFS-serveren " + source + " sendte ingen GML-data.");
+    } else {
+        p.kind = DownloadProblem::Kind::NoAnswer;
+        p.text = result.error;
+    }
+    return p;
 }
 
 HttpResult httpGetToMemory(const HttpRequest& request) {

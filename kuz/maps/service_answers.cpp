@@ -3,9 +3,12 @@
 #include "base/core/text.h"
 #include "platform/cp1252.h"
 
+#include <cpl_vsi.h>
+#include <gdal.h>
 #include <libxml/xmlreader.h>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -48,12 +51,38 @@ std::string plainLines(std::string_view text) {
     return out;
 }
 
+// The text of a markup page (an HTML error page) without its tags, scripts and styles.
+std::string withoutMarkup(std::string_view page) {
+    std::string out;
+    std::size_t i = 0;
+    while (i < page.size()) {
+        if (page[i] != '<') {
+            out += page[i++];
+            continue;
+        }
+        const std::size_t end = page.find('>', i);
+        if (end == std::string_view::npos)
+            break;
+        std::string tag(page.substr(i + 1, std::min<std::size_t>(end - i - 1, 7)));
+        std::transform(tag.begin(), tag.end(), tag.begin(),
+                       [](unsigned char c) { return char(std::tolower(c)); });
+        i = end + 1;
+        for (const char* skipped : {"script", "style"})
+            if (tag.rfind(skipped, 0) == 0) {
+                const std::size_t close = page.find(std::string("</") + skipped, i);
+                i = close == std::string_view::npos ? page.size() : close;
+            }
+        out += '\n';
+    }
+    return out;
+}
+
 // Walks a document that begins with "<": an exception report's messages, a well-formed
 // document, or the line where it breaks.
-void readXml(const std::string& file, ServiceAnswer& answer) {
+void readXml(std::string_view bytes, ServiceAnswer& answer) {
     std::unique_ptr<xmlTextReader, decltype(&xmlFreeTextReader)> reader(
-        xmlReaderForFile(file.c_str(), nullptr,
-                         XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING),
+        xmlReaderForMemory(bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr,
+                           XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING),
         &xmlFreeTextReader);
     if (!reader) {
         answer.kind = ServiceAnswer::Kind::BrokenXml;
@@ -103,32 +132,65 @@ void readXml(const std::string& file, ServiceAnswer& answer) {
 } // namespace
 
 ServiceAnswer readServiceAnswer(const std::string& file) {
-    ServiceAnswer answer;
     std::error_code ec;
-    answer.size = std::filesystem::file_size(file, ec);
-    if (ec)
-        return answer; // Missing
+    if (!std::filesystem::is_regular_file(file, ec))
+        return {}; // Missing
+    std::ifstream in(file, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return readServiceAnswerBytes(bytes);
+}
+
+ServiceAnswer readServiceAnswerBytes(std::string_view bytes) {
+    ServiceAnswer answer;
+    answer.size = bytes.size();
     if (answer.size == 0) {
         answer.kind = ServiceAnswer::Kind::Empty;
         return answer;
     }
-    std::ifstream in(file, std::ios::binary);
-    std::string head(std::min<std::uintmax_t>(answer.size, 64 * 1024), '\0');
-    in.read(head.data(), static_cast<std::streamsize>(head.size()));
-    head.resize(static_cast<std::size_t>(in.gcount()));
-    const bool binary = head.find('\0') != std::string::npos;
-    std::string shown = head.substr(0, shownBytes);
-    shown = platform::utf8ToCp1252(shown);
-    answer.text = plainLines(shown);
+    const std::string_view head = bytes.substr(0, 64 * 1024);
+    const bool binary = head.find('\0') != std::string_view::npos;
+    answer.text = plainLines(platform::utf8ToCp1252(head.substr(0, shownBytes)));
     const std::size_t start = head.find_first_not_of(" \t\r\n\xEF\xBB\xBF");
-    if (!binary && start != std::string::npos && head[start] == '<') {
-        readXml(file, answer);
+    if (!binary && start != std::string_view::npos && head[start] == '<') {
+        readXml(bytes, answer);
+        // A page's words without its markup; a document of markup alone as it stands.
+        const std::string words =
+            plainLines(platform::utf8ToCp1252(withoutMarkup(head).substr(0, shownBytes)));
+        if (answer.kind != ServiceAnswer::Kind::ExceptionReport && !words.empty())
+            answer.text = words;
         return answer;
     }
     answer.kind = binary ? ServiceAnswer::Kind::Binary : ServiceAnswer::Kind::Text;
     if (binary)
         answer.text.clear();
     return answer;
+}
+
+bool rasterOpens(std::string_view bytes) {
+    static const bool registered = [] {
+        GDALAllRegister();
+        return true;
+    }();
+    (void)registered;
+    if (bytes.empty())
+        return false;
+    // A name of its own for each call: downloads run on several threads at once.
+    static std::atomic<unsigned> counter{0};
+    const std::string name = "/vsimem/zov_answer_" + std::to_string(++counter);
+    VSILFILE* f = VSIFileFromMemBuffer(name.c_str(),
+                                       reinterpret_cast<GByte*>(const_cast<char*>(bytes.data())),
+                                       static_cast<vsi_l_offset>(bytes.size()), FALSE);
+    if (!f)
+        return false;
+    VSIFCloseL(f);
+    GDALDatasetH ds =
+        GDALOpenEx(name.c_str(), GDAL_OF_RASTER | GDAL_OF_READONLY, nullptr, nullptr, nullptr);
+    const bool opens = ds && GDALGetRasterXSize(ds) > 0 && GDALGetRasterYSize(ds) > 0 &&
+                       GDALGetRasterCount(ds) > 0;
+    if (ds)
+        GDALClose(ds);
+    VSIUnlink(name.c_str());
+    return opens;
 }
 
 std::string wmsNoPictureText(const ServiceAnswer& answer, const std::string& source) {
@@ -144,6 +206,23 @@ std::string wmsNoPictureText(const ServiceAnswer& answer, const std::string& sou
                std::string(" bytes) kan ikke læses."_cp);
     default:
         return who + " sendte intet billede, men denne tekst:\r\n" + answer.text;
+    }
+}
+
+std::string wcsNoGridText(const ServiceAnswer& answer, const std::string& source) {
+    const std::string who = "WCS-serveren " + source;
+    switch (answer.kind) {
+    case ServiceAnswer::Kind::Missing:
+    case ServiceAnswer::Kind::Empty:
+        return who + " sendte et tomt svar.";
+    case ServiceAnswer::Kind::ExceptionReport:
+        return who + std::string(" sendte ingen højdedata, men en fejlmeddelelse:\r\n"_cp) +
+               answer.text;
+    case ServiceAnswer::Kind::Binary:
+        return who + std::string(" sendte ingen højdedata: svaret ("_cp) +
+               std::to_string(answer.size) + std::string(" bytes) kan ikke læses."_cp);
+    default:
+        return who + std::string(" sendte ingen højdedata, men denne tekst:\r\n"_cp) + answer.text;
     }
 }
 

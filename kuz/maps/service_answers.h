@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace zov::kuz {
 
@@ -20,12 +21,19 @@ struct ServiceAnswer {
     std::uintmax_t size = 0;
 };
 
-// Reads the answer in `file` (the parser fetches nothing, loads no DTD, substitutes no
-// entity).
+// Reads the answer in `file`, or one held in memory (the parser fetches nothing, loads no
+// DTD, substitutes no entity).
 ServiceAnswer readServiceAnswer(const std::string& file);
+ServiceAnswer readServiceAnswerBytes(std::string_view bytes);
+
+// True when GDAL opens the bytes as a raster of at least one band and one pixel: a
+// picture or a height grid that can be used (never a server's error page).
+bool rasterOpens(std::string_view bytes);
 
 // The "Fejl" window's text for a WMS answer that is no picture.
 std::string wmsNoPictureText(const ServiceAnswer& answer, const std::string& source);
+// The same for a WCS answer that is no height grid.
+std::string wcsNoGridText(const ServiceAnswer& answer, const std::string& source);
 // The message for a WFS answer that cannot be read as features; nothing for a well-formed
 // document that is no exception report (the GML reader takes it).
 std::optional<std::string> wfsAnswerProblem(const ServiceAnswer& answer, const std::string& source);

@@ -8,6 +8,7 @@
 #include "platform/ui_port.h"
 
 #include <cmath>
+#include <utility>
 
 namespace zov::kuz {
 
@@ -113,6 +114,26 @@ infotype* Model::addInfoLineVerbatim(int recordNumber, std::string_view line) {
     infoTail = i;
     ++infoCount;
     infoBlockOpen = true;
+    return i;
+}
+
+infotype* Model::appendToInfoBlock(infotype* block, int recordNumber, std::string_view text) {
+    infotype* last = block;
+    while (last->next && !last->next->seqStart)
+        last = last->next;
+    // Formed as addInfoLine forms it, then moved from the list's end to the block's.
+    const bool open = std::exchange(infoBlockOpen, true);
+    infotype* const start = std::exchange(infoBlockStart, block);
+    infotype* const tail = infoTail;
+    infotype* i = addInfoLine(recordNumber, text);
+    infoBlockOpen = open;
+    infoBlockStart = start;
+    if (last != tail) {
+        tail->next = nullptr;
+        infoTail = tail;
+        i->next = last->next;
+        last->next = i;
+    }
     return i;
 }
 

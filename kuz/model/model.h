@@ -160,6 +160,9 @@ public:
     infotype* addInfoLineVerbatim(int recordNumber, std::string_view line);
     // Closes the pending info block: the next info line starts a new one.
     void closeInfoBlock() { infoBlockOpen = false; }
+    // Adds a line (as addInfoLine forms it) at the end of the block that starts at `block`:
+    // an imported object's attributes that its file gives after its geometry.
+    infotype* appendToInfoBlock(infotype* block, int recordNumber, std::string_view text);
 
     // Stamps one point with a new delete step. Unless `suppressQuestion`, a line's end
     // vertex (digit 8 or 9) may hand its digit to the previous vertex ("Skal

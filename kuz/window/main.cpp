@@ -9,6 +9,7 @@
 #include "base/ui/settings_project_registry.h"
 #include "kuz/window/kuz_main_form.h"
 #include "kuz/window/script_player.h"
+#include "platform/atomic_file.h"
 #include "platform/qt/settings.h"
 
 #include <QApplication>
@@ -35,6 +36,7 @@ void fitToScreen(QWidget& window) {
 } // namespace
 
 int main(int argc, char** argv) {
+    zov::platform::letFileSizeLimitFailWrites();
     // On X11 and XWayland alike the program asks for xcb (pointer jumps need it).
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "xcb");

@@ -2,11 +2,13 @@
 #include "base/ui/base_ui_port.h"
 #include "base/ui/settings_project_registry.h"
 #include "base/ui/stock_texts.h"
+#include "platform/atomic_file.h"
 #include "transform/ui/kms_form.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
+    zov::platform::letFileSizeLimitFailWrites();
     // On X11 (and XWayland) the programs use xcb, so pointer warps and window placement work.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "xcb");

@@ -139,6 +139,26 @@ TEST_F(ParameterFiles, DecimalsReachTheFormattersOnlyAsNumbers) {
     setFormatDecimals(FormatDecimals{});
 }
 
+// Degrees at entry 49's default 3 decimals would round to 60-110 m: a geographic project
+// writes at least 8 (at most 0.56 mm of latitude), other systems as entry 49 says.
+TEST_F(ParameterFiles, GeographicProjectsKeepAMillimetre) {
+    const struct {
+        const char* lines;
+        int coordinate;
+    } rows[] = {
+        {"2 GEO\r\n49 3\r\n", 8}, {"2 GEO\r\n", 8},          {"2 GEO\r\n49 10\r\n", 10},
+        {"2 UTM\r\n49 3\r\n", 3}, {"2 S34J\r\n49 2\r\n", 2}, {"2 LOK\r\n49 4\r\n", 4},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.lines);
+        write("kelu.par", r.lines);
+        ASSERT_EQ(readProjectParameters(), 0);
+        EXPECT_EQ(formatDecimals().coordinate, r.coordinate);
+        EXPECT_EQ(formatDecimals().height, 3); // heights are metres in every system
+    }
+    setFormatDecimals(FormatDecimals{});
+}
+
 TEST_F(ParameterFiles, EditorParametersDefaultsClampAndWriteBack) {
     write("kuz.par", " 34 9\r\n  8 15\r\n  1 NEJ\r\n  4 JA\r\n  5 0\r\n 19 12.5\r\n 38 7\r\n");
     ASSERT_EQ(readEditorParameters(), 0);

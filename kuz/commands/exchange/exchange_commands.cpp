@@ -8,6 +8,7 @@
 #include "base/core/text.h"
 #include "kuz/commands/maps/maps_commands.h"
 #include "kuz/exchange/clipboard_paste.h"
+#include "kuz/exchange/declared_system.h"
 #include "kuz/exchange/geo_transform.h"
 #include "kuz/exchange/geomedia_import.h"
 #include "kuz/exchange/gml_reader.h"
@@ -65,16 +66,15 @@ void begin(KuzEditor& e, std::string_view name) {
     e.wr_status(name);
 }
 
+// The imports that transform a file's own system into the project's reach the library
+// through the editor's port when one is installed (tests), else the bound library.
+void useEditorTransform(KuzEditor& e) {
+    setImportGeoTransform(e.ports.find<GeoTransform>());
+}
+
 std::string label() {
     const base::ProjectSettings& s = base::settings();
     return systemLabel(s.coordinateSystemName, s.utmZone, s.hemisphere);
-}
-
-// The folder part of the geoid table path (kelu.par entry 140).
-std::string geoidFolder() {
-    std::string path = base::projectParameters().value(140);
-    const auto slash = path.find_last_of("/\\");
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
 // The model corners of the map's pixels (0, 0) and (width, height).
@@ -151,6 +151,7 @@ void shapeImport(KuzEditor& e, int mode) {
     for (const ShapeGridRow& row : answer->rows)
         files.push_back({row.file, row.code});
     // Every file is tried: a damaged one does not stop the ones after it.
+    useEditorTransform(e);
     const ImportRunResult result =
         runImport(e.model, mode, files, o, tab, [] { platform::ui().processEvents(); });
     // The codes the shapefiles brought join the table; every object already drawn is linked
@@ -165,7 +166,7 @@ void shapeImport(KuzEditor& e, int mode) {
     importDone(e, mode == 3);
     const std::string summary = importRunSummary(result);
     e.wr_status(summary);
-    if (!result.partly.empty() || !result.failed.empty())
+    if (!result.partly.empty() || !result.failed.empty() || result.withoutGeometry > 0)
         platform::ui().showInfo(summary);
 }
 
@@ -259,6 +260,7 @@ void mifImport(KuzEditor& e) {
     if (answer) {
         MifReadOptions options;
         options.axisMode = answer->axisMode;
+        useEditorTransform(e);
         for (const std::string& file : answer->files) {
             if (importMifMid(e.model, file, options) < 0)
                 break;
@@ -298,7 +300,7 @@ void kmlImport(KuzEditor& e) {
         e.InfoState();
         return;
     }
-    readKmlFile(e.model, *file, label(), exchangeTransform(e), geoidFolder());
+    readKmlFile(e.model, *file, label(), exchangeTransform(e), projectGeoidFolder());
     computeDataBox(e.model);
     e.model.blocksStale = true;
     e.InfoState();
@@ -311,7 +313,7 @@ void gpxImport(KuzEditor& e) {
         e.InfoState();
         return;
     }
-    readGpxFile(e.model, *file, label(), exchangeTransform(e), geoidFolder());
+    readGpxFile(e.model, *file, label(), exchangeTransform(e), projectGeoidFolder());
     importDone(e, true);
 }
 
@@ -340,6 +342,7 @@ void gmlImport(KuzEditor& e, bool city) {
     } else {
         options.threeD = platform::ui().accept("3D-koordinater J/N ?");
     }
+    useEditorTransform(e);
     readGml(e.model, *file, options);
     importDone(e, true);
 }
@@ -409,7 +412,7 @@ void googleEarth(KuzEditor& e) {
         return;
     }
     KmlOptions& o = answer->options;
-    o.geoidFolder = geoidFolder();
+    o.geoidFolder = projectGeoidFolder();
     if (o.camera) {
         const auto c1 = typedCoordinate(answer->cameraFirst);
         const auto c2 = typedCoordinate(answer->cameraSecond);
@@ -446,7 +449,7 @@ void googleMaps(KuzEditor& e) {
     viewCorners(e, a, b);
     const std::string url =
         googleMapsViewUrl(googleMapsHost, label(), a.x, a.y, b.x, b.y, e.host().mapWidth(),
-                          exchangeTransform(e), geoidFolder());
+                          exchangeTransform(e), projectGeoidFolder());
     if (!url.empty())
         if (ExchangePort* p = port(e))
             p->openDocument(url);
@@ -636,8 +639,7 @@ bool openPastedPicture(KuzEditor& e, const std::string& file) {
 GeoTransform& exchangeTransform(KuzEditor& editor) {
     if (GeoTransform* installed = editor.ports.find<GeoTransform>())
         return *installed;
-    static LibraryGeoTransform library;
-    return library;
+    return importGeoTransform();
 }
 
 void registerExchangeModes(ModeTable& modes) {

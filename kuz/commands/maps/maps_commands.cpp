@@ -4,6 +4,8 @@
 #include "base/core/project_settings.h"
 #include "base/core/web_service_lists.h"
 #include "kuz/commands/maps/web_palette_commands.h"
+#include "kuz/exchange/declared_system.h"
+#include "kuz/exchange/geo_transform.h"
 #include "kuz/exchange/gml_reader.h"
 #include "kuz/maps/http_download.h"
 #include "kuz/maps/service_answers.h"
@@ -512,15 +514,30 @@ int loadPicture(KuzEditor& e, const std::string& file, const PictureLoad& how) {
     return slot;
 }
 
+void tellDownloadProblem(const DownloadProblem& problem) {
+    if (problem.kind == DownloadProblem::Kind::ServerAnswer)
+        platform::ui().showInfo(problem.text, "Fejl");
+    else if (problem.kind == DownloadProblem::Kind::NotSaved)
+        platform::ui().showError(problem.text);
+}
+
 void webUpdateEnded(KuzEditor& e, const std::vector<DownloadedPicture>& files) {
-    std::string failed;
+    // The sources by whole name: one whose name is part of another's is still its own.
+    std::vector<std::string> failed;
+    const auto firstFailure = [&failed](const std::string& source) {
+        if (std::find(failed.begin(), failed.end(), source) != failed.end())
+            return false;
+        failed.push_back(source);
+        return true;
+    };
     for (const DownloadedPicture& f : files) {
         if (!f.ok) {
             const int slot = pictureSlotFor(e.model, f.file, true);
             if (slot > 0 && e.model.pictures[static_cast<std::size_t>(slot)].FileName == f.file)
                 closePictureInPlace(e.model, slot);
-            if (failed.find(f.source) == std::string::npos)
-                failed += (failed.empty() ? "" : ", ") + f.source;
+            // One message a source, however many of its pictures failed.
+            if (firstFailure(f.source))
+                tellDownloadProblem(f.problem);
             continue;
         }
         base::writeDebugLog("WmsImageFiles[i].FileName " + f.file);
@@ -532,18 +549,20 @@ void webUpdateEnded(KuzEditor& e, const std::vector<DownloadedPicture>& files) {
             // A server's error report arrives as the file: what it says in a window "Fejl",
             // and the source counts as failed.
             showNoPicture(f.file, f.source);
-            if (failed.find(f.source) == std::string::npos)
-                failed += (failed.empty() ? "" : ", ") + f.source;
+            firstFailure(f.source);
         }
     }
     mapsState(e).wmsEnabled = true;
     refreshWindow(e);
     e.plotpunkter();
     e.setCursor();
+    std::string names;
+    for (const std::string& source : failed)
+        names += (names.empty() ? "" : ", ") + source;
     if (failed.empty())
         platform::ui().setStatus(0, "OK...WMS-kort hentet...");
     else
-        platform::ui().setStatus(0, "WMS-kort kunne ikke hentes fra: " + failed);
+        platform::ui().setStatus(0, "WMS-kort kunne ikke hentes fra: " + names);
 }
 
 int wfsUpdate(KuzEditor& e, const std::optional<std::pair<WorldPoint, WorldPoint>>& area) {
@@ -575,8 +594,11 @@ int wfsUpdate(KuzEditor& e, const std::optional<std::pair<WorldPoint, WorldPoint
         const std::string file = platform::pathFromText(featureFile(base::tempFolder(), s));
         if (state.wfsShowRequest)
             platform::ui().showInfo(encodeAddress(*address));
-        // A failed download skips the source; the transport has traced why.
-        if (!port->download(*address, file)) {
+        // A failed download skips the source, told as the download says; the answer of a
+        // server that sent no features never reaches the file.
+        const DownloadProblem problem = port->download(*address, file, s.Navn);
+        if (problem.kind != DownloadProblem::Kind::None) {
+            tellDownloadProblem(problem);
             platform::ui().setStatus(0, "WFS-data kunne ikke hentes fra: " + s.Navn);
             continue;
         }
@@ -585,10 +607,7 @@ int wfsUpdate(KuzEditor& e, const std::optional<std::pair<WorldPoint, WorldPoint
         // it: a server's exception report, an empty or broken document.
         const ServiceAnswer answer = readServiceAnswer(file);
         if (const auto problem = wfsAnswerProblem(answer, s.Navn)) {
-            if (answer.kind == ServiceAnswer::Kind::ExceptionReport)
-                platform::ui().showInfo(*problem, "Fejl");
-            else
-                platform::ui().showError(*problem);
+            tellDownloadProblem({DownloadProblem::Kind::ServerAnswer, *problem});
             platform::ui().setStatus(0, "WFS-data kunne ikke hentes fra: " + s.Navn);
             continue;
         }
@@ -599,6 +618,8 @@ int wfsUpdate(KuzEditor& e, const std::optional<std::pair<WorldPoint, WorldPoint
         options.threeD = s.d3;
         options.nameToCode = s.FnameToCode;
         options.wfsOrigin = true;
+        // An answer in another system than the project's is transformed (or refused).
+        setImportGeoTransform(e.ports.find<GeoTransform>());
         const int points = readGml(e.model, file, options);
         if (points > 0) {
             made += points;

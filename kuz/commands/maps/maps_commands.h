@@ -6,6 +6,7 @@
 // web downloads'; the bitmaps, windows and downloads belong to the Qt side behind the
 // ports declared here.
 
+#include "kuz/maps/http_download.h"
 #include "kuz/maps/picture_table.h"
 
 #include <optional>
@@ -67,11 +68,12 @@ public:
         (void)editor, (void)c1, (void)c2;
         return false;
     }
-    // One GET of an address into a file (the WFS answers), the window turning meanwhile;
-    // false when it failed.
-    virtual bool download(const std::string& address, const std::string& file) {
-        (void)address, (void)file;
-        return false;
+    // One GET of an address into a file (the WFS answers of `source`), the window turning
+    // meanwhile; only a well-formed document replaces the file. Kind None when it came.
+    virtual DownloadProblem download(const std::string& address, const std::string& file,
+                                     const std::string& source) {
+        (void)address, (void)file, (void)source;
+        return {DownloadProblem::Kind::NoAnswer, {}};
     }
     // "Opdatér valgte områder": one background task per box (world corners, smaller
     // first) at `pixelSize`; with `showMap` the pictures are opened when the last ends.
@@ -127,12 +129,18 @@ struct DownloadedPicture {
     std::string file;
     bool transparent = false;
     bool ok = true;
-    std::string source; // the source's name, for the message of a failed download
+    std::string source;      // the source's name, for the message of a failed download
+    DownloadProblem problem; // why it did not arrive
 };
+
+// A failed download told on the main thread: the server's own answer in a window "Fejl",
+// a file that could not be saved as an error; no answer at all only in the status panel.
+void tellDownloadProblem(const DownloadProblem& problem);
 // The end of the WMS view update's tasks: the downloaded files opened as pictures
 // (replace, each with its transparency), the WMS commands enabled, one redraw. A file
 // that did not arrive shows nothing: an earlier picture of that file is closed (never a
-// stale map), and status panel 0 names the sources that failed.
+// stale map), each failed source's problem is told once, and status panel 0 names the
+// sources that failed.
 void webUpdateEnded(KuzEditor& editor, const std::vector<DownloadedPicture>& files);
 
 // The WFS update (WFSUpdate) of the view, or of the box between two world corners: for

@@ -244,8 +244,6 @@ public:
             }
             const GetMapRequest r = *area.request;
             const std::string axis = e.model.settings.axisOrder;
-            writeWorldFile(*chosen, r.width, r.height, r.boxWidth, r.top,
-                           axis == "NW" ? -r.left : r.left, axis);
             if (mapsState(e).wmsShowRequest)
                 platform::ui().showInfo(encodeAddress(maskedAddress(r.address, s)));
             HttpRequest h;
@@ -254,19 +252,32 @@ public:
             h.login = s.loginString;
             h.password = s.passwordString;
             h.contentType = s.imageType;
+            h.expect = ExpectedAnswer::Raster;
             // On a worker thread while the window keeps turning; the command waits here.
-            const bool ok = waitFor(m_runner.start(
-                "GetUrl" + QString::number(i), [h, file = r.file](const std::atomic<bool>& cancel) {
+            const maps::TaskResult got = waitFor(m_runner.start(
+                "GetUrl" + QString::number(i),
+                [h, r, axis, source = s.Navn](const std::atomic<bool>& cancel) {
                     HttpRequest request = h;
                     request.cancel = &cancel;
+                    const HttpResult answer = httpGetData(request, r.file);
                     maps::TaskResult t;
-                    t.ok = httpGetData(request, file).ok;
+                    t.ok = answer.ok;
+                    t.problem = downloadProblem(answer, ServiceKind::Wms, source);
+                    // The world file only beside a picture that came: a failed answer
+                    // leaves an earlier picture and its placement as they were.
+                    if (t.ok)
+                        writeWorldFile(platform::pathFromText(r.file), r.width, r.height,
+                                       r.boxWidth, r.top, axis == "NW" ? -r.left : r.left, axis);
                     return t;
                 }));
-            if (ok)
+            if (got.ok) {
                 last = *chosen;
-            else
-                platform::ui().showError("WMS-kort kunne ikke hentes fra: " + s.Navn);
+            } else if (got.problem.kind == DownloadProblem::Kind::NoAnswer) {
+                platform::ui().showError("WMS-kort kunne ikke hentes fra: " + s.Navn + " (" +
+                                         got.problem.text + ")");
+            } else {
+                tellDownloadProblem(got.problem);
+            }
         }
         return last;
     }
@@ -292,8 +303,11 @@ public:
                 h.password = s.passwordString;
                 const std::string page =
                     base::tempFolder() + "wmsinfo_" + std::to_string(i) + ".html";
-                if (httpGetData(h, page).ok)
+                const HttpResult got = httpGetData(h, page);
+                if (got.ok)
                     QDesktopServices::openUrl(QUrl::fromLocalFile(qs(page)));
+                else
+                    tellDownloadProblem(downloadProblem(got, ServiceKind::Wms, s.Navn));
                 continue;
             }
             QDesktopServices::openUrl(QUrl(QString::fromStdString(encodeAddress(address))));
@@ -361,17 +375,25 @@ public:
         window->raise();
     }
 
-    bool download(const std::string& address, const std::string& file) override {
+    DownloadProblem download(const std::string& address, const std::string& file,
+                             const std::string& source) override {
         HttpRequest h;
         h.address = address;
         h.contentType = "text/xml";
-        return waitFor(m_runner.start("GetWFS", [h, file](const std::atomic<bool>& cancel) {
-            HttpRequest request = h;
-            request.cancel = &cancel;
-            maps::TaskResult t;
-            t.ok = httpGetData(request, platform::pathToText(file)).ok;
-            return t;
-        }));
+        h.expect = ExpectedAnswer::Document;
+        return waitFor(m_runner.start("GetWFS",
+                                      [h, file, source](const std::atomic<bool>& cancel) {
+                                          HttpRequest request = h;
+                                          request.cancel = &cancel;
+                                          const HttpResult got =
+                                              httpGetData(request, platform::pathToText(file));
+                                          maps::TaskResult t;
+                                          t.ok = got.ok;
+                                          t.problem =
+                                              downloadProblem(got, ServiceKind::Wfs, source);
+                                          return t;
+                                      }))
+            .problem;
     }
 
     // --- coverages ---
@@ -442,21 +464,21 @@ public:
 
 private:
     // Turns the window's events until the task `id` has ended (other tasks may end
-    // meanwhile: their ends go to their own handlers); whether it succeeded. The end comes
+    // meanwhile: their ends go to their own handlers); what it handed back. The end comes
     // as a queued signal, so it cannot arrive before the loop runs.
-    bool waitFor(int id) {
+    maps::TaskResult waitFor(int id) {
         QEventLoop wait;
-        bool ok = false;
+        maps::TaskResult result;
         const auto done = connect(&m_runner, &maps::TaskRunner::taskEnded, &wait,
                                   [&](int ended, const QString&, const maps::TaskResult& t) {
                                       if (ended != id)
                                           return;
-                                      ok = t.ok;
+                                      result = t;
                                       wait.quit();
                                   });
         wait.exec();
         disconnect(done);
-        return ok;
+        return result;
     }
 
     struct Job {
@@ -471,34 +493,39 @@ private:
             for (const Job& j : jobs)
                 platform::ui().showInfo(encodeAddress(maskedAddress(j.request.address, j.source)));
         for (const Job& j : jobs)
-            m_downloaded.push_back({platform::pathFromText(j.request.file), j.source.Transparent,
-                                    false, j.source.Navn});
-        const int id =
-            m_runner.start(name, [jobs = std::move(jobs), axis](const std::atomic<bool>& cancel) {
-                maps::TaskResult result;
-                result.ok = true;
-                for (const Job& j : jobs) {
-                    if (cancel)
-                        break;
-                    const GetMapRequest& r = j.request;
-                    const std::string file = platform::pathFromText(r.file);
-                    std::error_code ignored;
-                    std::filesystem::remove(file, ignored);
-                    writeWorldFile(file, r.width, r.height, r.boxWidth, r.top,
-                                   axis == "NW" ? -r.left : r.left, axis);
-                    HttpRequest h;
-                    h.address = r.address;
-                    h.basicAuthentication = r.basicAuthentication;
-                    h.login = j.source.loginString;
-                    h.password = j.source.passwordString;
-                    h.contentType = j.source.imageType;
-                    h.cancel = &cancel;
-                    const HttpResult got = httpGetData(h, r.file);
-                    result.arrived.push_back(got.ok);
-                    result.ok = result.ok && got.ok;
-                }
-                return result;
-            });
+            m_downloaded.push_back({platform::pathFromText(j.request.file),
+                                    j.source.Transparent,
+                                    false,
+                                    j.source.Navn,
+                                    {}});
+        const int id = m_runner.start(name, [jobs = std::move(jobs),
+                                             axis](const std::atomic<bool>& cancel) {
+            maps::TaskResult result;
+            result.ok = true;
+            for (const Job& j : jobs) {
+                if (cancel)
+                    break;
+                const GetMapRequest& r = j.request;
+                HttpRequest h;
+                h.address = r.address;
+                h.basicAuthentication = r.basicAuthentication;
+                h.login = j.source.loginString;
+                h.password = j.source.passwordString;
+                h.contentType = j.source.imageType;
+                h.cancel = &cancel;
+                h.expect = ExpectedAnswer::Raster;
+                const HttpResult got = httpGetData(h, r.file);
+                // The world file only beside a picture that came (a failed answer
+                // leaves the file there and its placement as they were).
+                if (got.ok)
+                    writeWorldFile(platform::pathFromText(r.file), r.width, r.height, r.boxWidth,
+                                   r.top, axis == "NW" ? -r.left : r.left, axis);
+                result.arrived.push_back(got.ok);
+                result.problems.push_back(downloadProblem(got, ServiceKind::Wms, j.source.Navn));
+                result.ok = result.ok && got.ok;
+            }
+            return result;
+        });
         m_taskFiles[id] = first;
         if (!m_marks)
             m_marks = connect(&m_runner, &maps::TaskRunner::taskEnded, this,
@@ -507,8 +534,11 @@ private:
                                   if (at == m_taskFiles.end())
                                       return;
                                   for (std::size_t k = 0; k < r.arrived.size(); ++k)
-                                      if (at->second + k < m_downloaded.size())
+                                      if (at->second + k < m_downloaded.size()) {
                                           m_downloaded[at->second + k].ok = r.arrived[k];
+                                          if (k < r.problems.size())
+                                              m_downloaded[at->second + k].problem = r.problems[k];
+                                      }
                                   m_taskFiles.erase(at);
                                   if (m_taskFiles.empty())
                                       viewTasksEnded();
@@ -535,7 +565,7 @@ private:
         return list;
     }
     // The grid file: the proposal in the grid folder, as the save dialog "Gem WCS-data"
-    // confirms it; an existing file of that name goes first.
+    // confirms it. An existing file of that name stays until a grid has come to replace it.
     std::optional<std::string> coverageFile(const std::string& proposal) {
         platform::FileRequest ask;
         ask.caption = "Gem WCS-data";
@@ -547,12 +577,7 @@ private:
         ask.filter = "GeoTiff (*.tif)|*.tif|Alle filer (*.*)|*.*";
         ask.defaultExtension = "tif";
         ask.save = true;
-        const auto file = platform::ui().selectFile(ask);
-        if (file) {
-            std::error_code ignored;
-            std::filesystem::remove(*file, ignored);
-        }
-        return file;
+        return platform::ui().selectFile(ask);
     }
     // One coverage task; its end loads the grid it wrote (also when another task was
     // started meanwhile), or says that nothing came.
@@ -566,12 +591,15 @@ private:
         h.login = s.loginString;
         h.password = s.passwordString;
         h.contentType = s.imageType;
+        h.expect = ExpectedAnswer::Raster;
         const std::string source = s.Navn;
-        const int id = m_runner.start(name, [h, file](const std::atomic<bool>& cancel) {
+        const int id = m_runner.start(name, [h, file, source](const std::atomic<bool>& cancel) {
             HttpRequest request = h;
             request.cancel = &cancel;
+            const HttpResult got = httpGetData(request, platform::pathToText(file));
             maps::TaskResult t;
-            t.ok = httpGetData(request, platform::pathToText(file)).ok;
+            t.ok = got.ok;
+            t.problem = downloadProblem(got, ServiceKind::Wcs, source);
             t.file = file;
             return t;
         });
@@ -589,10 +617,15 @@ private:
     }
     void coverageEnded(const maps::TaskResult& t, const std::string& source) {
         if (!t.ok) {
+            tellDownloadProblem(t.problem);
             platform::ui().setStatus(0, "WCS-data kunne ikke hentes fra: " + source);
             return;
         }
-        getDTMFile(m_editor.model, t.file, render::setGreyPictureBitmap);
+        if (!getDTMFile(m_editor.model, t.file, render::setGreyPictureBitmap)) {
+            // The grid came but does not load (the loader has said why).
+            platform::ui().setStatus(0, "WCS-data kunne ikke hentes fra: " + source);
+            return;
+        }
         mapsState(m_editor).showPictures = true;
         refreshPictureWindow(m_editor);
         m_editor.plotpunkter();

@@ -28,11 +28,14 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <numbers>
+#include <optional>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -231,74 +234,123 @@ void ShapefileMillionVerticesOut(benchmark::State& state) {
 }
 BENCHMARK(ShapefileMillionVerticesOut)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// The user's road as whole runs: the catalogue of the 10,000 lines loaded from its file,
-// everything selected and exported as a shapefile with its table, beside ogr2ogr making the
-// same shapefile from the CSV of the same lines (a process of its own, start-up included).
-// The two runs take turns, so a change in the machine's load falls on both; besides the
-// ratio of the sums, the lowest and highest ratio of one pair of runs are given.
+// The user's road, once: the catalogue loaded from its file, everything selected and
+// exported as a shapefile with its table; false when a step fails. Its own function, so
+// that callgrind can count it alone (road_instructions.sh).
+[[gnu::noinline]] bool shapefileRoadOnce(const std::string& catalogue, const std::string& out,
+                                         const zov::kuz::ShapeExportOptions& options,
+                                         double& loaded) {
+    const auto start = std::chrono::steady_clock::now();
+    zov::kuz::Model model;
+    zov::kuz::LoadOptions load;
+    if (!zov::kuz::loadCatalogue(model, catalogue, load) || model.pointCount != 1000000)
+        return false;
+    loaded += secondsSince(start);
+    zov::kuz::selectAll(model, true);
+    return zov::kuz::writeShapeFile(model, out, options);
+}
+
+// The export dialog's fields: none (its default, 0) or all five (1).
+zov::kuz::ShapeExportOptions roadOptions(int fields) {
+    zov::kuz::ShapeExportOptions options;
+    options.kind = 7;
+    options.codeField = options.codeTextField = options.originField = options.heightField =
+        options.infoField = fields == 1;
+    return options;
+}
+
+// The road's catalogue, and the CSV ogr2ogr makes the same shapefile from: the text form of
+// our own export with the same fields.
+struct RoadFiles {
+    std::string catalogue, csv;
+};
+std::optional<RoadFiles> roadFiles(int fields) {
+    RoadFiles f{(folder() / "linjer.kat").string(),
+                (folder() / ("vej" + std::to_string(fields) + ".csv")).string()};
+    zov::kuz::Model model;
+    if (!zov::kuz::readShapeFile(model, millionVertexShapefile() + ".shp", "100", {}))
+        return std::nullopt;
+    std::ofstream(f.catalogue, std::ios::binary) << zov::kuz::formatCatalogue(model, false);
+    const std::string first = (folder() / "foerste.shp").string();
+    zov::kuz::selectAll(model, true);
+    if (!zov::kuz::writeShapeFile(model, first, roadOptions(fields)))
+        return std::nullopt;
+    fs::remove(f.csv);
+    const auto run = zov::test_support::runProgram(
+        {"ogr2ogr", "-f", "CSV", "-lco", "GEOMETRY=AS_WKT", f.csv, first});
+    if (!run.started || run.exitCode != 0)
+        return std::nullopt;
+    // road_instructions.sh counts ogr2ogr on the same CSV after the benchmark has ended.
+    if (const char* keep = std::getenv("ZOV_BENCH_ROAD_CSV"))
+        fs::copy_file(f.csv, keep, fs::copy_options::overwrite_existing);
+    return f;
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    return n == 0 ? 0 : n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// The user's road as whole runs beside ogr2ogr making the same shapefile (the same fields)
+// from its CSV, a process of its own, start-up included. The two take turns, five times,
+// so a change in the machine's load falls on both: the median of the five pairs' ratios is
+// the figure, with the lowest and highest pair and the ratio of the sums.
 void ShapefileUsersRoad(benchmark::State& state) {
-    const std::string csv = millionVertexCsv();
-    const std::string catalogue = (folder() / "linjer.kat").string();
+    const int fields = static_cast<int>(state.range(0));
     const std::string out = (folder() / "vej.shp").string();
     const std::string ogrOut = (folder() / "ogrvej.shp").string();
     zov::platform::FakeUiPort port;
     zov::platform::ScopedUiPort scope(port);
-    {
-        zov::kuz::Model model;
-        if (!zov::kuz::readShapeFile(model, millionVertexShapefile() + ".shp", "100", {})) {
-            state.SkipWithError("the shapefile did not read");
-            return;
-        }
-        std::ofstream(catalogue, std::ios::binary) << zov::kuz::formatCatalogue(model, false);
+    const auto files = roadFiles(fields);
+    if (!files) {
+        state.SkipWithError("the road's files could not be made (ogr2ogr from gdal-bin?)");
+        return;
     }
-    double ours = 0, ogr = 0, loaded = 0, exported = 0;
-    double worst = 0, best = 0;
+    const zov::kuz::ShapeExportOptions options = roadOptions(fields);
+    double ours = 0, ogr = 0, loaded = 0;
+    std::vector<double> ratios, roads;
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
-        zov::kuz::Model model;
-        zov::kuz::LoadOptions load;
-        if (!zov::kuz::loadCatalogue(model, catalogue, load) || model.pointCount != 1000000) {
-            state.SkipWithError("the catalogue did not load");
+        if (!shapefileRoadOnce(files->catalogue, out, options, loaded)) {
+            state.SkipWithError("the road failed");
             return;
         }
-        loaded += secondsSince(start);
-        zov::kuz::selectAll(model, true);
-        const auto exportStart = std::chrono::steady_clock::now();
-        zov::kuz::ShapeExportOptions options;
-        options.kind = 7;
-        if (!zov::kuz::writeShapeFile(model, out, options)) {
-            state.SkipWithError("the shapefile export failed");
-            return;
-        }
-        exported += secondsSince(exportStart);
         const double road = secondsSince(start);
         ours += road;
         fs::remove(ogrOut);
         start = std::chrono::steady_clock::now();
         const auto run =
-            zov::test_support::runProgram({"ogr2ogr", "-f", "ESRI Shapefile", ogrOut, csv});
+            zov::test_support::runProgram({"ogr2ogr", "-f", "ESRI Shapefile", ogrOut, files->csv});
         const double theirs = secondsSince(start);
         ogr += theirs;
         if (!run.started || run.exitCode != 0) {
             state.SkipWithError("ogr2ogr is not installed (gdal-bin) or failed");
             return;
         }
-        const double ratio = theirs / road;
-        worst = worst == 0 ? ratio : std::min(worst, ratio);
-        best = std::max(best, ratio);
+        ratios.push_back(theirs / road);
+        roads.push_back(road);
     }
+    state.counters["ogr2ogr_median_ratio"] = median(ratios);
     state.counters["ogr2ogr_ratio"] = ogr / ours;
-    state.counters["lowest_ratio"] = worst;
-    state.counters["highest_ratio"] = best;
-    state.counters["export_ms"] =
-        benchmark::Counter(1000 * exported, benchmark::Counter::kAvgIterations);
-    state.counters["road_ms"] = benchmark::Counter(1000 * ours, benchmark::Counter::kAvgIterations);
+    state.counters["lowest_ratio"] = *std::min_element(ratios.begin(), ratios.end());
+    state.counters["highest_ratio"] = *std::max_element(ratios.begin(), ratios.end());
+    state.counters["road_median_ms"] = 1000 * median(roads);
     state.counters["load_ms"] =
         benchmark::Counter(1000 * loaded, benchmark::Counter::kAvgIterations);
     state.counters["ogr2ogr_ms"] =
         benchmark::Counter(1000 * ogr, benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(ShapefileUsersRoad)->Unit(benchmark::kMillisecond)->Iterations(6);
+// Five turns; road_instructions.sh asks for one (ZOV_BENCH_TURNS=1).
+int roadTurns() {
+    const char* turns = std::getenv("ZOV_BENCH_TURNS");
+    return turns && std::atoi(turns) > 0 ? std::atoi(turns) : 5;
+}
+BENCHMARK(ShapefileUsersRoad)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(roadTurns());
 
 } // namespace
 

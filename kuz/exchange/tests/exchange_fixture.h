@@ -7,10 +7,12 @@
 #include "kuz/model/tests/catalogue_fixture.h"
 #include "kuz/model/tests/model_points.h"
 #include "kuz/model/tests/scripted_ui.h"
+#include "platform/number_text.h"
 #include "tests/support/program_run.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <filesystem>
@@ -24,13 +26,21 @@ inline bool haveOgr() {
            runProgram({"ogrinfo", "--version"}).exitCode == 0;
 }
 
-// `out` written by ogr2ogr in `format` from GeoJSON features.
+// `out` written by ogr2ogr in `format` from GeoJSON features. GeoJSON is WGS84 by its
+// definition, but the features here hold metres: a format that declares its system is
+// told UTM32 (EPSG:25832) unless `extra` names a system itself.
 inline void ogrFile(const std::string& out, const std::string& format, const std::string& features,
                     const std::vector<std::string>& extra = {}) {
     const std::string json = out + ".geojson";
     writeBytes(json, R"({"type":"FeatureCollection","features":[)" + features + "]}");
     std::vector<std::string> args{"ogr2ogr", "-f", format, out, json};
     args.insert(args.end(), extra.begin(), extra.end());
+    const bool declares = format == "ESRI Shapefile" || format == "MapInfo File" || format == "GML";
+    const auto named = [&](const char* option) {
+        return std::find(extra.begin(), extra.end(), option) != extra.end();
+    };
+    if (declares && !named("-a_srs") && !named("-s_srs") && !named("-t_srs"))
+        args.insert(args.end(), {"-a_srs", "EPSG:25832"});
     const auto run = test_support::runProgram(args);
     ASSERT_EQ(run.exitCode, 0) << run.out;
     std::filesystem::remove(json);
@@ -83,13 +93,37 @@ inline std::vector<std::string> ogrGeometries(const std::string& file) {
     std::istringstream in(run.out);
     for (std::string line; std::getline(in, line);) {
         const std::string t = base::trimBlanks(line);
-        for (const char* kind : {"POINT", "LINESTRING", "POLYGON", "MULTI"})
+        for (const char* kind : {"POINT", "LINESTRING", "POLYGON", "MULTI", "GEOMETRYCOLLECTION"})
             if (t.rfind(kind, 0) == 0) {
                 out.push_back(t);
                 break;
             }
     }
     return out;
+}
+
+// An import test's model, scratch folder and the messages it was shown.
+class ImportTest : public ::testing::Test {
+protected:
+    std::vector<std::string> errors() const {
+        return ui.port.texts(platform::UiCallKind::ShowError);
+    }
+    ScriptedUi ui;
+    TempFolder dir;
+    Model m;
+};
+
+// The first position ogrinfo reads from a file, in the file's own axis order.
+inline std::pair<double, double> ogrFirstPoint(const std::string& file) {
+    const std::vector<std::string> g = ogrGeometries(file);
+    if (g.empty())
+        return {};
+    std::istringstream in(g[0].substr(g[0].find('(') + 1));
+    std::string x, y;
+    in >> x >> y;
+    if (!y.empty() && y.back() == ')')
+        y.pop_back();
+    return {platform::parseRealText(x).value_or(0), platform::parseRealText(y).value_or(0)};
 }
 
 } // namespace zov::kuz::testing

@@ -12,15 +12,7 @@ namespace geomedia_import_test {
 
 using namespace testing;
 
-class GeoMedia : public ::testing::Test {
-protected:
-    std::vector<std::string> errors() const {
-        return ui.port.texts(platform::UiCallKind::ShowError);
-    }
-    ScriptedUi ui;
-    TempFolder dir;
-    Model m;
-};
+class GeoMedia : public ImportTest {};
 
 // Stands in for the converter: records its request and writes the result catalogue.
 class FakeConverter : public platform::ProcessRunner {

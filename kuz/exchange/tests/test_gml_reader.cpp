@@ -13,15 +13,9 @@ namespace gml_reader_test {
 
 using namespace testing;
 
-class Gml : public ::testing::Test {
+class Gml : public ImportTest {
 protected:
     void SetUp() override { m.activeCode = "100"; }
-    std::vector<std::string> errors() const {
-        return ui.port.texts(platform::UiCallKind::ShowError);
-    }
-    ScriptedUi ui;
-    TempFolder dir;
-    Model m;
 };
 
 const char* kFeatures =

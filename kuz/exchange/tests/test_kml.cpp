@@ -3,6 +3,7 @@
 // files written by ogr2ogr read into the expected points; XML that breaks off, carries
 // junk or entities never half-imports silently nor reaches outside the file.
 
+#include "kuz/exchange/gml_reader.h"
 #include "kuz/exchange/kml_reader.h"
 #include "kuz/exchange/kml_writer.h"
 #include "kuz/exchange/tests/exchange_fixture.h"
@@ -10,6 +11,8 @@
 #include "kuz/model/catalogue_loader.h"
 #include "kuz/model/catalogue_writer.h"
 #include "tests/support/peers.h"
+
+#include <functional>
 
 namespace zov::kuz {
 namespace kml_test {
@@ -329,10 +332,19 @@ TEST_F(Kml, BrokenAndHostileFilesStayInside) {
                 << errors()[0];
         }
     }
-    // The parser's faults in Danish: no XML at all, a file cut inside a tag.
+    // The parser's faults in Danish; a file cut short says so wherever it was cut (the
+    // parser itself would name what it expected there, even content after the end).
+    const std::string cut = "filen er afkortet (den slutter, f\xF8r dokumentet er afsluttet)";
     for (const auto& [text, said] :
          {std::pair<std::string, std::string>{"dette er ikke XML", "intet XML-indhold"},
-          {"<kml>" + point + "<Placemark", "'>' mangler"}}) {
+          {"<kml>" + point + "<Placemark", cut},
+          {"<kml>" + point + "<Placemark><name a=\"x", cut},
+          {"<kml>" + point + "<Placemark><name>P</na", cut},
+          {"<kml>\n" + point + "\n", cut},
+          {"<kml>\n" + point + "\n<!-- ikke slut", cut},
+          {"<kml>" + point + "</Point></kml>", "sluttag passer ikke til starttag"},
+          {"<kml>\n<Placemark a=\"1\" a=\"2\"/>\n" + point + "\n",
+           "attributten st\xE5r to gange"}}) {
         ui.port.clear();
         writeBytes(dir.file("x.kml"), text);
         Model model;
@@ -344,6 +356,95 @@ TEST_F(Kml, BrokenAndHostileFilesStayInside) {
     EXPECT_EQ(errors().back(), "Kan ikke \xE5"
                                "bne: " +
                                    dir.file("mangler.kml"));
+}
+
+// A track (gx:Track, or KML 2.3's Track) is the line of its positions, each track of a
+// MultiTrack a line of its own; ogrinfo (its LIBKML driver) reads the same vertices.
+TEST_F(Kml, TracksAreLines) {
+    const std::string head =
+        R"(<?xml version="1.0" encoding="UTF-8"?><kml xmlns="http://www.opengis.net/kml/2.2" )"
+        R"(xmlns:gx="http://www.google.com/kml/ext/2.2"><Document>)";
+    writeBytes(dir.file("spor.kml"),
+               head + "<Placemark><name>Tur</name><gx:Track><when>2026-05-01T10:00:00Z</when>"
+                      "<when>2026-05-01T10:01:00Z</when><when>2026-05-01T10:02:00Z</when>"
+                      "<gx:coord>10.5 56.25 12</gx:coord><gx:coord>10.6 56.26 13</gx:coord>"
+                      "<gx:coord>10.7 56.27 14</gx:coord></gx:Track></Placemark>"
+                      "<Placemark><Track><coord>12 55</coord><coord>12.1 55.1</coord></Track>"
+                      "</Placemark></Document></kml>");
+    ASSERT_EQ(readKmlFile(m, dir.file("spor.kml"), "utm32nEwgs84", trf), 5);
+    EXPECT_EQ(dumpPoints(m), "1 1001 1 -1050000 5625000 12 \n"
+                             "2 1001 1 -1060000 5626000 13 \n"
+                             "3 1009 9 -1070000 5627000 14 \n"
+                             "4 1001 1 -1200000 5500000 - \n"
+                             "5 1009 9 -1210000 5510000 - \n");
+    EXPECT_TRUE(errors().empty());
+    Model multi;
+    multi.activeCode = "100";
+    writeBytes(dir.file("multi.kml"),
+               head + "<Placemark><gx:MultiTrack><gx:Track><gx:coord>10.5 56.25 12</gx:coord>"
+                      "<gx:coord>10.6 56.26 13</gx:coord></gx:Track><gx:Track>"
+                      "<gx:coord>11.5 57.25 2</gx:coord><gx:coord>11.6 57.26 3</gx:coord>"
+                      "</gx:Track></gx:MultiTrack></Placemark></Document></kml>");
+    ASSERT_EQ(readKmlFile(multi, dir.file("multi.kml"), "utm32nEwgs84", trf), 4);
+    EXPECT_EQ(dumpPoints(multi), "1 1001 1 -1050000 5625000 12 \n"
+                                 "2 1009 9 -1060000 5626000 13 \n"
+                                 "3 1001 1 -1150000 5725000 2 \n"
+                                 "4 1009 9 -1160000 5726000 3 \n");
+    ZOV_REQUIRE_PEER(haveOgr(), "ogr2ogr/ogrinfo (gdal-bin)");
+    const std::vector<std::string> g = ogrGeometries(dir.file("spor.kml"));
+    ASSERT_FALSE(g.empty());
+    EXPECT_EQ(g[0], "LINESTRING Z (10.5 56.25 12,10.6 56.26 13,10.7 56.27 14)");
+}
+
+// Every XML reader says a file cut short is cut short, wherever the cut falls, and keeps
+// the points before it.
+TEST_F(Kml, CutShortInEveryXmlReader) {
+    const struct {
+        const char* name;
+        std::string whole;
+        std::function<int(Model&, const std::string&)> read;
+    } readers[] = {
+        {"KML",
+         "<kml>\n<Placemark><Point><coordinates>1,2,3</coordinates></Point></Placemark>\n"
+         "<Placemark><name a=\"x\">P</name><Point><coordinates>4,5,6</coordinates></Point>"
+         "</Placemark>\n</kml>\n",
+         [&](Model& model, const std::string& f) {
+             return readKmlFile(model, f, "utm32nEwgs84", trf);
+         }},
+        {"GPX",
+         "<gpx>\n<wpt lat=\"2\" lon=\"1\"><name>a</name></wpt>\n"
+         "<wpt lat=\"5\" lon=\"4\"><name>b</name></wpt>\n</gpx>\n",
+         [&](Model& model, const std::string& f) {
+             return readGpxFile(model, f, "utm32nEwgs84", trf);
+         }},
+        {"GML",
+         "<c xmlns:gml=\"http://www.opengis.net/gml\">\n<gml:featureMember><Hus><gml:Point>"
+         "<gml:coordinates>1,2</gml:coordinates></gml:Point></Hus></gml:featureMember>\n"
+         "<gml:featureMember><Hus a=\"x\"><gml:Point><gml:coordinates>4,5</gml:coordinates>"
+         "</gml:Point></Hus></gml:featureMember>\n</c>\n",
+         [&](Model& model, const std::string& f) {
+             GmlOptions o;
+             o.themeList = "HUS";
+             return readGml(model, f, o);
+         }},
+    };
+    const std::string said = "filen er afkortet (den slutter, f\xF8r dokumentet er afsluttet)";
+    for (const auto& r : readers) {
+        // After the first feature's line, then inside the second feature's tags, attribute
+        // and text, and before the closing tag of the document.
+        const std::size_t second = r.whole.find('\n', r.whole.find('\n') + 1) + 1;
+        const std::size_t attribute = r.whole.find("=\"", second) + 2;
+        for (const std::size_t cut : {second, second + 3, attribute, r.whole.rfind("</") + 3}) {
+            SCOPED_TRACE(std::string(r.name) + " afkortet efter " + std::to_string(cut));
+            ui.port.clear();
+            writeBytes(dir.file("x.xml"), r.whole.substr(0, cut));
+            Model model;
+            const int made = r.read(model, dir.file("x.xml"));
+            EXPECT_GE(made, 1);
+            ASSERT_EQ(errors().size(), 1u);
+            EXPECT_NE(errors()[0].find(said), std::string::npos) << errors()[0];
+        }
+    }
 }
 
 // A GPX name with blanks, a comma and quotes numbers its point so that the saved catalogue

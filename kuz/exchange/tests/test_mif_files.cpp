@@ -105,11 +105,24 @@ TEST_F(Mif, WriterFilesAndPeer) {
     EXPECT_EQ(base::projectParameters().value(49), "2");
     EXPECT_EQ(base::projectParameters().value(124), "1");
 
-    // A second run over the same folder says the files are there and writes them again.
+    // A second run over the same folder asks once for the set of tables that are there:
+    // "Nej" keeps every old file, "Ja" writes them all again.
+    const std::string before = readBytes(dir.file("Skel.mif"));
+    writeBytes(dir.file("Skel.mif"), "gammel");
+    ui.port.clear();
+    ui.port.answerConfirm(platform::ConfirmAnswer::No);
+    EXPECT_FALSE(writeMifMid(dir.file("zov1.par"), o).has_value());
+    const std::vector<std::string> asked = ui.port.texts(platform::UiCallKind::Confirm);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0], "4 MapInfo-tabel(ler) findes i forvejen i " + dir.path().string() +
+                            " (Skel.mif, 200.mif, Sk_l.mif, Sk_l_2.mif). Vil du erstatte dem?");
+    EXPECT_EQ(readBytes(dir.file("Skel.mif")), "gammel");
+    EXPECT_TRUE(errors().empty());
+    ui.port.answerConfirm(platform::ConfirmAnswer::Yes);
     ASSERT_TRUE(writeMifMid(dir.file("zov1.par"), o).has_value());
-    ASSERT_FALSE(errors().empty());
-    EXPECT_EQ(errors()[0].rfind("Fejl: \"" + dir.file("Skel.mif") + "\" findes i forvejen.", 0),
-              0u);
+    EXPECT_EQ(ui.port.texts(platform::UiCallKind::Confirm).size(), 2u);
+    EXPECT_EQ(readBytes(dir.file("Skel.mif")), before);
+    EXPECT_TRUE(errors().empty());
 
     ZOV_REQUIRE_PEER(haveOgr(), "ogr2ogr/ogrinfo (gdal-bin)");
     const auto geometries = ogrGeometries(dir.file("Skel.mif"));
@@ -198,15 +211,10 @@ TEST_F(Mif, HandMadeFilesOneRowPerObject) {
     ASSERT_EQ(errors().size(), 1u);
     EXPECT_EQ(errors()[0], "Fejl i MIF-filen " + dir.file("b.mif") + " linie 5: Pline x");
 
-    // Not a MIF file, a missing MID file.
+    // Not a MIF file.
     writeBytes(dir.file("n.mif"), "hej\n");
     writeBytes(dir.file("n.mid"), "");
     EXPECT_FALSE(convertMifMid(dir.file("n.mif"), o).has_value());
-    writeBytes(dir.file("m.mif"), head);
-    EXPECT_FALSE(convertMifMid(dir.file("m.mif"), o).has_value());
-    EXPECT_EQ(errors().back(), "Kan ikke \xE5"
-                               "bne: " +
-                                   dir.file("m.mid"));
     EXPECT_EQ(base::projectParameters().value(49), "2");
 
     // The import appends the records to the model.
@@ -311,12 +319,22 @@ TEST_F(MifPeers, TransformAndNoMid) {
         EXPECT_EQ(m->catalogue, record("1", "100.0", c.first, c.second, base::undefinedReal, ""));
     }
     EXPECT_TRUE(errors().empty());
-    // With columns a MID file is needed.
-    writeBytes(dir.file("c.mif"), "Columns 1\n  Navn Char(5)\nData\nPoint 1 1\n");
-    EXPECT_FALSE(convertMifMid(dir.file("c.mif"), {}).has_value());
-    EXPECT_EQ(errors().back(), "Kan ikke \xE5"
-                               "bne: " +
-                                   dir.file("c.mid"));
+    // With columns but no MID file: the geometry as the peer reads it, and the attributes
+    // said to be missing.
+    writeBytes(
+        dir.file("c.mif"),
+        "Version 300\nColumns 1\n  Kodefelt Char(5)\nData\n\nPoint 1 1\nPline 2\n0 0\n1 2\n");
+    EXPECT_EQ(ogrGeometries(dir.file("c.mif")),
+              (std::vector<std::string>{"POINT (1 1)", "LINESTRING (0 0,1 2)"}));
+    const auto c = convertMifMid(dir.file("c.mif"), {});
+    ASSERT_TRUE(c.has_value());
+    EXPECT_EQ(c->catalogue, record("1", "100.0", 1, 1, base::undefinedReal, "") +
+                                record("2", "100.1", 0, 0, base::undefinedReal, "") +
+                                record("3", "100.9", 1, 2, base::undefinedReal, ""));
+    ASSERT_FALSE(errors().empty());
+    EXPECT_EQ(errors().back(), "MID-filen " + dir.file("c.mid") +
+                                   " findes ikke eller kan ikke l\xE6ses: geometrien indl\xE6ses "
+                                   "uden egenskaber (kode, kote og oprindelse).");
 }
 
 TEST(MifAxis, ProposedChoiceByAxisOrder) {

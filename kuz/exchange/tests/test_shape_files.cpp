@@ -2,6 +2,7 @@
 // shapelib itself) read into the model, and exports read back by ogrinfo.
 
 #include "kuz/exchange/shape_files.h"
+#include "kuz/exchange/tests/exchange_fixture.h"
 #include "kuz/model/catalogue_loader.h"
 #include "kuz/model/catalogue_writer.h"
 #include "kuz/model/model.h"
@@ -35,13 +36,7 @@ bool havePeers() {
 // A shapefile made by ogr2ogr from GeoJSON features.
 void ogrShapefile(const std::string& shp, const std::string& features,
                   const std::vector<std::string>& extra = {}) {
-    const std::string json = shp + ".geojson";
-    testing::writeBytes(json, R"({"type":"FeatureCollection","features":[)" + features + "]}");
-    std::vector<std::string> args{"ogr2ogr", "-f", "ESRI Shapefile", shp, json};
-    args.insert(args.end(), extra.begin(), extra.end());
-    const auto run = runProgram(args);
-    ASSERT_EQ(run.exitCode, 0) << run.out;
-    std::filesystem::remove(json);
+    testing::ogrFile(shp, "ESRI Shapefile", features, extra);
 }
 
 // Every point of the model: number, code, model axes, height, origin; info lines before

@@ -14,15 +14,7 @@ namespace tab_files_test {
 
 using namespace testing;
 
-class Tab : public ::testing::Test {
-protected:
-    std::vector<std::string> errors() const {
-        return ui.port.texts(platform::UiCallKind::ShowError);
-    }
-    ScriptedUi ui;
-    TempFolder dir;
-    Model m;
-};
+class Tab : public ImportTest {};
 
 TEST_F(Tab, FeaturesAndInfoLines) {
     ZOV_REQUIRE_PEER(haveOgr(), "ogr2ogr/ogrinfo (gdal-bin)");

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -53,6 +54,45 @@ private:
     std::atomic<bool> m_answered{false};
     // Last: its thread serves while the members above live.
     test_support::LoopbackSocketLoop m_loop{1, [this](int client) { answer(client); }, true};
+};
+
+// An HTTP answer of a status ("200 OK"), a content type and a body.
+inline std::string httpAnswer(const std::string& status, const std::string& type,
+                              const std::string& body) {
+    return "HTTP/1.1 " + status + "\r\nContent-Type: " + type +
+           "\r\nContent-Length: " + std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" +
+           body;
+}
+
+// Answers every request with the answer set last, one client after another.
+class RepeatingServer {
+public:
+    explicit RepeatingServer(std::string answer) : m_answer(std::move(answer)) {}
+    std::string url(const std::string& path) const { return m_loop.url(path); }
+    void setAnswer(std::string answer) {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_answer = std::move(answer);
+    }
+    int requests() const { return m_requests; }
+
+private:
+    void answer(int client) {
+        if (!test_support::hasRequestEnd(test_support::readRequestHead(client)))
+            return;
+        ++m_requests;
+        std::string answer;
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            answer = m_answer;
+        }
+        test_support::writeAll(client, answer);
+    }
+
+    std::mutex m_mutex;
+    std::string m_answer;
+    std::atomic<int> m_requests{0};
+    // Last: its threads serve while the members above live.
+    test_support::LoopbackSocketLoop m_loop{4, [this](int client) { answer(client); }};
 };
 
 } // namespace zov::kuz

@@ -584,6 +584,51 @@ TEST_F(MapServer, FeaturesOfTheBoxAreReadIntoTheDrawing) {
     }
 }
 
+// A server that answers in WGS84 (WFS 1.1 names it "EPSG:4326" and 2.0 by its URN, both
+// latitude first): the features land in the project's UTM32 where the road lies, not as
+// degrees.
+TEST_F(MapServer, FeaturesInAnotherSystemAreTransformed) {
+    for (const char* version : {"VERSION=1.1.0", "VERSION=2.0.0"}) {
+        SCOPED_TRACE(version);
+        base::WFS_Type s;
+        s.Navn = "Veje";
+        s.URL = server->url("?SERVICE=WFS");
+        s.Wmtver = version;
+        s.RefSys = "EPSG:25832";
+        s.Layers = "veje";
+        s.GeomFields = "msGeometry";
+        s.simpleFilter = true;
+        s.minScale = s.maxScale = "0";
+        const auto address = featureAddress(s, {-west, south}, {-east, north}, 1000);
+        ASSERT_TRUE(address);
+        const std::string file = (dir / "wfs_wgs.gml").string();
+        HttpRequest h;
+        // The map's own system comes first; asked for WGS84, the server answers as one
+        // whose default that is.
+        h.address = *address + "&SRSNAME=EPSG:4326";
+        h.contentType = "text/xml";
+        ASSERT_TRUE(httpGetData(h, file).ok);
+        ASSERT_NE(readFile(file).find("4326\""), std::string::npos)
+            << readFile(file).substr(0, 1500);
+        Model model;
+        model.settings.coordinateSystemName = "UTM";
+        model.settings.zone = "32";
+        GmlOptions options;
+        options.themeList = s.Layers;
+        options.wfsOrigin = true;
+        ASSERT_EQ(readGml(model, file, options), 3) << readFile(file).substr(0, 1500);
+        const std::vector<std::pair<double, double>> road = {
+            {500010, 6100010}, {500050, 6100030}, {500190, 6100090}};
+        std::size_t i = 0;
+        // The server writes six decimals of a degree: within 6 cm.
+        for (const punkttype* p = model.pointHead; p && i < road.size(); p = p->next, ++i) {
+            EXPECT_NEAR(-p->xp, road[i].first, 0.06);
+            EXPECT_NEAR(p->yp, road[i].second, 0.06);
+        }
+        EXPECT_EQ(i, road.size());
+    }
+}
+
 TEST_F(MapServer, ACoverageArrivesAsTheHeightGridOfTheArea) {
     ZOV_REQUIRE_PEER(onPath("gdalinfo"), "gdalinfo (gdal-bin)");
     base::WCS_Type s;

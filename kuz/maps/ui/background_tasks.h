@@ -5,6 +5,8 @@
 // redrawn. A task can be cancelled; closing its runner cancels every task and waits
 // for them, so nothing is left running and no half-written file is used.
 
+#include "kuz/maps/http_download.h"
+
 #include <QObject>
 #include <QString>
 
@@ -27,6 +29,10 @@ struct TaskResult {
     bool transparent = false;
     std::string body;          // a document fetched into memory
     std::vector<bool> arrived; // per request of a task of several, whether it arrived
+    // Why a download failed, to be told on the main thread: of a task's one request, and
+    // per request of a task of several (as `arrived`).
+    DownloadProblem problem;
+    std::vector<DownloadProblem> problems;
 };
 
 // The work of a task, run on its own thread; it polls `cancel` (http downloads pass it

@@ -289,10 +289,13 @@ CapabilitiesFetcher backgroundFetcher() {
         TaskRunner runner;
         QEventLoop wait;
         std::optional<std::string> body;
+        std::string failure;
         QObject::connect(&runner, &TaskRunner::taskEnded, &wait,
                          [&](int, const QString&, const TaskResult& r) {
                              if (r.ok)
                                  body = r.body;
+                             else if (!r.cancelled)
+                                 failure = r.error;
                              wait.quit();
                          });
         runner.start("GetCapability", [f](const std::atomic<bool>& cancel) {
@@ -309,9 +312,16 @@ CapabilitiesFetcher backgroundFetcher() {
             TaskResult t;
             t.ok = got.ok;
             t.body = got.body;
+            t.cancelled = got.cancelled;
+            // Why it failed, the server's own words when it answered with an error.
+            t.error = got.error;
+            if (got.answer && !got.answer->text.empty())
+                t.error += ":\r\n" + got.answer->text;
             return t;
         });
         wait.exec();
+        if (!failure.empty())
+            platform::ui().showError("Serverens oplysninger kunne ikke hentes: " + failure);
         return body;
     };
 }

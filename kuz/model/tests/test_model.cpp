@@ -86,6 +86,29 @@ TEST(ModelTest, PointsShareTheInfoBlockBeforeThem) {
     EXPECT_TRUE(m.pointTail->info->seqStart);
 }
 
+// A line added to an earlier block joins that block (after its last line), whether the
+// block is the list's last or another follows it; the next block keeps its own lines.
+TEST(ModelTest, LinesJoinAnEarlierBlock) {
+    Model m;
+    punkttype* cursor = nullptr;
+    m.addInfoLine(80, "a");
+    add(m, cursor, "1", "1001");
+    m.addInfoLine(80, "b");
+    add(m, cursor, "2", "1001");
+    infotype* first = m.pointHead->info;
+    infotype* second = m.pointTail->info;
+    m.appendToInfoBlock(second, 80, "b2");     // the last block
+    m.appendToInfoBlock(first, 80, "NAVN: a"); // a block another follows
+    std::vector<std::string> lines;
+    for (const infotype* i = m.infoHead; i; i = i->next)
+        lines.push_back((i->seqStart ? "| " : "") + i->info);
+    EXPECT_EQ(lines, (std::vector<std::string>{"| 80 a", "80 NAVN: a", "| 80 b", "80 b2"}));
+    EXPECT_EQ(m.infoTail->info, "80 b2");
+    EXPECT_EQ(m.infoCount, 4);
+    m.addInfoLine(80, "c"); // a new block after them, as before
+    EXPECT_TRUE(m.infoTail->seqStart);
+}
+
 TEST(ModelTest, InfoLineRecordNumberRule) {
     Model m;
     const infotype* a = m.addInfoLine(8, "80 attribut");

@@ -362,8 +362,14 @@ TEST_F(ExchangeFamily, KmlImportFromAFolderWithDanishLetters) {
                               "<coordinates>10.5,56.2</coordinates></Point></Placemark>"
                               "</Document></kml>");
     ui.answerFile(file);
+    // KML is WGS84: the project has an earth system to put it in.
+    const base::ProjectSettings saved = base::settings();
+    base::settings().coordinateSystemName = "UTM";
+    base::settings().utmZone = "32";
     const int before = run.model().pointCount;
-    ASSERT_TRUE(run.command("&KML format"));
+    const bool ran = run.command("&KML format");
+    base::settings() = saved;
+    ASSERT_TRUE(ran);
     EXPECT_EQ(run.model().pointCount, before + 1);
     EXPECT_TRUE(ui.texts(UiCallKind::ShowError).empty());
 }

@@ -198,7 +198,9 @@ private slots:
                         R"("properties":{"N":1},"geometry":{"type":"Point",)"
                         R"("coordinates":[100000.0,200000.0]}}]})");
         QCOMPARE(
-            test_support::runProgram({"ogr2ogr", "-f", "ESRI Shapefile", file("god.shp"), json})
+            // In metres of the demo project's UTM 32 (a GeoJSON without a system is WGS84).
+            test_support::runProgram(
+                {"ogr2ogr", "-f", "ESRI Shapefile", "-a_srs", "EPSG:25832", file("god.shp"), json})
                 .exitCode,
             0);
         writeFile(file("skadet.shp"), "not a shapefile");

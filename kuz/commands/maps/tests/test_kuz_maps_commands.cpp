@@ -103,12 +103,13 @@ public:
     std::vector<view_type> boxes;
     double areaPixel = 0;
     bool areaShow = false;
-    bool download(const std::string& address, const std::string& file) override {
+    DownloadProblem download(const std::string& address, const std::string& file,
+                             const std::string&) override {
         addresses.push_back(address);
         if (!answer)
-            return false;
+            return {DownloadProblem::Kind::NoAnswer, "ingen forbindelse"};
         std::ofstream(file) << *answer;
-        return true;
+        return {};
     }
     std::vector<std::string> addresses;
     std::optional<std::string> answer;
@@ -456,16 +457,27 @@ TEST_F(MapsFamily, WmsCommands) {
     ASSERT_TRUE(run.editor().runCommand("WMSUpdate1Click"));
     EXPECT_EQ(web.started, 1);
     const std::string tile = dir.picture("tile.png", "256 256", "1\n0\n0\n-1\n500.5\n700.5\n");
-    webUpdateEnded(run.editor(), {{tile, true, true, "Kort"}});
+    webUpdateEnded(run.editor(), {{tile, true, true, "Kort", {}}});
     EXPECT_TRUE(place(1).Used && place(1).TransP && place(1).located);
     EXPECT_EQ(ui.texts(UiCallKind::SetStatus).back(), "OK...WMS-kort hentet...");
     ASSERT_TRUE(run.editor().runCommand("WMSUpdate1Click"));
     EXPECT_EQ(web.started, 2);
     // The next update of that source fails: its old map is not left standing as if new.
-    webUpdateEnded(run.editor(), {{tile, true, false, "Kort"}});
+    webUpdateEnded(run.editor(), {{tile, true, false, "Kort", {}}});
     EXPECT_FALSE(place(1).Used);
     EXPECT_EQ(ui.texts(UiCallKind::SetStatus).back(), "WMS-kort kunne ikke hentes fra: Kort");
-    webUpdateEnded(run.editor(), {{tile, true, true, "Kort"}});
+    webUpdateEnded(run.editor(), {{tile, true, true, "Kort", {}}});
+    // Each failed source is told once by its whole name, also one whose name is part of
+    // another's.
+    const auto told = ui.texts(UiCallKind::ShowInfo).size();
+    const DownloadProblem said{DownloadProblem::Kind::ServerAnswer, "Ukendt lag"};
+    webUpdateEnded(run.editor(), {{tile, true, false, "Kortet", said},
+                                  {tile, true, false, "Kortet", said},
+                                  {tile, true, false, "Kort", said}});
+    EXPECT_EQ(ui.texts(UiCallKind::ShowInfo).size(), told + 2);
+    EXPECT_EQ(ui.texts(UiCallKind::SetStatus).back(),
+              "WMS-kort kunne ikke hentes fra: Kortet, Kort");
+    webUpdateEnded(run.editor(), {{tile, true, true, "Kort", {}}});
     // The area: two corners ordered, the pixel size asked; a failed download shows no
     // picture, a good one is opened in place of the old one of that file.
     ASSERT_TRUE(run.command("O&pdatér om&råde"_cp));
@@ -495,7 +507,7 @@ TEST_F(MapsFamily, WmsCommands) {
     ui.clear();
     const std::string report =
         dir.picture("report.png", "<ServiceException>Lag findes ikke</ServiceException>");
-    webUpdateEnded(run.editor(), {{report, false, true, "Kort"}});
+    webUpdateEnded(run.editor(), {{report, false, true, "Kort", {}}});
     EXPECT_EQ(
         ui.texts(UiCallKind::ShowInfo),
         std::vector<std::string>{

@@ -5,6 +5,7 @@
 // screenshots go into the build folder.
 
 #include "kuz/commands/maps/maps_commands.h"
+#include "kuz/commands/maps/tests/loopback_sources.h"
 #include "kuz/maps/tests/loopback_server.h"
 #include "kuz/maps/web_source_files.h"
 #include "kuz/model/render/picture_slots.h"
@@ -317,19 +318,8 @@ private slots:
         const std::string body((std::istreambuf_iterator<char>(in)), {});
         LoopbackServer server("HTTP/1.1 200 OK\r\nContent-Type: image/tiff\r\nContent-Length: " +
                               std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
-        base::WCS_Type s;
-        s.Navn = "Lokal DHM";
-        s.URL = server.url("/wcs");
-        s.RefSys = "EPSG:25832";
-        s.Layers = "dhm";
-        s.Wmtver = "VERSION=1.0.0";
-        s.maxWidth = s.maxHeight = s.minScale = s.maxScale = "0";
-        s.imageType = "GeoTiff";
-        s.CellSize = "50";
-        s.Aktiv = true;
         base::WebServiceList<base::WCS_Type> sources;
-        sources.services[0] = s;
-        sources.lastIndex = 0;
+        test::useOnly(sources, test::loopbackWcs(server.url("/wcs")));
         QVERIFY(writeWcsServers(project() + "/kuzwcs.par", sources, nullptr));
         base::wcsServices() = {};
         const std::string grid = project() + "/dhm.tif";

@@ -6,6 +6,7 @@
 
 #include "base/core/web_service_lists.h"
 #include "kuz/commands/maps/maps_commands.h"
+#include "kuz/commands/maps/tests/loopback_sources.h"
 #include "kuz/maps/http_download.h"
 #include "kuz/maps/tests/loopback_server.h"
 #include "kuz/maps/tests/mapserver_cgi.h"
@@ -64,13 +65,6 @@ private:
     test_support::LoopbackSocketLoop m_loop{4, [this](int client) { answer(client); }};
 };
 
-std::string httpAnswer(const std::string& status, const std::string& type,
-                       const std::string& body) {
-    return "HTTP/1.1 " + status + "\r\nContent-Type: " + type +
-           "\r\nContent-Length: " + std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" +
-           body;
-}
-
 bool anyHas(const std::vector<std::string>& texts, const std::string& part) {
     for (const std::string& t : texts)
         if (t.find(part) != std::string::npos)
@@ -97,37 +91,9 @@ private:
         fs::remove(file);
         return body;
     }
-    static base::WFS_Type wfsSource(const std::string& url) {
-        base::WFS_Type s;
-        s.Navn = "Veje";
-        s.URL = url;
-        s.RefSys = "EPSG:25832";
-        s.Layers = "kort";
-        s.GeomFields = "msGeometry";
-        s.minScale = s.maxScale = "0";
-        s.Aktiv = true;
-        return s;
-    }
-    static void useWfs(const base::WFS_Type& s) {
-        base::wfsServices() = {};
-        base::wfsServices().services[0] = s;
-        base::wfsServices().lastIndex = 0;
-        base::wfsServices().loaded = true;
-    }
+    static void useWfs(const base::WFS_Type& s) { test::useOnly(base::wfsServices(), s); }
     void useWms(const std::string& layers) {
-        base::WMS_Type s;
-        s.Navn = "Kort";
-        s.URL = m_server->url();
-        s.RefSys = "EPSG:25832";
-        s.Layers = layers;
-        s.Wmtver = "VERSION=1.1.1";
-        s.imageType = "image/png";
-        s.minScale = s.maxScale = s.maxWidth = s.maxHeight = "0";
-        s.Aktiv = true;
-        base::wmsServices() = {};
-        base::wmsServices().services[0] = s;
-        base::wmsServices().lastIndex = 0;
-        base::wmsServices().loaded = true;
+        test::useOnly(base::wmsServices(), test::loopbackWms(m_server->url(), layers));
     }
     static int wfsPoints(const Model& model) {
         int n = 0;
@@ -206,7 +172,7 @@ private slots:
         QVERIFY(demo.start(1000, 760));
         KuzEditor& e = demo.form.editor();
         platform::FakeUiPort& ui = demo.ui;
-        useWfs(wfsSource(slow.url("/wfs")));
+        useWfs(test::loopbackWfs(slow.url("/wfs")));
         useWms("kort");
         bool wfsReturned = false;
         QTimer::singleShot(0, [&] {
@@ -241,8 +207,9 @@ private slots:
         QVERIFY(!mapsState(e).wfsRunning);
     }
 
-    // Answers that hold no features: each told in Danish (the server's own report in one
-    // window), the wait's status replaced, nothing read into the drawing.
+    // Answers that hold no features: each told in Danish in one window "Fejl" (with the
+    // server's own words where it sent some), the wait's status replaced, nothing read into
+    // the drawing.
     void aFailedWfsIsToldAndTheWaitEnds() {
         const std::string report =
             fromMapServer("?SERVICE=WFS&VERSION=1.1.0&REQUEST=GetFeature&TYPENAME=findesikke");
@@ -251,19 +218,20 @@ private slots:
         struct Case {
             const char* what;
             std::string answer;
-            platform::UiCallKind kind; // how it is told; SetStatus: by the status alone
+            platform::UiCallKind kind; // how it is told
             const char* told;
         };
         const Case cases[] = {
-            {"not found", httpAnswer("404 Not Found", "text/html", "<html>404</html>"),
-             platform::UiCallKind::SetStatus, ""},
-            {"empty", httpAnswer("200 OK", "text/xml", ""), platform::UiCallKind::ShowError,
+            {"not found", httpAnswer("404 Not Found", "text/html", "<html>Ukendt lag</html>"),
+             platform::UiCallKind::ShowInfo,
+             "WFS-serveren Veje svarede med fejl (HTTP/1.1 404 Not Found):\r\nUkendt lag"},
+            {"empty", httpAnswer("200 OK", "text/xml", ""), platform::UiCallKind::ShowInfo,
              "WFS-serveren Veje sendte et tomt svar."},
             {"exception report", httpAnswer("200 OK", "text/xml", report),
              platform::UiCallKind::ShowInfo,
              "WFS-serveren Veje sendte ingen data, men en fejlmeddelelse:\r\n"},
             {"cut off", httpAnswer("200 OK", "text/xml", gml.substr(0, gml.size() / 2)),
-             platform::UiCallKind::ShowError, "Svaret fra WFS-serveren Veje er ikke gyldig XML"},
+             platform::UiCallKind::ShowInfo, "Svaret fra WFS-serveren Veje er ikke gyldig XML"},
         };
         test::DemoMainForm demo(m_dir.project(), m_dir.settingsFile());
         QVERIFY(demo.start(1000, 760));
@@ -271,17 +239,15 @@ private slots:
         platform::FakeUiPort& ui = demo.ui;
         for (const Case& c : cases) {
             LoopbackServer server(c.answer);
-            useWfs(wfsSource(server.url("/wfs")));
+            useWfs(test::loopbackWfs(server.url("/wfs")));
             ui.clear();
             QVERIFY(e.runCommand("WFSUpdate1Click"));
             QVERIFY2(ui.status(0) == "WFS-data kunne ikke hentes fra: Veje", c.what);
             QCOMPARE(wfsPoints(e.model), 0);
-            if (c.kind != platform::UiCallKind::SetStatus) {
-                const auto told = ui.texts(c.kind);
-                QVERIFY2(told.size() == 1, c.what);
-                QVERIFY2(told[0].rfind(c.told, 0) == 0, told[0].c_str());
-                QVERIFY2(told[0].find("Document") == std::string::npos, told[0].c_str());
-            }
+            const auto told = ui.texts(c.kind);
+            QVERIFY2(told.size() == 1, c.what);
+            QVERIFY2(told[0].rfind(c.told, 0) == 0, told[0].c_str());
+            QVERIFY2(told[0].find("Document") == std::string::npos, told[0].c_str());
             QVERIFY2(ui.texts(platform::UiCallKind::ShowError).size() +
                              ui.texts(platform::UiCallKind::ShowInfo).size() <=
                          1,

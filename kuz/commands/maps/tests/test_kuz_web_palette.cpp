@@ -69,11 +69,12 @@ public:
     }
     void featureInfo(KuzEditor&, PixelPoint) override {}
     void showSourceList(KuzEditor&, int) override {}
-    bool download(const std::string&, const std::string& file) override {
+    DownloadProblem download(const std::string&, const std::string& file,
+                             const std::string&) override {
         if (fails)
-            return false;
+            return {DownloadProblem::Kind::NoAnswer, "ingen forbindelse"};
         std::ofstream(file) << answer;
-        return true;
+        return {};
     }
     bool fails = false;
     std::vector<view_type> views;

@@ -5,6 +5,7 @@
 
 #include "base/core/web_service_lists.h"
 #include "kuz/commands/maps/maps_commands.h"
+#include "kuz/commands/maps/tests/loopback_sources.h"
 #include "kuz/commands/maps/web_palette_commands.h"
 #include "kuz/maps/tests/mapserver_cgi.h"
 #include "kuz/model/picture_list.h"
@@ -185,19 +186,7 @@ private slots:
         MapServerCgi server(dir / "kort.map", dir / "mapserver.conf");
         session([&](TKuzMainForm& form, platform::FakeUiPort&) {
             KuzEditor& e = form.editor();
-            base::WMS_Type s;
-            s.Navn = "Kort";
-            s.URL = server.url();
-            s.RefSys = "EPSG:25832";
-            s.Layers = "kort";
-            s.Wmtver = "VERSION=1.1.1";
-            s.imageType = "image/png";
-            s.minScale = s.maxScale = s.maxWidth = s.maxHeight = "0";
-            s.Aktiv = true;
-            base::wmsServices() = {};
-            base::wmsServices().services[0] = s;
-            base::wmsServices().lastIndex = 0;
-            base::wmsServices().loaded = true;
+            test::useOnly(base::wmsServices(), test::loopbackWms(server.url()));
 
             webUpdateState(e).wmsAutoUpdate = true;
             QVERIFY(e.runCommand("PgDownZoom"));

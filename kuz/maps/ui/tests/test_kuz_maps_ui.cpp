@@ -76,6 +76,7 @@ private slots:
     void closingDuringADownloadLosesNothing();
     void passwordsWithoutKeyringLiveInMemoryOnly();
     void themesChosenFromTheServersCapabilities();
+    void aCapabilitiesErrorShowsTheServersWords();
     void pictureDialogs();
     void tileListOfAFolder();
 };
@@ -234,6 +235,24 @@ void TestKuzMapsUi::themesChosenFromTheServersCapabilities() {
                  std::string::npos,
              request.c_str());
     QVERIFY(request.find("Authorization: Basic") != std::string::npos);
+}
+
+// A capabilities request the server answers with an error status: nothing to read, and the
+// server's own words said.
+void TestKuzMapsUi::aCapabilitiesErrorShowsTheServersWords() {
+    LoopbackServer server(answer("500 Internal Server Error",
+                                 "<ServiceExceptionReport><ServiceException>Databasen er nede"
+                                 "</ServiceException></ServiceExceptionReport>"));
+    zov::platform::FakeUiPort ui;
+    zov::platform::ScopedUiPort scoped(ui);
+    CapabilitiesFetch f;
+    f.address = server.url("/wms?REQUEST=GetCapabilities");
+    QVERIFY(!backgroundFetcher()(f));
+    const auto errors = ui.texts(zov::platform::UiCallKind::ShowError);
+    QCOMPARE(errors.size(), std::size_t(1));
+    QCOMPARE(QString::fromStdString(errors[0]),
+             QString("Serverens oplysninger kunne ikke hentes: Serveren svarede med fejl: "
+                     "HTTP/1.1 500 Internal Server Error:\r\nDatabasen er nede"));
 }
 
 namespace {

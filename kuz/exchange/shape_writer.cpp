@@ -1,367 +1,41 @@
+// Writing the selection as a shapefile with its dBase table, through shapelib into a
+// memory folder that goes to the disk whole.
 #include "kuz/exchange/shape_files.h"
 
 #include "base/core/number_format.h"
 #include "base/core/program_services.h"
 #include "base/core/text.h"
-#include "kuz/exchange/exchange_text.h"
-#include "kuz/exchange/imported_points.h"
+#include "kuz/exchange/shapelib_files.h"
 #include "kuz/model/model.h"
 #include "kuz/model/model_tools.h"
-#include "kuz/model/point_numbering.h"
-#include "platform/atomic_file.h"
 #include "platform/classic_numbers.h"
-#include "platform/code_page_text.h"
 #include "platform/cp1252.h"
 #include "platform/paths.h"
 #include "platform/ui_port.h"
 
 #include <cpl_conv.h>
 #include <ogr_srs_api.h>
-#include <shapefil.h>
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <map>
-#include <memory>
+#include <optional>
 #include <system_error>
 #include <vector>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace zov::kuz {
 
 using namespace platform::literals;
+using namespace shapelib;
 
 namespace {
 
 constexpr int kMaxVertices = 30001;
 constexpr int kMaxParts = 1001;
-
-struct ShpCloser {
-    void operator()(SHPInfo* h) const { SHPClose(h); }
-};
-struct DbfCloser {
-    void operator()(DBFInfo* h) const { DBFClose(h); }
-};
-struct ObjectDestroyer {
-    void operator()(SHPObject* o) const { SHPDestroyObject(o); }
-};
-using ShpFile = std::unique_ptr<SHPInfo, ShpCloser>;
-using DbfFile = std::unique_ptr<DBFInfo, DbfCloser>;
-using ShapeObject = std::unique_ptr<SHPObject, ObjectDestroyer>;
-
-// shapelib reports a file it cannot open on standard error; the caller says so itself.
-void quiet(const char*) {}
-
-const SAHooks& hooks() {
-    static const SAHooks h = [] {
-        SAHooks v;
-        SASetupDefaultHooks(&v);
-        v.Error = quiet;
-        return v;
-    }();
-    return h;
-}
-
-// The writer's files are made in memory and written out whole when the export is done.
-// shapelib seeks before every record, rereads and rewrites the table's header for every
-// record it appends, and flushes: on files of the system some five calls a record. The
-// files of one export live in a MemoryFolder, which the hooks find through the thread
-// that writes (shapelib's hooks carry no pointer of their own).
-class MemoryFolder {
-public:
-    std::map<std::string, std::vector<char>> files;
-
-    MemoryFolder() : m_outer(s_current) { s_current = this; }
-    ~MemoryFolder() { s_current = m_outer; }
-    MemoryFolder(const MemoryFolder&) = delete;
-    MemoryFolder& operator=(const MemoryFolder&) = delete;
-
-    static MemoryFolder* current() { return s_current; }
-
-    // Room for a file of about `bytes` before it is made: a file grown by doubling from
-    // nothing is copied and takes fresh pages from the system at every step.
-    void expect(const std::string& name, std::size_t bytes) { m_expected[name] = bytes; }
-    std::size_t expected(const std::string& name) const {
-        const auto found = m_expected.find(name);
-        return found == m_expected.end() ? 0 : found->second;
-    }
-
-    // Every file onto the disk under its name; false when one cannot be written whole (a
-    // full disk, a file size limit, a folder that refuses it).
-    bool writeOut() const {
-        for (const auto& [name, bytes] : files)
-            if (!writeWholeFile(name, bytes))
-                return false;
-        return true;
-    }
-
-private:
-    static bool writeWholeFile(const std::string& name, const std::vector<char>& bytes) {
-        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-        if (fd < 0)
-            return false;
-        const bool ok = platform::writeAll(fd, std::string_view(bytes.data(), bytes.size()));
-        return ::close(fd) == 0 && ok;
-    }
-
-    MemoryFolder* m_outer;
-    std::map<std::string, std::size_t> m_expected;
-    static thread_local MemoryFolder* s_current;
-};
-
-thread_local MemoryFolder* MemoryFolder::s_current = nullptr;
-
-// An open file of the memory folder, with the semantics of a stream opened in that mode.
-struct MemoryFile {
-    std::vector<char>* bytes;
-    std::size_t at;
-    bool writable;
-};
-
-MemoryFile* memoryFile(SAFile f) {
-    return reinterpret_cast<MemoryFile*>(f);
-}
-
-SAFile openMemoryFile(const char* name, const char* access) {
-    MemoryFolder* folder = MemoryFolder::current();
-    if (!folder || !access)
-        return nullptr;
-    const bool create = access[0] == 'w';
-    const bool writable = create || std::strchr(access, '+') != nullptr;
-    std::vector<char>* bytes = nullptr;
-    if (create) {
-        bytes = &folder->files[name];
-        bytes->clear();
-        bytes->reserve(folder->expected(name));
-    } else {
-        const auto found = folder->files.find(name);
-        if (found == folder->files.end())
-            return nullptr;
-        bytes = &found->second;
-    }
-    return reinterpret_cast<SAFile>(new MemoryFile{bytes, 0, writable});
-}
-
-SAOffset readMemoryFile(void* p, SAOffset size, SAOffset n, SAFile f) {
-    MemoryFile* m = memoryFile(f);
-    if (size == 0 || m->at >= m->bytes->size())
-        return 0;
-    const SAOffset got = std::min<SAOffset>(n, (m->bytes->size() - m->at) / size);
-    std::memcpy(p, m->bytes->data() + m->at, got * size);
-    m->at += got * size;
-    return got;
-}
-
-SAOffset writeMemoryFile(void* p, SAOffset size, SAOffset n, SAFile f) {
-    MemoryFile* m = memoryFile(f);
-    if (!m->writable)
-        return 0;
-    const std::size_t length = size * n;
-    if (m->at + length > m->bytes->size())
-        m->bytes->resize(m->at + length); // past the end a seek left zeros, as a file has
-    std::memcpy(m->bytes->data() + m->at, p, length);
-    m->at += length;
-    return n;
-}
-
-SAOffset seekMemoryFile(SAFile f, SAOffset offset, int whence) {
-    MemoryFile* m = memoryFile(f);
-    // SAOffset is unsigned: a negative offset arrives wrapped and adds as one.
-    std::size_t base = 0;
-    if (whence == SEEK_CUR)
-        base = m->at;
-    else if (whence == SEEK_END)
-        base = m->bytes->size();
-    else if (whence != SEEK_SET)
-        return static_cast<SAOffset>(-1);
-    m->at = base + offset;
-    return 0;
-}
-
-SAOffset tellMemoryFile(SAFile f) {
-    return memoryFile(f)->at;
-}
-
-int flushMemoryFile(SAFile) {
-    return 0;
-}
-
-int closeMemoryFile(SAFile f) {
-    delete memoryFile(f);
-    return 0;
-}
-
-int removeMemoryFile(const char* name) {
-    MemoryFolder* folder = MemoryFolder::current();
-    return folder && folder->files.erase(name) > 0 ? 0 : -1;
-}
-
-const SAHooks& writeHooks() {
-    static const SAHooks h = [] {
-        SAHooks v = hooks();
-        v.FOpen = openMemoryFile;
-        v.FRead = readMemoryFile;
-        v.FWrite = writeMemoryFile;
-        v.FSeek = seekMemoryFile;
-        v.FTell = tellMemoryFile;
-        v.FFlush = flushMemoryFile;
-        v.FClose = closeMemoryFile;
-        v.Remove = removeMemoryFile;
-        return v;
-    }();
-    return h;
-}
-
-SHPHandle openShape(const std::string& path) {
-    return SHPOpenLL(path.c_str(), "rb", const_cast<SAHooks*>(&hooks()));
-}
-
-DBFHandle openTable(const std::string& path) {
-    return DBFOpenLL(path.c_str(), "rb", const_cast<SAHooks*>(&hooks()));
-}
-
-std::string fsPath(const std::string& text) {
-    return platform::pathFromText(text);
-}
-
-// The file beside `shapeFile` with extension `ext` (".dbf"), in the spelling it has on
-// disk when one exists.
-std::string besideShapeFile(const std::string& shapeFile, std::string_view ext) {
-    std::filesystem::path p(fsPath(shapeFile));
-    p.replace_extension(std::string(ext));
-    return platform::existingSpelling(p.string());
-}
-
-bool hasZ(int type) {
-    return type == SHPT_POINTZ || type == SHPT_ARCZ || type == SHPT_POLYGONZ ||
-           type == SHPT_MULTIPOINTZ || type == SHPT_MULTIPATCH;
-}
-
-struct Digits {
-    char vertex, partEnd, shapeEnd;
-};
-
-Digits digitsOfType(int type) {
-    switch (type) {
-    case SHPT_POINT:
-    case SHPT_POINTZ:
-    case SHPT_POINTM:
-    case SHPT_MULTIPOINT:
-    case SHPT_MULTIPOINTZ:
-    case SHPT_MULTIPOINTM:
-        return {'0', '6', '0'};
-    case SHPT_ARC:
-    case SHPT_ARCZ:
-    case SHPT_ARCM:
-        return {'1', '6', '9'};
-    case SHPT_POLYGON:
-    case SHPT_POLYGONZ:
-    case SHPT_POLYGONM:
-    case SHPT_MULTIPATCH:
-        return {'1', '6', '8'};
-    default:
-        return {'0', '6', '0'};
-    }
-}
-
-const char* fieldTypeName(DBFFieldType type) {
-    switch (type) {
-    case FTString:
-        return "FTString";
-    case FTInteger:
-        return "FTInteger";
-    case FTDouble:
-        return "FTFloat";
-    default:
-        return "Andet";
-    }
-}
-
-struct TableField {
-    std::string name;
-    DBFFieldType type = FTInvalid;
-    int width = 0;
-    int decimals = 0;
-};
-
-// Whether a shape can be drawn: every coordinate a finite number within 1e10 m (far
-// beyond any survey system), and a line or area with its parts.
-bool drawable(const SHPObject* shape, int type) {
-    constexpr double limit = 1e10;
-    const auto fine = [&](const double* v, int n) {
-        if (!v)
-            return n == 0;
-        for (int i = 0; i < n; ++i)
-            if (!std::isfinite(v[i]) || std::abs(v[i]) > limit)
-                return false;
-        return true;
-    };
-    const int n = shape->nVertices;
-    if (!fine(shape->padfX, n) || !fine(shape->padfY, n))
-        return false;
-    if (hasZ(type) && !fine(shape->padfZ, n))
-        return false;
-    const bool partsNeeded = digitsOfType(type).shapeEnd != '0';
-    return !(partsNeeded && n > 0 && shape->nParts <= 0);
-}
-
-// Records the table's file holds whole.
-long long wholeRecords(DBFHandle dbf, const std::string& table) {
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(platform::pathFromText(table), ec);
-    if (ec || dbf->nRecordLength <= 0)
-        return DBFGetRecordCount(dbf);
-    const long long body = static_cast<long long>(size) - dbf->nHeaderLength;
-    return body < 0 ? 0 : body / dbf->nRecordLength;
-}
-
-bool tableIsTruncated(DBFHandle dbf, const std::string& table) {
-    return wholeRecords(dbf, table) < DBFGetRecordCount(dbf);
-}
-
-// The record's value as the attribute listing formats it, in Windows-1252.
-std::string formattedValue(DBFHandle dbf, int record, int field, const TableField& f,
-                           platform::CodePageText& texts) {
-    if (DBFIsAttributeNULL(dbf, record, field))
-        return base::padRight("", f.width);
-    std::string value;
-    switch (f.type) {
-    case FTString: {
-        const char* raw = DBFReadStringAttribute(dbf, record, field);
-        std::string text = raw ? raw : "";
-        // Decoded by the code page the table names (its .cpg or header byte); a table that
-        // names none gets the Danish-letter repair.
-        text = texts.none() || texts.unknown() ? base::repairUtf8Danish(text) : texts.convert(text);
-        value = base::padRight(text, std::max<int>(f.width, static_cast<int>(text.size())));
-        break;
-    }
-    case FTInteger:
-        value = base::padLeft(std::to_string(DBFReadIntegerAttribute(dbf, record, field)), f.width);
-        break;
-    case FTDouble:
-        value = base::formatReal(DBFReadDoubleAttribute(dbf, record, field), f.width, f.decimals);
-        break;
-    default: {
-        const char* raw = DBFReadStringAttribute(dbf, record, field);
-        std::string text = base::repairUtf8Danish(raw ? raw : "");
-        value = base::padRight(text, std::max<int>(f.width, static_cast<int>(text.size())));
-        break;
-    }
-    }
-    return value;
-}
-
-using exchange_text::upperTrimmed;
 
 std::string cut(std::string_view s, std::size_t n) {
     return std::string(s.substr(0, std::min(s.size(), n)));
@@ -439,190 +113,6 @@ bool removeStaleCompanions(const std::filesystem::path& folder, const std::strin
 
 } // namespace
 
-std::optional<ShapeFileInfo> shapeFileInfo(const std::string& file) {
-    ShpFile shp(openShape(fsPath(file)));
-    if (!shp)
-        return std::nullopt;
-    ShapeFileInfo info;
-    int type = 0;
-    double minBound[4] = {}, maxBound[4] = {};
-    SHPGetInfo(shp.get(), &info.count, &type, minBound, maxBound);
-    info.typeName = SHPTypeName(type);
-    info.minX = minBound[0];
-    info.minY = minBound[1];
-    info.minZ = minBound[2];
-    info.maxX = maxBound[0];
-    info.maxY = maxBound[1];
-    info.maxZ = maxBound[2];
-    return info;
-}
-
-namespace {
-
-// A code taken from an attribute: without blanks, as a typed code; a comma or quote made
-// "_", so the saved catalogue reads back; no longer than the code system's key, so the
-// geometry digit after it is read as one ("Grund med 2 huller" gives "Gru" in a system of
-// three-letter codes, whose last vertex is "Gru8").
-std::string attributeCode(const CodeLookup& codes, std::string_view value) {
-    std::string code;
-    for (const char c : value)
-        if (c != ' ' && c != '\t')
-            code += c;
-    return codes.codeTableKey(catalogueToken(code, codeLimit));
-}
-
-} // namespace
-
-bool readShapeFile(Model& model, const std::string& file, std::string_view baseCode,
-                   const ShapeImportOptions& options) {
-    const platform::ClassicNumbers numbers; // shapelib reads the dBase reals with atof
-    platform::UiPort& ui = platform::ui();
-    ShpFile shp(openShape(fsPath(file)));
-    if (!shp) {
-        ui.showError(std::string("Kan ikke åbne: "_cp) + file);
-        return false;
-    }
-    int count = 0, type = 0;
-    double minBound[4] = {}, maxBound[4] = {};
-    SHPGetInfo(shp.get(), &count, &type, minBound, maxBound);
-    const Digits digits = digitsOfType(type);
-    const bool typeHasZ = hasZ(type);
-
-    bool ok = true;
-    DbfFile dbf;
-    std::vector<TableField> fields;
-    std::unique_ptr<platform::CodePageText> texts;
-    if (options.loadAttributes || options.originFromAttribute || options.heightFromAttribute) {
-        const std::string table = besideShapeFile(file, ".dbf");
-        dbf.reset(openTable(table));
-        if (!dbf) {
-            ui.showError(std::string("Kan ikke åbne: "_cp) + platform::pathToText(table) +
-                         std::string(" - egenskaberne indlæses ikke."_cp));
-            ok = false;
-        } else if (tableIsTruncated(dbf.get(), table)) {
-            // Records past the end would read as empty attributes without a word.
-            ui.showError("Tabellen " + platform::pathToText(table) +
-                         std::string(" er afkortet (kun "_cp) +
-                         std::to_string(wholeRecords(dbf.get(), table)) + " af " +
-                         std::to_string(DBFGetRecordCount(dbf.get())) +
-                         std::string(" poster er hele) - egenskaberne indlæses ikke."_cp));
-            dbf.reset();
-            ok = false;
-        } else if (DBFGetRecordCount(dbf.get()) != count) {
-            // Paired by position, a table of another length would give every shape
-            // after the first gap another shape's attributes.
-            ui.showError("Tabellen " + platform::pathToText(table) + " har " +
-                         std::to_string(DBFGetRecordCount(dbf.get())) + " poster, men " + file +
-                         " har " + std::to_string(count) +
-                         std::string(" figurer - egenskaberne indlæses ikke."_cp));
-            dbf.reset();
-            ok = false;
-        } else {
-            const char* page = DBFGetCodePage(dbf.get());
-            texts = std::make_unique<platform::CodePageText>(page ? page : "");
-            const int n = DBFGetFieldCount(dbf.get());
-            for (int i = 0; i < n; ++i) {
-                char name[XBASE_FLDNAME_LEN_READ + 1] = {};
-                TableField f;
-                f.type = DBFGetFieldInfo(dbf.get(), i, name, &f.width, &f.decimals);
-                f.name = name;
-                fields.push_back(std::move(f));
-            }
-        }
-    }
-
-    const std::string base = base::trimBlanks(baseCode);
-    const std::string originField = upperTrimmed(options.originField);
-    const std::string heightField = upperTrimmed(options.heightField);
-    punkttype* after = model.pointTail;
-    std::vector<int> damaged; // record numbers from 1
-    for (int n = 0; n < count; ++n) {
-        ShapeObject shape(SHPReadObject(shp.get(), n));
-        if (!shape) {
-            ui.showError("Filen " + file + ": figur " + std::to_string(n + 1) + " af " +
-                         std::to_string(count) + std::string(" kan ikke læses - de "_cp) +
-                         std::to_string(n) + std::string(" foregående er indlæst."_cp));
-            ok = false;
-            break;
-        }
-        if (options.areaFilter && (shape->dfXMin > options.maxX || shape->dfXMax < options.minX ||
-                                   shape->dfYMin > options.maxY || shape->dfYMax < options.minY))
-            continue; // its table record is the shape's index: pairing is kept
-        if (!drawable(shape.get(), type)) {
-            // Never drawn: a NaN or a vertex at -9e61 would wreck the view and the data box.
-            damaged.push_back(n + 1);
-            continue; // its table record stays its own: pairing is kept
-        }
-        std::string shapeBase = base;
-        std::optional<std::string> origin;
-        std::optional<double> height;
-        if (dbf) {
-            for (std::size_t i = 0; i < fields.size(); ++i) {
-                const TableField& f = fields[i];
-                const std::string value =
-                    formattedValue(dbf.get(), n, static_cast<int>(i), f, *texts);
-                base::writeDebugLog(f.name + ": " + fieldTypeName(f.type));
-                if (options.loadAttributes) {
-                    std::string line = "80 ";
-                    if (options.includeFieldNames)
-                        line += f.name + ": ";
-                    line += base::trimBlanks(value);
-                    if (line.size() < 40)
-                        line.resize(40, ' ');
-                    model.addInfoLine(80, line);
-                }
-                if (options.originFromAttribute && upperTrimmed(f.name) == originField)
-                    origin = catalogueToken(value, originLimit);
-                if (options.heightFromAttribute && upperTrimmed(f.name) == heightField) {
-                    int pos = 1, status = 0;
-                    height = base::nextReal(value, pos, status);
-                }
-                if (base::trimBlanks(f.name) == base)
-                    shapeBase = attributeCode(model.codes(), value);
-            }
-        }
-        const int vertices = shape->nVertices;
-        for (int i = 0; i < vertices; ++i) {
-            char digit = digits.vertex;
-            if (i == vertices - 1)
-                digit = digits.shapeEnd;
-            else
-                for (int part = 1; part < shape->nParts; ++part)
-                    if (shape->panPartStart[part] == i + 1)
-                        digit = digits.partEnd;
-            double x = shape->padfX[i], y = shape->padfY[i];
-            if (options.swap)
-                std::swap(x, y);
-            if (options.negateFirst)
-                x = -x;
-            if (options.negateSecond)
-                y = -y;
-            model.newXp = -y;
-            model.newYp = x;
-            model.newPointCode = makePointCode(model.codes(), shapeBase, digit, '0');
-            model.newPointNr =
-                model.pointTail ? nextPointNumber(model, base::trimBlanks(model.pointTail->pktnr))
-                                : std::string("1");
-            model.newPointOrigin = origin ? *origin : std::to_string(n);
-            // A shape type without heights gives points without heights, not heights 0.
-            model.newZp = height ? *height : typeHasZ ? shape->padfZ[i] : base::undefinedReal;
-            model.insertPoint(after);
-        }
-    }
-    if (!damaged.empty()) {
-        std::string list;
-        for (std::size_t k = 0; k < damaged.size() && k < 10; ++k)
-            list += (k ? ", " : "") + std::to_string(damaged[k]);
-        if (damaged.size() > 10)
-            list += " ...";
-        ui.showError("Filen " + file + ": " + std::to_string(damaged.size()) +
-                     std::string(" figur(er) med ugyldige koordinater er ikke indlæst (nr. "_cp) +
-                     list + ").");
-        ok = false;
-    }
-    return ok;
-}
-
 namespace {
 
 // One value of a table record: a text, or the height field's real (absent: NULL).
@@ -648,16 +138,18 @@ RecordValue heightValue(std::optional<double> height) {
 class ShapeWriter {
 public:
     ShapeWriter(const Model& model, const ShapeExportOptions& o, int type)
-        : m_model(model), m_o(o), m_type(type), m_texts(o.kind == 20) {}
+        : m_model(model), m_o(o), m_type(type), m_texts(o.kind == 20),
+          m_planeSteps(base::trimBlanks(model.settings.coordinateSystemName) == "GEO" ? 1e9 : 1e6) {
+    }
 
     bool create(const std::string& base) {
-        m_shp.reset(SHPCreateLL(base.c_str(), m_type, const_cast<SAHooks*>(&writeHooks())));
+        m_shp.reset(SHPCreateLL(base.c_str(), m_type, const_cast<SAHooks*>(&memoryHooks())));
         if (!m_shp)
             return false;
         if (!m_o.table)
             return true;
         m_dbf.reset(
-            DBFCreateLL((base + ".dbf").c_str(), "1252", const_cast<SAHooks*>(&writeHooks())));
+            DBFCreateLL((base + ".dbf").c_str(), "1252", const_cast<SAHooks*>(&memoryHooks())));
         if (!m_dbf)
             return false;
         bool ok = DBFAddField(m_dbf.get(), "OBJNO", FTString, 12, 0) >= 0;
@@ -763,11 +255,12 @@ private:
         // The map's rightward axis is -xp in every axis order (the reader takes X back as
         // -xp), so the file's X is the easting whichever order the catalogue has.
         b = -b;
-        x = micrometres(b);
-        y = micrometres(a);
+        x = roundedWhole(b * m_planeSteps) / m_planeSteps;
+        y = roundedWhole(a * m_planeSteps) / m_planeSteps;
     }
 
-    // The catalogue reader's mark (a few 1e-13 on every number) is not written out.
+    // The catalogue reader's mark (a few 1e-13 on every number) is not written out: metres
+    // to the micrometre, a geographic project's degrees to 1e-9 (0.1 mm), heights in metres.
     static double micrometres(double v) { return roundedWhole(v * 1e6) / 1e6; }
 
     // std::round (halves away from zero), without a library call on every coordinate of a
@@ -1030,6 +523,7 @@ private:
     const ShapeExportOptions& m_o;
     int m_type;
     bool m_texts;
+    double m_planeSteps; // the rounding of X and Y: steps per unit
     ShpFile m_shp;
     DbfFile m_dbf;
     int m_objectNo = 0;
@@ -1078,7 +572,7 @@ bool writeShapeFile(const Model& model, const std::string& file,
         return false;
     }
     namespace fs = std::filesystem;
-    const fs::path target(fsPath(file));
+    const fs::path target(platform::pathFromText(file));
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
     const std::string stem = target.stem().string();
     // The new files are made in a folder of their own beside the target and moved into
@@ -1133,21 +627,6 @@ bool writeShapeFile(const Model& model, const std::string& file,
     }
     writer.showNotes();
     return true;
-}
-
-std::vector<std::string> dbfFieldNames(const std::string& shapeFile) {
-    std::vector<std::string> names;
-    DbfFile dbf(openTable(besideShapeFile(shapeFile, ".dbf")));
-    if (!dbf)
-        return names;
-    const int n = DBFGetFieldCount(dbf.get());
-    for (int i = 0; i < n; ++i) {
-        char name[XBASE_FLDNAME_LEN_READ + 1] = {};
-        int width = 0, decimals = 0;
-        DBFGetFieldInfo(dbf.get(), i, name, &width, &decimals);
-        names.emplace_back(name);
-    }
-    return names;
 }
 
 } // namespace zov::kuz
