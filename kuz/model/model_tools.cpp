@@ -245,6 +245,7 @@ long createPointNet(Model& model, double xmin, double ymin, double xmax, double 
     if (!yes(" Der dannes " + integerText(count) + " nye punkter.  "))
         return 0;
     long made = 0;
+    TerrainHeights terrain(model);
     // Counted steps: a sum of spacings would drift over a long row.
     const long nx = static_cast<long>(std::floor((width + 1e-6) / *d));
     const long ny = static_cast<long>(std::floor((height + 1e-6) / *d));
@@ -255,7 +256,7 @@ long createPointNet(Model& model, double xmin, double ymin, double xmax, double 
             double z = undefinedReal;
             if (snapZ) {
                 if (model.snapToTerrain) {
-                    if (const auto t = terrainHeightAt(model, x, y))
+                    if (const auto t = terrain.heightAt(x, y))
                         z = *t;
                 } else {
                     for (const punkttype* p = model.pointHead; p; p = p->next)
