@@ -11,6 +11,7 @@
 #include "platform/cp1252.h"
 #include "platform/ui_port.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -183,6 +184,13 @@ int projectHeightsOnPoints(GeometryWork& work) {
     if (idw)
         points.emplace(m, searchDistance, key);
     TerrainHeights terrain(m);
+    // The crossings of each source segment with the selected lines, as they are now.
+    const auto hasSegment = [&](const std::pair<punkttype*, punkttype*>& s) {
+        return !idw && s.first->gkod == 1 && s.second && s.second->slettet == 0;
+    };
+    std::optional<SelectedSegments> lines;
+    if (std::any_of(sources.begin(), sources.end(), hasSegment))
+        lines.emplace(m);
     int made = 0;
     for (auto [p, next] : sources) {
         const std::optional<double> z =
@@ -191,9 +199,9 @@ int projectHeightsOnPoints(GeometryWork& work) {
             makePointCode(m.codes(), *target, static_cast<char>('0' + p->gkod), '0');
         if (appendPoint(work, numberAfterLastPoint(work), code, p->xp, p->yp, z.value_or(p->zp)))
             ++made;
-        if (!idw && p->gkod == 1 && next && next->slettet == 0)
-            made +=
-                crossSection(work, false, 1, {next->xp, next->yp, next->zp}, {p->xp, p->yp, p->zp});
+        if (hasSegment({p, next}))
+            made += crossSection(work, false, 1, {next->xp, next->yp, next->zp},
+                                 {p->xp, p->yp, p->zp}, &*lines);
     }
     m.dataChanged = true;
     return made;
