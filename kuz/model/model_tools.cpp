@@ -417,10 +417,10 @@ std::optional<RasterPlacement> readRasterPlacement(const std::string& file) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec))
         return std::nullopt;
-    std::string ext = std::filesystem::path(file).extension().string();
-    for (char& c : ext)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    if (ext == ".TIF") {
+    // By content, whatever the name ends in: a GeoTIFF places itself, else an ASCII grid's
+    // header (a zip archive is not placed).
+    const base::GridFileKind kind = base::gridFileKind(file);
+    if (kind == base::GridFileKind::geoTiff) {
         // A GeoTIFF places itself; a raster without a geotransform cannot be placed.
         base::RasterGeoreference g;
         const base::RasterReadResult read = base::readRasterGeoreference(file, g);
@@ -438,7 +438,7 @@ std::optional<RasterPlacement> readRasterPlacement(const std::string& file) {
         r.lowerLeftY = g.bottom;
         return r;
     }
-    if (ext != ".ASC")
+    if (kind != base::GridFileKind::asciiText)
         return std::nullopt;
     std::ifstream in(file, std::ios::binary);
     std::string lines[5];
