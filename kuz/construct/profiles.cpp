@@ -144,8 +144,8 @@ SelectedSegments::SelectedSegments(const Model& model) : m_segments(selectedSegm
     m_seen.assign(m_segments.size(), 0);
     if (m_segments.empty())
         return;
-    double xmin = m_segments[0].first->xp, xmax = xmin, ymin = m_segments[0].first->yp,
-           ymax = ymin, length = 0;
+    double xmin = m_segments[0].first->xp, xmax = xmin, ymin = m_segments[0].first->yp, ymax = ymin,
+           length = 0;
     for (const auto& [a, b] : m_segments) {
         xmin = std::min({xmin, a->xp, b->xp});
         xmax = std::max({xmax, a->xp, b->xp});

@@ -34,7 +34,7 @@ public:
 private:
     int cell(double v, double origin, int count) const;
     std::vector<std::pair<const punkttype*, const punkttype*>> m_segments;
-    std::vector<std::size_t> m_start;    // of each cell's entries, one more than cells
+    std::vector<std::size_t> m_start;     // of each cell's entries, one more than cells
     std::vector<std::uint32_t> m_entries; // segment numbers, ascending within a cell
     std::vector<std::uint32_t> m_seen;    // the query that last took each segment
     std::uint32_t m_query = 0;

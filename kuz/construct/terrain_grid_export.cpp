@@ -126,8 +126,7 @@ bool writeHeightGrid(GeometryWork& work, const std::string& path, const GridLayo
         out += ' ';
         for (int k = 0; k < g.columns; ++k) {
             const double x = g.firstCentreX - k * g.cellSize;
-            const std::optional<double> z =
-                idw ? idw->heightAt(x, y) : terrain.heightAt(x, y);
+            const std::optional<double> z = idw ? idw->heightAt(x, y) : terrain.heightAt(x, y);
             if (z && !isUndefinedReal(*z)) {
                 out += ' ';
                 std::string text;

@@ -96,8 +96,7 @@ public:
     const WorldPoint& end(std::uint32_t e) const { return m_segments[e / 2][e % 2]; }
     // Calls `visit(f)` for every end f of another segment that meets end e (within 0.01 in
     // both coordinates).
-    template <class Visit>
-    void forEachMeeting(std::uint32_t e, Visit&& visit) const {
+    template <class Visit> void forEachMeeting(std::uint32_t e, Visit&& visit) const {
         const WorldPoint& p = end(e);
         if (!std::isfinite(p.x) || !std::isfinite(p.y))
             return;

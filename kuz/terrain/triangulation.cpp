@@ -131,8 +131,7 @@ public:
         ++block.count;
     }
     // Calls `visit(a, b)` for every side of the cell until it returns true; true then.
-    template <class Visit>
-    bool any(std::size_t cell, Visit&& visit) const {
+    template <class Visit> bool any(std::size_t cell, Visit&& visit) const {
         for (int k = m_head[cell]; k >= 0; k = m_blocks[std::size_t(k)].next) {
             const Block& block = m_blocks[std::size_t(k)];
             for (int i = 0; i < block.count; ++i)
@@ -293,8 +292,8 @@ private:
         if (findSide(a, b) >= 0)
             return;
         const int s = int(m_sides.size());
-        m_sides.push_back({a, b, leftDone, rightDone, m_firstSide[std::size_t(a)],
-                           m_firstSide[std::size_t(b)]});
+        m_sides.push_back(
+            {a, b, leftDone, rightDone, m_firstSide[std::size_t(a)], m_firstSide[std::size_t(b)]});
         m_firstSide[std::size_t(a)] = m_firstSide[std::size_t(b)] = s;
         int ix0 = 0, iy0 = 0, ix1 = 0, iy1 = 0;
         if (!m_grid.range(std::min(m_p[a].x, m_p[b].x), std::min(m_p[a].y, m_p[b].y),
@@ -426,8 +425,8 @@ private:
         if (!std::isfinite(ux) || !std::isfinite(uy) || !std::isfinite(r))
             return;
         int ix0, iy0, ix1, iy1;
-        if (!m_grid.range(ux - r - margin, uy - r - margin, ux + r + margin, uy + r + margin,
-                               ix0, iy0, ix1, iy1))
+        if (!m_grid.range(ux - r - margin, uy - r - margin, ux + r + margin, uy + r + margin, ix0,
+                          iy0, ix1, iy1))
             return;
         cx0 = std::max(cx0, ix0);
         cy0 = std::max(cy0, iy0);

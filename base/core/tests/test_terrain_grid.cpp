@@ -84,7 +84,7 @@ std::vector<std::string> namedByContent(ScratchFolder& folder, const std::string
     const std::filesystem::path project = folder.file("Sag 2026 Åbyhøj");
     std::filesystem::create_directories(project);
     const std::vector<std::pair<std::string, std::string>> copies = {
-        {tif, "wcs.tiff"}, {tif, "WCS.TIFF"}, {tif, "dhm"},      {tif, "geotiff.asc"},
+        {tif, "wcs.tiff"},    {tif, "WCS.TIFF"}, {tif, "dhm"},    {tif, "geotiff.asc"},
         {ascii, "ascii.tif"}, {zip, "Kote.dat"}, {tif, "dhm.tif"}};
     std::vector<std::string> paths;
     for (const auto& [from, name] : copies) {

@@ -8,8 +8,8 @@
 //   "Projicér koter" of 2,000 points and of 2,000 line vertices onto those triangles.
 
 #include "kuz/construct/line_network_areas.h"
-#include "kuz/construct/menu_computations.h"
 #include "kuz/construct/line_strings.h"
+#include "kuz/construct/menu_computations.h"
 #include "kuz/construct/polygon_clipping.h"
 #include "kuz/construct/terrain_grid_export.h"
 #include "kuz/model/point_numbering.h"
@@ -21,8 +21,8 @@
 
 #include <array>
 #include <cmath>
-#include <memory>
 #include <filesystem>
+#include <memory>
 #include <random>
 #include <unistd.h>
 

@@ -167,7 +167,7 @@ TEST_F(ConstructProfilesTest, CrossingsFromTheSegmentCellsAreTheWalks) {
     }
     object({{ox, oy, '1', 3}, {ox + 100, oy, '1', 4}, {ox + 100, oy + 100, '9', 5}}, "101", true);
     std::vector<std::pair<PlanePoint3, PlanePoint3>> sections = {
-        {{ox - 10, oy, 0}, {ox + 200, oy, 1}},        // along a line
+        {{ox - 10, oy, 0}, {ox + 200, oy, 1}},         // along a line
         {{ox + 100, oy - 50, 0}, {ox + 100, oy, 1}},   // ends on a vertex
         {{ox + 500, oy + 500, 0}, {ox + 600, oy, 1}}}; // misses every line
     for (int k = 0; k < 40; ++k)

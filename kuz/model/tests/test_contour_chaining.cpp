@@ -43,8 +43,8 @@ std::map<int, std::vector<int>> independentLines(const std::vector<TriangleFace>
     py.precision(17);
     py << "F=[";
     for (const TriangleFace& f : faces)
-        py << "((" << f.a.x << "," << f.a.y << "," << f.za << "),(" << f.b.x << "," << f.b.y
-           << "," << f.zb << "),(" << f.c.x << "," << f.c.y << "," << f.zc << ")),";
+        py << "((" << f.a.x << "," << f.a.y << "," << f.za << "),(" << f.b.x << "," << f.b.y << ","
+           << f.zb << "),(" << f.c.x << "," << f.c.y << "," << f.zc << ")),";
     py << "]\nL=[";
     for (const double level : levels)
         py << level << ",";

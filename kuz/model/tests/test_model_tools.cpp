@@ -122,8 +122,8 @@ TEST(ModelToolsTest, GeoTiffPlacementAsGdalWroteIt) {
     // The kind by the file's content, whatever the name says: the GeoTIFF as a WCS server
     // names it, without an extension and as ".asc", and the ASCII grid as ".tif".
     std::vector<std::string> files = {tif, grid};
-    for (const auto& [from, name] : {std::pair{tif, "wcs.tiff"}, {tif, "dhm"},
-                                     {tif, "tiff.asc"}, {grid, "ascii.tif"}}) {
+    for (const auto& [from, name] :
+         {std::pair{tif, "wcs.tiff"}, {tif, "dhm"}, {tif, "tiff.asc"}, {grid, "ascii.tif"}}) {
         files.push_back(folder.file(name));
         std::filesystem::copy_file(from, files.back());
     }

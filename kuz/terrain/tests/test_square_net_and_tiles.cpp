@@ -336,16 +336,18 @@ TEST_F(TerrainNet, TilesAndGridsKnownByTheirContent) {
                      "GDAL (gdal-bin)");
     write("src/t.asc", "ncols 4\nnrows 2\nxllcorner 600000\nyllcorner 6100000\ncellsize 250\n"
                        "NODATA_value -9999\n1 2 3 4\n5 6 7 8.5\n");
-    ASSERT_EQ(test_support::runProgram({"gdal_translate", "-q", "-ot", "Float32", path("src/t.asc"),
-                                        path("src/t.tif")})
+    ASSERT_EQ(test_support::runProgram(
+                  {"gdal_translate", "-q", "-ot", "Float32", path("src/t.asc"), path("src/t.tif")})
                   .exitCode,
               0);
     // The folder as a file-system name and as the project's texts spell it.
     const std::string folder = path("Sag 2026 Åbyhøj/dtm") + "/";
     const std::string text = platform::utf8ToCp1252(folder);
     write("Sag 2026 Åbyhøj/dtm/x.asc", "");
-    for (const auto& [from, name] : {std::pair{"src/t.tif", "t1.tiff"}, {"src/t.tif", "T2.TIFF"},
-                                     {"src/t.tif", "t3.tif"}, {"src/t.asc", "a.tif"}})
+    for (const auto& [from, name] : {std::pair{"src/t.tif", "t1.tiff"},
+                                     {"src/t.tif", "T2.TIFF"},
+                                     {"src/t.tif", "t3.tif"},
+                                     {"src/t.asc", "a.tif"}})
         std::filesystem::copy_file(path(from), folder + name);
     const std::vector<std::string> names = listTileFiles(text, "*.tif");
     EXPECT_EQ(names, (std::vector<std::string>{"T2.TIFF", "a.tif", "t1.tiff", "t3.tif"}));

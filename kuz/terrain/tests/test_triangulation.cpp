@@ -192,7 +192,8 @@ TEST(Triangulation, AnyLargeLimitKeepsTheDelaunayTriangles) {
     std::uniform_real_distribution<double> wobble(-0.02, 0.02);
     for (int side = 0; side < 2; ++side)
         for (int k = 0; k < 120; ++k) {
-            const double along = 0.5 * k + wobble(random), across = 0.15 * side + wobble(random) / 4;
+            const double along = 0.5 * k + wobble(random),
+                         across = 0.15 * side + wobble(random) / 4;
             const double x = -712373 + along * 0.8 - across * 0.6;
             const double y = 6212295 + along * 0.6 + across * 0.8;
             kerbs.push_back({x, y, 40 + 0.15 * side, x, y});
