@@ -5,9 +5,29 @@
 #include <gdal.h>
 
 #include <array>
+#include <cstdio>
 #include <memory>
+#include <string_view>
 
 namespace zov::base {
+
+GridFileKind gridFileKind(const std::string& fileName) {
+    std::array<char, 4> head{};
+    std::FILE* file = std::fopen(fileName.c_str(), "rb");
+    if (!file)
+        return GridFileKind::asciiText;
+    const std::size_t read = std::fread(head.data(), 1, head.size(), file);
+    std::fclose(file);
+    if (read < head.size())
+        return GridFileKind::asciiText;
+    const std::string_view h(head.data(), head.size());
+    if (h == std::string_view("II*\0", 4) || h == std::string_view("MM\0*", 4) ||
+        h == std::string_view("II+\0", 4) || h == std::string_view("MM\0+", 4))
+        return GridFileKind::geoTiff;
+    if (h == std::string_view("PK\3\4", 4) || h == std::string_view("PK\5\6", 4))
+        return GridFileKind::zipArchive;
+    return GridFileKind::asciiText;
+}
 
 RasterReadResult readRasterGeoreference(const std::string& fileName,
                                         RasterGeoreference& georeference) {

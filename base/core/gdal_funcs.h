@@ -22,6 +22,13 @@ struct RasterReadResult {
     std::string message; // Windows-1252, for the caller to show when not ok
 };
 
+// The kind of a terrain grid file by its first bytes, whatever its name ends in (".tif",
+// ".tiff", ".asc" or none): a TIFF (classic or BigTIFF, either byte order) is a GeoTIFF for
+// GDAL, a zip archive's signature a zipped grid, anything else (a file that cannot be read
+// too) ESRI ASCII text, whose reader then says what is wrong with it.
+enum class GridFileKind { asciiText, zipArchive, geoTiff };
+GridFileKind gridFileKind(const std::string& fileName);
+
 // Opens `fileName` (a file-system name) read-only. Not ok, with a message, when GDAL
 // cannot open it ("Filen <name> kan ikke åbnes !") or when the raster is rotated, which a
 // box of left, bottom and sizes cannot place ("Rasterfilen <name> er drejet og kan ikke

@@ -63,18 +63,6 @@ std::string lineError(const std::string& path, std::size_t line) {
     return fileErrorText(path) + " (" + lineNumbersText({line}) + ")";
 }
 
-std::string upperExtension(const std::string& path) {
-    const std::size_t slash = path.find_last_of('/');
-    const std::size_t dot = path.find_last_of('.');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
-        return {};
-    std::string ext = path.substr(dot);
-    for (char& c : ext)
-        if (c >= 'a' && c <= 'z')
-            c = char(c - 'a' + 'A');
-    return ext;
-}
-
 bool equalsIgnoringCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size())
         return false;
@@ -522,7 +510,7 @@ void applyCut(TGrd& grid, const BoxCut& cut) {
 
 GridResult loadAscii(TGrd& grid, const std::string& path, bool boxed) {
     std::unique_ptr<ByteSource> source;
-    if (upperExtension(path) == ".ZIP") {
+    if (gridFileKind(path) == GridFileKind::zipArchive) {
         auto zip = std::make_unique<ZipMemberSource>(path);
         if (!zip->archiveOpen())
             return failure(cannotOpenText(path));
@@ -654,8 +642,10 @@ GridResult load(TGrd& target, const std::string& filename, bool boxed) {
     grid.outYMin = target.outYMin;
     grid.outYMax = target.outYMax;
     grid.box = target.box;
-    const GridResult result = upperExtension(path) == ".TIF" ? loadGeoTiff(grid, path, boxed)
-                                                             : loadAscii(grid, path, boxed);
+    // By content: a GeoTIFF comes as ".tiff" from many servers, or with no extension.
+    const GridResult result = gridFileKind(path) == GridFileKind::geoTiff
+                                  ? loadGeoTiff(grid, path, boxed)
+                                  : loadAscii(grid, path, boxed);
     if (!result.ok)
         return result;
     grid.fname = filename;

@@ -56,8 +56,8 @@ public:
     static TGrd CreateBase(int widthI, int heightI, double originXI, double originYI,
                            float cellSizeI, float zValue);
 
-    // Reads a whole grid; the kind goes by the extension (".tif", ".zip", else ASCII), in
-    // any letter case. On failure the grid is left as it was.
+    // Reads a whole grid; the kind goes by the file's content (gridFileKind: a GeoTIFF, a
+    // zip archive, else ASCII), whatever its name. On failure the grid is left as it was.
     GridResult Loadfromfile(const std::string& filename);
     // Reads only the cells inside outXMin..outXMax (a northing range) and
     // outYMin..outYMax (a range of negated eastings), then presents the cut as the grid.

@@ -35,10 +35,11 @@ TinfoFrm::TinfoFrm(QWidget* parent, const QString& message, bool showCopyHint) :
     m_hint->setFont(italic);
     m_hint->setVisible(showCopyHint);
     panel->addWidget(m_hint, 1);
+    panel->addStretch(); // the button keeps its size when the hint is hidden
     QPushButton* ok = newOkButton(this);
     panel->addWidget(ok);
     layout->addLayout(panel);
-    resize(640, 420);
+    platform::fitWindowToText(*this, *m_memo, {640, 420});
     ok->setFocus();
     platform::pointAtWhenShown(ok);
 }

@@ -7,17 +7,43 @@
 #include "kuz/model/result_list.h"
 #include "platform/cp1252.h"
 
+#include <algorithm>
+#include <charconv>
+#include <optional>
+#include <unordered_set>
+
 namespace zov::kuz::construct {
 
 using namespace zov::platform::literals;
 
+namespace {
+
+// The value of a number that is a whole number (blanks around it allowed), else nothing.
+std::optional<long long> numberAsWhole(std::string_view number) {
+    const std::string bare = base::trimBlanks(number);
+    long long value = 0;
+    const auto [end, error] = std::from_chars(bare.data(), bare.data() + bare.size(), value);
+    if (bare.empty() || error != std::errc() || end != bare.data() + bare.size() || value < 0)
+        return std::nullopt;
+    return value;
+}
+
+} // namespace
+
 void NumberRegister::build() {
     m_built = true;
     m_numbers.clear();
+    m_highestWhole = 0;
     m_seenEdits = m_model.pointEditCount;
     for (const punkttype* p = m_model.pointHead; p; p = p->next)
         if (p->slettet == 0)
-            m_numbers.emplace(p->pktnr.view());
+            take(p->pktnr.view());
+}
+
+void NumberRegister::take(std::string_view number) {
+    m_numbers.emplace(number);
+    if (const auto whole = numberAsWhole(number))
+        m_highestWhole = std::max(m_highestWhole, *whole);
 }
 
 bool NumberRegister::inUse(std::string_view number) {
@@ -29,19 +55,20 @@ bool NumberRegister::inUse(std::string_view number) {
 void NumberRegister::add(std::string_view number) {
     // The point of this number was just inserted: the register follows the model again.
     if (m_built) {
-        m_numbers.emplace(number);
+        take(number);
         m_seenEdits = m_model.pointEditCount;
     }
 }
 
 std::string NumberRegister::firstFree(std::string candidate) {
-    // The rule always moves on (an integer grows, a suffix grows, ".1" is appended), and
-    // a 13-character number that cannot grow any more ends the search after a bound.
-    for (int guard = 0; guard < 1000000 && inUse(candidate); ++guard) {
-        std::string next = nextPointNumber(m_model, candidate);
-        if (next == candidate)
-            break;
-        candidate = std::move(next);
+    // The rule moves on (an integer grows, a suffix grows, ".1" is appended) until a number
+    // reaches 13 characters: then it stays or runs round ("----------.99" gives
+    // "----------.10" again), and the number after the highest whole number in use is free.
+    std::unordered_set<std::string> tried;
+    while (inUse(candidate)) {
+        if (!tried.insert(candidate).second)
+            return std::to_string(m_highestWhole + 1);
+        candidate = nextPointNumber(m_model, candidate);
     }
     return candidate;
 }

@@ -57,13 +57,16 @@ public:
     bool inUse(std::string_view number);
     void add(std::string_view number);
     // `candidate` when it is free, else the first free number after it by the model's
-    // numbering rule (nextPointNumber).
+    // numbering rule (nextPointNumber); where the rule gives no free number (13 characters
+    // that cannot grow), the number after the highest whole number in use.
     std::string firstFree(std::string candidate);
 
 private:
     void build();
+    void take(std::string_view number);
     const Model& m_model;
     std::unordered_set<std::string> m_numbers;
+    long long m_highestWhole = 0; // of the numbers that are whole numbers
     bool m_built = false;
     std::uint64_t m_seenEdits = 0; // the model's edit count the register follows
 };

@@ -5,11 +5,13 @@
 #include "base/core/text.h"
 #include "kuz/construct/hatching.h"
 #include "kuz/construct/profiles.h"
+#include "kuz/construct/terrain_grid_export.h"
 #include "kuz/model/point_numbering.h"
 #include "kuz/model/terrain.h"
 #include "platform/cp1252.h"
 #include "platform/ui_port.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -132,10 +134,11 @@ int fillSelectedAreas(GeometryWork& work, double strokeDistance, double spacing)
 
 HeightProjection projectHeightsFromTerrain(Model& model) {
     HeightProjection out;
+    TerrainHeights terrain(model);
     for (punkttype* p = model.pointHead; p; p = p->next) {
         if (p->slettet != 0 || !p->selected)
             continue;
-        if (const auto z = terrainHeightAt(model, p->xp, p->yp)) {
+        if (const auto z = terrain.heightAt(p->xp, p->yp)) {
             p->zp = *z;
             ++out.changed;
         } else {
@@ -177,17 +180,28 @@ int projectHeightsOnPoints(GeometryWork& work) {
         if (p->slettet == 0 && (p->gkod == 0 || p->gkod == 1 || p->gkod == 8 || p->gkod == 9) &&
             m.codes().codeTableKey(p->pkode.view()) == key)
             sources.emplace_back(p, p->next);
+    std::optional<IdwIndex> points;
+    if (idw)
+        points.emplace(m, searchDistance, key);
+    TerrainHeights terrain(m);
+    // The crossings of each source segment with the selected lines, as they are now.
+    const auto hasSegment = [&](const std::pair<punkttype*, punkttype*>& s) {
+        return !idw && s.first->gkod == 1 && s.second && s.second->slettet == 0;
+    };
+    std::optional<SelectedSegments> lines;
+    if (std::any_of(sources.begin(), sources.end(), hasSegment))
+        lines.emplace(m);
     int made = 0;
     for (auto [p, next] : sources) {
-        std::optional<double> z = idw ? interpolateZIdw(m, key, false, searchDistance, p->xp, p->yp)
-                                      : terrainHeightAt(m, p->xp, p->yp);
+        const std::optional<double> z =
+            points ? points->heightAt(p->xp, p->yp) : terrain.heightAt(p->xp, p->yp);
         const std::string code =
             makePointCode(m.codes(), *target, static_cast<char>('0' + p->gkod), '0');
         if (appendPoint(work, numberAfterLastPoint(work), code, p->xp, p->yp, z.value_or(p->zp)))
             ++made;
-        if (!idw && p->gkod == 1 && next && next->slettet == 0)
-            made +=
-                crossSection(work, false, 1, {next->xp, next->yp, next->zp}, {p->xp, p->yp, p->zp});
+        if (hasSegment({p, next}))
+            made += crossSection(work, false, 1, {next->xp, next->yp, next->zp},
+                                 {p->xp, p->yp, p->zp}, &*lines);
     }
     m.dataChanged = true;
     return made;

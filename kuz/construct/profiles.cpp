@@ -6,6 +6,7 @@
 #include "base/core/spatial_geometry.h"
 #include "base/core/text.h"
 #include "kuz/model/point_numbering.h"
+#include "kuz/model/terrain.h"
 #include "platform/cp1252.h"
 #include "platform/ui_port.h"
 
@@ -120,7 +121,99 @@ int objectProfile(GeometryWork& work, double k) {
     return made;
 }
 
-int crossSection(GeometryWork& work, bool diagram, double k, PlanePoint3 end, PlanePoint3 start) {
+namespace {
+
+using LineVertexPair = std::pair<const punkttype*, const punkttype*>;
+
+std::vector<LineVertexPair> selectedSegments(const Model& model) {
+    std::vector<LineVertexPair> out;
+    for (const punkttype* a : selectedPoints(model))
+        if (a->gkod == 1)
+            if (const punkttype* b = nextUndeleted(a))
+                out.emplace_back(a, b);
+    return out;
+}
+
+// The margin around a section's box: the crossing test takes a point computed on both
+// lines, which rounding may put a little outside either box.
+constexpr double boxMargin = 0.001;
+
+} // namespace
+
+SelectedSegments::SelectedSegments(const Model& model) : m_segments(selectedSegments(model)) {
+    m_seen.assign(m_segments.size(), 0);
+    if (m_segments.empty())
+        return;
+    double xmin = m_segments[0].first->xp, xmax = xmin, ymin = m_segments[0].first->yp, ymax = ymin,
+           length = 0;
+    for (const auto& [a, b] : m_segments) {
+        xmin = std::min({xmin, a->xp, b->xp});
+        xmax = std::max({xmax, a->xp, b->xp});
+        ymin = std::min({ymin, a->yp, b->yp});
+        ymax = std::max({ymax, a->yp, b->yp});
+        length += std::abs(b->xp - a->xp) + std::abs(b->yp - a->yp);
+    }
+    // Cells of about a segment's size, at most about four a segment.
+    const double n = double(m_segments.size());
+    m_size = std::max(length / n, 1e-3);
+    while (((xmax - xmin) / m_size + 1) * ((ymax - ymin) / m_size + 1) > 4 * n + 16)
+        m_size *= 1.5;
+    m_x0 = xmin - boxMargin;
+    m_y0 = ymin - boxMargin;
+    m_columns = int((xmax - xmin + 2 * boxMargin) / m_size) + 1;
+    m_rows = int((ymax - ymin + 2 * boxMargin) / m_size) + 1;
+    const auto cellsOf = [&](const LineVertexPair& s, auto&& visit) {
+        const int i0 = cell(std::min(s.first->xp, s.second->xp), m_x0, m_columns);
+        const int i1 = cell(std::max(s.first->xp, s.second->xp), m_x0, m_columns);
+        const int j0 = cell(std::min(s.first->yp, s.second->yp), m_y0, m_rows);
+        const int j1 = cell(std::max(s.first->yp, s.second->yp), m_y0, m_rows);
+        for (int j = j0; j <= j1; ++j)
+            for (int i = i0; i <= i1; ++i)
+                visit(std::size_t(j) * std::size_t(m_columns) + std::size_t(i));
+    };
+    m_start.assign(std::size_t(m_columns) * std::size_t(m_rows) + 1, 0);
+    for (const LineVertexPair& s : m_segments)
+        cellsOf(s, [&](std::size_t c) { ++m_start[c + 1]; });
+    for (std::size_t c = 1; c < m_start.size(); ++c)
+        m_start[c] += m_start[c - 1];
+    m_entries.resize(m_start.back());
+    std::vector<std::size_t> filled(m_start.begin(), m_start.end() - 1);
+    for (std::uint32_t k = 0; k < m_segments.size(); ++k)
+        cellsOf(m_segments[k], [&](std::size_t c) { m_entries[filled[c]++] = k; });
+}
+
+int SelectedSegments::cell(double v, double origin, int count) const {
+    return clampedCell((v - origin) / m_size, count);
+}
+
+std::vector<LineVertexPair> SelectedSegments::near(PlanePoint a, PlanePoint b) {
+    std::vector<std::uint32_t> found;
+    if (!m_segments.empty()) {
+        ++m_query;
+        const int i0 = cell(std::min(a.x, b.x) - boxMargin, m_x0, m_columns);
+        const int i1 = cell(std::max(a.x, b.x) + boxMargin, m_x0, m_columns);
+        const int j0 = cell(std::min(a.y, b.y) - boxMargin, m_y0, m_rows);
+        const int j1 = cell(std::max(a.y, b.y) + boxMargin, m_y0, m_rows);
+        for (int j = j0; j <= j1; ++j)
+            for (int i = i0; i <= i1; ++i) {
+                const std::size_t c = std::size_t(j) * std::size_t(m_columns) + std::size_t(i);
+                for (std::size_t e = m_start[c]; e < m_start[c + 1]; ++e)
+                    if (m_seen[m_entries[e]] != m_query) {
+                        m_seen[m_entries[e]] = m_query;
+                        found.push_back(m_entries[e]);
+                    }
+            }
+    }
+    std::sort(found.begin(), found.end());
+    std::vector<LineVertexPair> out;
+    out.reserve(found.size());
+    for (const std::uint32_t k : found)
+        out.push_back(m_segments[k]);
+    return out;
+}
+
+int crossSection(GeometryWork& work, bool diagram, double k, PlanePoint3 end, PlanePoint3 start,
+                 SelectedSegments* segments) {
     const double sectionLength = std::hypot(end.x - start.x, end.y - start.y);
     if (sectionLength < realTolerance)
         return 0;
@@ -129,12 +222,8 @@ int crossSection(GeometryWork& work, bool diagram, double k, PlanePoint3 end, Pl
         bool taken = false;
     };
     std::vector<Crossing> crossings;
-    for (const punkttype* a : selectedPoints(work.model)) {
-        if (a->gkod != 1)
-            continue;
-        const punkttype* b = nextUndeleted(a);
-        if (!b)
-            continue;
+    for (const auto& [a, b] : segments ? segments->near({start.x, start.y}, {end.x, end.y})
+                                       : selectedSegments(work.model)) {
         base::LinePair lines;
         lines.first = {a->xp, b->xp, start.x, end.x};
         lines.second = {a->yp, b->yp, start.y, end.y};

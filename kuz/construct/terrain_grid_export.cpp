@@ -37,10 +37,12 @@ std::string trimmed(const std::string& s) {
 
 } // namespace
 
-IdwIndex::IdwIndex(const Model& model, double halfWindow)
+IdwIndex::IdwIndex(const Model& model, double halfWindow, std::string_view excludedCode)
     : m_halfWindow(halfWindow), m_size(std::max(halfWindow, 1e-3)) {
     for (const punkttype* p = model.pointHead; p; p = p->next) {
         if (p->slettet != 0 || isUndefinedReal(p->zp))
+            continue;
+        if (excludedCode != "-" && model.codes().codeTableKey(p->pkode.view()) == excludedCode)
             continue;
         const int index = static_cast<int>(m_samples.size());
         m_samples.push_back({p->xp, p->yp, p->zp});
@@ -48,7 +50,7 @@ IdwIndex::IdwIndex(const Model& model, double halfWindow)
     }
 }
 
-std::optional<double> IdwIndex::heightAt(double x, double y) const {
+std::optional<double> IdwIndex::heightAt(double x, double y, bool firstOnly) const {
     const double a = m_halfWindow;
     std::vector<int> candidates;
     for (long long i = cell(x - a); i <= cell(x + a); ++i)
@@ -65,6 +67,8 @@ std::optional<double> IdwIndex::heightAt(double x, double y) const {
         const Sample& s = m_samples[static_cast<std::size_t>(c)];
         if (s.x < x - a || s.x > x + a || s.y < y - a || s.y > y + a)
             continue;
+        if (firstOnly)
+            return s.z;
         const double d = std::hypot(s.x - x, s.y - y);
         const double w = d < 0.01 ? 1000 : 1 / d;
         sumW += w;
@@ -105,6 +109,7 @@ bool writeHeightGrid(GeometryWork& work, const std::string& path, const GridLayo
     std::optional<IdwIndex> idw;
     if (source == GridHeights::InverseDistance)
         idw.emplace(model, searchDistance);
+    TerrainHeights terrain(model);
     std::string out;
     out.reserve(static_cast<std::size_t>(g.rows) * static_cast<std::size_t>(g.columns) * 9 + 200);
     out += "ncols        " + std::to_string(g.columns) + "\r\n";
@@ -121,8 +126,7 @@ bool writeHeightGrid(GeometryWork& work, const std::string& path, const GridLayo
         out += ' ';
         for (int k = 0; k < g.columns; ++k) {
             const double x = g.firstCentreX - k * g.cellSize;
-            const std::optional<double> z =
-                idw ? idw->heightAt(x, y) : terrainHeightAt(model, x, y);
+            const std::optional<double> z = idw ? idw->heightAt(x, y) : terrain.heightAt(x, y);
             if (z && !isUndefinedReal(*z)) {
                 out += ' ';
                 std::string text;
@@ -361,6 +365,7 @@ long make3DTerrainWith(GeometryWork& work, const Terrain3DOptions& o) {
     std::optional<IdwIndex> idw;
     if (o.inverseDistance)
         idw.emplace(model, o.searchDistance);
+    TerrainHeights terrain(model);
     std::vector<std::optional<double>> heights;
     heights.reserve(static_cast<std::size_t>(g.rows) * static_cast<std::size_t>(g.columns));
     ui.beginWait("");
@@ -369,14 +374,7 @@ long make3DTerrainWith(GeometryWork& work, const Terrain3DOptions& o) {
         const double y = g.firstCentreY - r * g.cellSize;
         for (int k = 0; k < g.columns; ++k) {
             const double x = g.firstCentreX - k * g.cellSize;
-            std::optional<double> z;
-            if (!o.inverseDistance)
-                z = terrainHeightAt(model, x, y);
-            else if (o.fastSearch)
-                z = interpolateZIdw(model, "-", true, o.searchDistance, x, y);
-            else
-                z = idw->heightAt(x, y);
-            heights.push_back(z);
+            heights.push_back(idw ? idw->heightAt(x, y, o.fastSearch) : terrain.heightAt(x, y));
             if (++cells % 500 == 0) {
                 ui.setStatus(0, std::to_string(cells) + " pixels");
                 ui.processEvents();

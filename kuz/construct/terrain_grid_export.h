@@ -19,13 +19,14 @@
 namespace zov::kuz::construct {
 
 // The inverse-distance weighted height of interpolateZIdw (the first ten points with a
-// height in list order inside the window x +- a, y +- a), over a cell index of the
-// points: the same points in the same order, without a scan of the whole model per
-// query.
+// height in list order inside the window x +- a, y +- a, those whose code key is
+// `excludedCode` left out unless it is "-"; with `firstOnly` the first one's height), over
+// a cell index of the points: the same points in the same order, without a scan of the
+// whole model per query.
 class IdwIndex {
 public:
-    IdwIndex(const Model& model, double halfWindow);
-    std::optional<double> heightAt(double x, double y) const;
+    IdwIndex(const Model& model, double halfWindow, std::string_view excludedCode = "-");
+    std::optional<double> heightAt(double x, double y, bool firstOnly = false) const;
 
 private:
     struct Sample {

@@ -245,6 +245,7 @@ long createPointNet(Model& model, double xmin, double ymin, double xmax, double 
     if (!yes(" Der dannes " + integerText(count) + " nye punkter.  "))
         return 0;
     long made = 0;
+    TerrainHeights terrain(model);
     // Counted steps: a sum of spacings would drift over a long row.
     const long nx = static_cast<long>(std::floor((width + 1e-6) / *d));
     const long ny = static_cast<long>(std::floor((height + 1e-6) / *d));
@@ -255,7 +256,7 @@ long createPointNet(Model& model, double xmin, double ymin, double xmax, double 
             double z = undefinedReal;
             if (snapZ) {
                 if (model.snapToTerrain) {
-                    if (const auto t = terrainHeightAt(model, x, y))
+                    if (const auto t = terrain.heightAt(x, y))
                         z = *t;
                 } else {
                     for (const punkttype* p = model.pointHead; p; p = p->next)
@@ -416,10 +417,10 @@ std::optional<RasterPlacement> readRasterPlacement(const std::string& file) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec))
         return std::nullopt;
-    std::string ext = std::filesystem::path(file).extension().string();
-    for (char& c : ext)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    if (ext == ".TIF") {
+    // By content, whatever the name ends in: a GeoTIFF places itself, else an ASCII grid's
+    // header (a zip archive is not placed).
+    const base::GridFileKind kind = base::gridFileKind(file);
+    if (kind == base::GridFileKind::geoTiff) {
         // A GeoTIFF places itself; a raster without a geotransform cannot be placed.
         base::RasterGeoreference g;
         const base::RasterReadResult read = base::readRasterGeoreference(file, g);
@@ -437,7 +438,7 @@ std::optional<RasterPlacement> readRasterPlacement(const std::string& file) {
         r.lowerLeftY = g.bottom;
         return r;
     }
-    if (ext != ".ASC")
+    if (kind != base::GridFileKind::asciiText)
         return std::nullopt;
     std::ifstream in(file, std::ios::binary);
     std::string lines[5];

@@ -69,7 +69,8 @@ struct RasterPlacement {
     double cellSize = 0;
     double lowerLeftX = 0, lowerLeftY = 0;
 };
-// Nothing for a missing file or another extension; a grid header that cannot be read
+// By the file's content, whatever its name: a GeoTIFF's georeference, else an ASCII grid's
+// header. Nothing for a missing file or a zip archive; a grid header that cannot be read
 // also shows "Filen <file> kan ikke læses !".
 std::optional<RasterPlacement> readRasterPlacement(const std::string& file);
 

@@ -1,22 +1,13 @@
 #include "kuz/model/terrain.h"
 
-#include "base/core/number_format.h"
 #include "base/core/plane_geometry.h"
 #include "kuz/model/model.h"
-#include "kuz/model/point_numbering.h"
-#include "platform/cp1252.h"
-#include "platform/ui_port.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include <numbers>
-#include <queue>
-#include <unordered_map>
 
 namespace zov::kuz {
-
-using namespace zov::platform::literals;
 
 namespace {
 
@@ -24,11 +15,6 @@ constexpr double pi = std::numbers::pi;
 
 bool defined(double z) {
     return !isUndefinedReal(z);
-}
-
-std::string trimmedNumber(const std::string& s) {
-    const auto b = s.find_first_not_of(' ');
-    return b == std::string::npos ? std::string() : s.substr(b);
 }
 
 // The height at p of the face: the line from the third corner c through p meets the
@@ -112,13 +98,24 @@ struct FaceChoice {
 
 } // namespace
 
+namespace {
+
+bool gridLoaded(const Model& model) {
+    return model.terrainGrid && model.terrainGridActive;
+}
+
+std::optional<double> gridHeightAt(const Model& model, double x, double y) {
+    const double z = model.terrainGrid->getTerrainZ(-x, y);
+    if (defined(z) && std::isfinite(z))
+        return z;
+    return std::nullopt;
+}
+
+} // namespace
+
 std::optional<double> terrainHeightAt(const Model& model, double x, double y) {
-    if (model.terrainGrid && model.terrainGridActive) {
-        const double z = model.terrainGrid->getTerrainZ(-x, y);
-        if (defined(z) && std::isfinite(z))
-            return z;
-        return std::nullopt;
-    }
+    if (gridLoaded(model))
+        return gridHeightAt(model, x, y);
     const int cell = model.dataBox.quadCellCode(x, y);
     FaceChoice choice;
     for (const punkttype* p = model.pointHead; p; p = p->next) {
@@ -133,7 +130,11 @@ std::optional<double> terrainHeightAt(const Model& model, double x, double y) {
     return choice.height;
 }
 
-TriangleHeightIndex::TriangleHeightIndex(const Model& model) : m_faces(selectedTriangles(model)) {
+TriangleHeightIndex::TriangleHeightIndex(const Model& model)
+    : TriangleHeightIndex(selectedTriangles(model)) {}
+
+TriangleHeightIndex::TriangleHeightIndex(std::vector<TriangleFace> faces)
+    : m_faces(std::move(faces)) {
     if (m_faces.empty())
         return;
     double xmin = m_faces[0].a.x, xmax = xmin, ymin = m_faces[0].a.y, ymax = ymin;
@@ -167,10 +168,10 @@ TriangleHeightIndex::TriangleHeightIndex(const Model& model) : m_faces(selectedT
 }
 
 int TriangleHeightIndex::column(double x) const {
-    return std::clamp(int(std::floor((x - m_x0) / m_cell)), 0, m_columns - 1);
+    return clampedCell((x - m_x0) / m_cell, m_columns);
 }
 int TriangleHeightIndex::row(double y) const {
-    return std::clamp(int(std::floor((y - m_y0) / m_cell)), 0, m_rows - 1);
+    return clampedCell((y - m_y0) / m_cell, m_rows);
 }
 
 std::optional<double> TriangleHeightIndex::heightAt(double x, double y) const {
@@ -183,6 +184,14 @@ std::optional<double> TriangleHeightIndex::heightAt(double x, double y) const {
         if (choice.take(m_faces[std::size_t(k)], x, y))
             break;
     return choice.height;
+}
+
+std::optional<double> TerrainHeights::heightAt(double x, double y) {
+    if (gridLoaded(m_model))
+        return gridHeightAt(m_model, x, y);
+    if (!m_faces)
+        m_faces.emplace(m_model);
+    return m_faces->heightAt(x, y);
 }
 
 std::optional<double> interpolateZIdw(const Model& model, std::string_view excludedCode,
@@ -220,307 +229,6 @@ std::vector<TriangleFace> selectedTriangles(const Model& model) {
             faces.push_back(f);
     }
     return faces;
-}
-
-namespace {
-// The crossing of one face with one level, appended to `out`.
-void addContourSegment(const TriangleFace& f, double level, std::vector<ContourSegment>& out) {
-    const WorldPoint p[3] = {f.a, f.b, f.c};
-    double z[3] = {f.za, f.zb, f.zc};
-    for (double& v : z)
-        if (std::abs(v - level) < 0.001)
-            v += 0.001;
-    WorldPoint crossing[3];
-    int n = 0;
-    for (int i = 0; i < 3; ++i) {
-        const int j = (i + 1) % 3;
-        if ((z[i] - level) * (z[j] - level) < 0) {
-            const double t = (level - z[i]) / (z[j] - z[i]);
-            crossing[n++] = {p[i].x + t * (p[j].x - p[i].x), p[i].y + t * (p[j].y - p[i].y)};
-        }
-    }
-    if (n == 2)
-        out.push_back({crossing[0], crossing[1]});
-}
-} // namespace
-
-std::vector<ContourSegment> contourSegments(const std::vector<TriangleFace>& faces, double level) {
-    std::vector<ContourSegment> out;
-    for (const TriangleFace& f : faces)
-        addContourSegment(f, level, out);
-    return out;
-}
-
-std::vector<std::vector<ContourSegment>>
-contourSegmentsOfLevels(const std::vector<TriangleFace>& faces, const std::vector<double>& levels) {
-    std::vector<std::vector<ContourSegment>> out(levels.size());
-    for (const TriangleFace& f : faces) {
-        // A level at or below lowest - 0.001 has every corner above it, one at or above
-        // highest + 0.001 every corner below (the 0.001 lift cannot reach it); the window
-        // is a little wider so that rounding never drops a level.
-        const double low = std::min({f.za, f.zb, f.zc}) - 0.002;
-        const double high = std::max({f.za, f.zb, f.zc}) + 0.002;
-        if (!(low <= high))
-            continue; // a height that is no number crosses nothing
-        for (auto k =
-                 std::size_t(std::upper_bound(levels.begin(), levels.end(), low) - levels.begin());
-             k < levels.size() && levels[k] < high; ++k)
-            addContourSegment(f, levels[k], out[k]);
-    }
-    return out;
-}
-
-std::vector<std::vector<WorldPoint>> chainContourSegments(std::vector<ContourSegment> segments) {
-    const auto meets = [](const WorldPoint& a, const WorldPoint& b) {
-        return std::abs(a.x - b.x) <= 0.01 && std::abs(a.y - b.y) <= 0.01;
-    };
-    // The segment ends in a hash of cells of 0.025: the ends that meet a point lie within
-    // 0.01 of it, so in at most two cells a side. Scanning every segment for every step
-    // made a level of survey size take minutes.
-    constexpr double cell = 0.025, reach = 0.0101;
-    const auto cellOf = [](const WorldPoint& p) {
-        return std::pair<long long, long long>{static_cast<long long>(std::floor(p.x / cell)),
-                                               static_cast<long long>(std::floor(p.y / cell))};
-    };
-    const auto key = [](long long ix, long long iy) {
-        return (static_cast<std::uint64_t>(ix) * 0x9E3779B97F4A7C15ull) ^
-               static_cast<std::uint64_t>(iy);
-    };
-    std::unordered_map<std::uint64_t, std::vector<std::uint32_t>> ends;
-    ends.reserve(segments.size() * 2);
-    for (std::size_t i = 0; i < segments.size(); ++i)
-        for (int e = 0; e < 2; ++e) {
-            const auto [ix, iy] = cellOf(segments[i][static_cast<std::size_t>(e)]);
-            ends[key(ix, iy)].push_back(static_cast<std::uint32_t>(2 * i + std::size_t(e)));
-        }
-    std::vector<bool> used(segments.size(), false);
-    // Calls `visit(k, e)` for every unused segment k (not `except`) whose end e meets `p`.
-    const auto forEachMeeting = [&](const WorldPoint& p, std::size_t except, auto&& visit) {
-        const auto [x0, y0] = cellOf({p.x - reach, p.y - reach});
-        const auto [x1, y1] = cellOf({p.x + reach, p.y + reach});
-        for (long long cx = x0; cx <= x1; ++cx)
-            for (long long cy = y0; cy <= y1; ++cy) {
-                const auto it = ends.find(key(cx, cy));
-                if (it == ends.end())
-                    continue;
-                for (const std::uint32_t code : it->second) {
-                    const std::size_t k = code / 2;
-                    const int e = int(code % 2);
-                    if (k != except && !used[k] &&
-                        meets(segments[k][static_cast<std::size_t>(e)], p))
-                        visit(k, e);
-                }
-            }
-    };
-    // The lowest unused segment (not `except`) with an end meeting `p`, and which end.
-    const auto firstMeeting = [&](const WorldPoint& p, std::size_t except, int& end) {
-        std::size_t best = segments.size();
-        forEachMeeting(p, except, [&](std::size_t k, int e) {
-            if (k < best || (k == best && e < end)) {
-                best = k;
-                end = e;
-            }
-        });
-        return best;
-    };
-    // An end of segment i is free when no other unused segment has an end there. Ends only
-    // become free as segments are used, so a segment with a free end keeps it.
-    const auto isFree = [&](std::size_t i, const WorldPoint& end) {
-        int e = 2;
-        return firstMeeting(end, i, e) == segments.size();
-    };
-    const auto freeEnd = [&](std::size_t i) {
-        for (int e = 0; e < 2; ++e)
-            if (isFree(i, segments[i][static_cast<std::size_t>(e)]))
-                return e;
-        return -1;
-    };
-    // The segments with a free end, lowest first (used ones are dropped when they come up).
-    std::priority_queue<std::size_t, std::vector<std::size_t>, std::greater<>> open;
-    for (std::size_t i = 0; i < segments.size(); ++i)
-        if (freeEnd(i) >= 0)
-            open.push(i);
-    const auto markUsed = [&](std::size_t k) {
-        used[k] = true;
-        // Its neighbours may have a free end now.
-        for (int e = 0; e < 2; ++e)
-            forEachMeeting(segments[k][static_cast<std::size_t>(e)], k, [&](std::size_t n, int) {
-                if (freeEnd(n) >= 0)
-                    open.push(n);
-            });
-    };
-    std::size_t left = segments.size();
-    std::size_t firstUnused = 0;
-    std::vector<std::vector<WorldPoint>> lines;
-    while (left > 0) {
-        while (used[firstUnused])
-            ++firstUnused;
-        while (!open.empty() && used[open.top()])
-            open.pop();
-        std::size_t start = firstUnused; // only closed contours are left without a free end
-        int startEnd = 0;
-        if (!open.empty()) {
-            start = open.top();
-            startEnd = freeEnd(start);
-        }
-        markUsed(start);
-        --left;
-        std::vector<WorldPoint> line{segments[start][static_cast<std::size_t>(startEnd)],
-                                     segments[start][static_cast<std::size_t>(1 - startEnd)]};
-        while (left > 0) {
-            int e = 2;
-            const std::size_t k = firstMeeting(line.back(), segments.size(), e);
-            if (k == segments.size())
-                break;
-            line.push_back(segments[k][static_cast<std::size_t>(1 - e)]);
-            markUsed(k);
-            --left;
-        }
-        lines.push_back(std::move(line));
-    }
-    return lines;
-}
-
-std::vector<double> contourLevels(double zmin, double zmax, double interval, int subdivisions) {
-    std::vector<double> levels;
-    if (!(interval > 0) || subdivisions < 0 || !std::isfinite(zmin) || !std::isfinite(zmax))
-        return levels;
-    const double step = interval / (subdivisions + 1);
-    const double first = std::round(zmin / interval) * interval;
-    // Counted, not summed: a long run does not drift.
-    for (long k = 0;; ++k) {
-        const double level = first + static_cast<double>(k) * step;
-        if (!(level < zmax))
-            break;
-        levels.push_back(level);
-    }
-    return levels;
-}
-
-namespace {
-
-// The digits of a contour's vertices: spline vertices, the last one the end (9), and a
-// straight vertex (1) where the drawn curve to the next vertex would leave the terrain.
-// Each segment joins two crossings of one triangle, so its chord lies on the terrain; the
-// curve through them may not where the contour runs close to the outline or meets it at
-// a shallow angle (the first and last curves continue their neighbours' directions).
-std::vector<char> contourDigits(const std::vector<WorldPoint>& line,
-                                const TriangleHeightIndex& terrain) {
-    const std::size_t n = line.size();
-    std::vector<char> digits(n, '2');
-    if (n == 0)
-        return digits;
-    digits[n - 1] = '9';
-    std::vector<CurveVertex> vertices;
-    vertices.reserve(n);
-    for (std::size_t i = 0; i < n; ++i)
-        vertices.push_back({digits[i] == '9' ? 9 : 2, line[i].x, line[i].y, 0});
-    const SplineTangents tangents = splineTangents(vertices, false);
-    // The map draws the segment from vertex 0 straight; each later one from a spline
-    // vertex as a curve.
-    for (std::size_t k = 1; k + 1 < n; ++k) {
-        bool onTerrain = true;
-        forEachSplineSample(vertices, tangents, k, [&](double x, double y) {
-            onTerrain = terrain.heightAt(x, y).has_value();
-            return onTerrain;
-        });
-        if (!onTerrain)
-            digits[k] = '1';
-    }
-    return digits;
-}
-
-} // namespace
-
-bool heightContours(Model& model) {
-    platform::UiPort& ui = platform::ui();
-    if (model.selectedCount == 0) {
-        ui.showError("Der er ikke valgt punkter !");
-        return false;
-    }
-    const auto mainCode = ui.promptText("", "Kode for højde-kurver"_cp, "100");
-    if (!mainCode)
-        return false;
-    const auto subCode = ui.promptText("", "Kode for under-inddeling"_cp, "101");
-    if (!subCode)
-        return false;
-    const auto labelCode = ui.promptText("", "Kode for tekster (kurve-tal)", "-");
-    if (!labelCode)
-        return false;
-    double zmin = 99999999, zmax = -99999999;
-    for (const punkttype* p = model.pointHead; p; p = p->next)
-        if (p->selected && p->slettet == 0 && defined(p->zp)) {
-            zmin = std::min(zmin, p->zp);
-            zmax = std::max(zmax, p->zp);
-        }
-    const std::string caption = "Interval (min=" + trimmedNumber(base::formatHeight(zmin)) +
-                                ", max=" + trimmedNumber(base::formatHeight(zmax)) + ")";
-    const auto interval = ui.promptReal("", caption, 1.0);
-    if (!interval)
-        return false;
-    const auto subdivisions = ui.promptInteger("", "Underinddeling (antal)", 0);
-    if (!subdivisions)
-        return false;
-    // An interval that does not advance would never end the run.
-    if (!(*interval > 0) || *subdivisions < 0) {
-        ui.showError("Ulovligt input");
-        return false;
-    }
-    const std::vector<TriangleFace> faces = selectedTriangles(model);
-    const TriangleHeightIndex terrain(model);
-    const long intervalHundredths = std::lround(*interval * 100);
-    bool added = false;
-    const std::vector<double> levels = contourLevels(zmin, zmax, *interval, *subdivisions);
-    std::vector<std::vector<ContourSegment>> segments = contourSegmentsOfLevels(faces, levels);
-    for (std::size_t at = 0; at < levels.size(); ++at) {
-        const double level = levels[at];
-        const long levelHundredths = std::lround(level * 100);
-        const bool main = intervalHundredths != 0 && levelHundredths % intervalHundredths == 0;
-        const std::string& code = main ? *mainCode : *subCode;
-        for (const std::vector<WorldPoint>& line : chainContourSegments(std::move(segments[at]))) {
-            const std::vector<char> digits = contourDigits(line, terrain);
-            for (std::size_t i = 0; i < line.size(); ++i) {
-                model.newPointNr =
-                    nextPointNumber(model, model.pointTail ? model.pointTail->pktnr.view() : "");
-                model.newPointOrigin = defaultOrigin(model, model.settings.originMode,
-                                                     model.settings.specialOriginText);
-                model.newPointCode = makePointCode(model.codes(), code, digits[i], '0');
-                model.newXp = line[i].x;
-                model.newYp = line[i].y;
-                model.newZp = level;
-                punkttype* at = model.pointTail;
-                model.insertPoint(at);
-            }
-            added = true;
-            if (main && *labelCode != "-" && line.size() >= 2) {
-                const std::size_t k = (line.size() - 1) / 2;
-                const WorldPoint& a = line[k];
-                const WorldPoint& b = line[k + 1];
-                model.textTemplate = txt_type{};
-                model.textTemplate.txt = trimmedNumber(base::formatHeight(level));
-                model.textTemplate.xp = (a.x + b.x) / 2;
-                model.textTemplate.yp = (a.y + b.y) / 2;
-                model.textTemplate.zp = undefinedReal;
-                // Along the segment, turned half round where it would read upside down
-                // (180 is level; the text reads upright from over 90 up to 270).
-                double rot = 360 - base::directionOf(b.x - a.x, b.y - a.y) * 180 / pi;
-                rot = std::fmod(std::fmod(rot, 360) + 360, 360);
-                if (!(rot > 90 && rot <= 270))
-                    rot = std::fmod(rot + 180, 360);
-                model.textTemplate.rot = rot;
-                model.textTemplate.size = 100;
-                model.textTemplate.just = 2;
-                model.textTemplate.pkode = makePointCode(model.codes(), *labelCode, '0', '0');
-                model.addText();
-            }
-        }
-    }
-    if (added) {
-        model.dataChanged = true;
-        model.blocksStale = true;
-        model.pointsEdited();
-    }
-    return added;
 }
 
 SplineTangents splineTangents(const std::vector<CurveVertex>& v, bool closed) {
@@ -588,12 +296,13 @@ namespace {
 
 class CurveBuilder {
 public:
-    CurveBuilder(const Model& model, std::vector<CurveVertex>& out) : m_model(model), m_out(out) {}
+    CurveBuilder(const Model& model, std::vector<CurveVertex>& out)
+        : m_model(model), m_terrain(model), m_out(out) {}
     void add(int gkod, double x, double y, double z) {
         if (m_out.size() >= maxCurveVertices)
             return;
         if (m_model.snapToTerrain)
-            if (const auto t = terrainHeightAt(m_model, x, y))
+            if (const auto t = m_terrain.heightAt(x, y))
                 z = *t;
         m_out.push_back({gkod, x, y, z});
     }
@@ -602,6 +311,7 @@ public:
 
 private:
     const Model& m_model;
+    TerrainHeights m_terrain;
     std::vector<CurveVertex>& m_out;
 };
 

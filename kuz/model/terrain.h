@@ -6,6 +6,7 @@
 #include "kuz/model/view_transform.h"
 
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -15,6 +16,18 @@
 namespace zov::kuz {
 
 class Model;
+
+// The cell 0 .. count - 1 that a position `cells` cell sizes from a grid's first edge falls
+// in, nearest one for a position outside (or no number). Compared as a real before it
+// becomes an integer: a far position, or a side limit of 1e9, overflows an int.
+inline int clampedCell(double cells, int count) {
+    const double cell = std::floor(cells);
+    if (!(cell > 0))
+        return 0;
+    if (cell >= double(count - 1))
+        return count - 1;
+    return int(cell);
+}
 
 // A loaded terrain grid. Its first coordinate is the negated model x.
 class TerrainGrid {
@@ -49,6 +62,8 @@ std::vector<TriangleFace> selectedTriangles(const Model& model);
 class TriangleHeightIndex {
 public:
     explicit TriangleHeightIndex(const Model& model);
+    // Over faces already taken from the model (selectedTriangles), in list order.
+    explicit TriangleHeightIndex(std::vector<TriangleFace> faces);
     std::optional<double> heightAt(double x, double y) const;
 
 private:
@@ -60,6 +75,22 @@ private:
     int m_columns = 0, m_rows = 0;
 };
 
+// The terrain heights of a command that asks for many (a grid file, a net, the heights of a
+// point list, a curve on the terrain): the loaded grid, else an index over the selected
+// triangles made at the first question, since the walk over the point list for every
+// height made a grid of survey size take hours. The answers are terrainHeightAt's for the
+// points and the selection as they were at that first question, so heights the command
+// itself changes meanwhile do not move the terrain under it.
+class TerrainHeights {
+public:
+    explicit TerrainHeights(const Model& model) : m_model(model) {}
+    std::optional<double> heightAt(double x, double y);
+
+private:
+    const Model& m_model;
+    std::optional<TriangleHeightIndex> m_faces;
+};
+
 using ContourSegment = std::array<WorldPoint, 2>;
 // The crossings of a level with the faces; a corner within 0.001 of the level counts
 // as 0.001 higher.
@@ -69,8 +100,9 @@ std::vector<ContourSegment> contourSegments(const std::vector<TriangleFace>& fac
 // levels between its lowest and highest corner).
 std::vector<std::vector<ContourSegment>>
 contourSegmentsOfLevels(const std::vector<TriangleFace>& faces, const std::vector<double>& levels);
-// Segments chained into lines: ends meet within 0.01 in both coordinates; open lines
-// start at a free end.
+// Segments chained into lines: ends meet within 0.01 in both coordinates and are paired
+// nearest first, each end once (ties to the lower segment and end); open lines start at
+// an unpaired end, lowest segment first, closed ones follow from the lowest segment left.
 std::vector<std::vector<WorldPoint>> chainContourSegments(std::vector<ContourSegment> segments);
 
 // The levels of a contour run: from round(zmin / interval) * interval by

@@ -57,9 +57,10 @@ std::optional<double> headerNumber(const std::string& line) {
 } // namespace
 
 std::optional<TileExtent> readTileExtent(const std::string& path) {
-    const std::string ext = extensionOf(path);
+    // By content: a listed tile named ".tiff" (or ".asc") may be either kind.
+    const base::GridFileKind kind = base::gridFileKind(path);
     TileExtent extent;
-    if (ext == ".TIF") {
+    if (kind == base::GridFileKind::geoTiff) {
         base::RasterGeoreference georeference;
         if (!base::readRasterGeoreference(path, georeference).ok)
             return std::nullopt;
@@ -70,7 +71,7 @@ std::optional<TileExtent> readTileExtent(const std::string& path) {
         extent.south = georeference.bottom;
         return extent;
     }
-    if (ext != ".ASC")
+    if (kind != base::GridFileKind::asciiText)
         return std::nullopt;
     const auto lines = base::readTextLines(path);
     if (!lines || lines->size() < 5)
@@ -111,7 +112,9 @@ std::vector<std::string> listTileFiles(const std::string& folder, const std::str
         if (!entry.is_regular_file(ec))
             continue;
         const std::string name = entry.path().filename().string();
-        if (extensionOf(name) == wanted)
+        const std::string ext = extensionOf(name);
+        // "*.tif" is the GeoTIFF tiles, which many servers name ".tiff".
+        if (ext == wanted || (wanted == ".TIF" && ext == ".TIFF"))
             names.push_back(name);
     }
     std::sort(names.begin(), names.end());

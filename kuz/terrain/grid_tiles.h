@@ -25,7 +25,8 @@ struct TileExtent {
     double west = 0, south = 0;
 };
 
-// The extent of a ".tif" (through GDAL) or ".asc" tile (its first five header lines: the
+// The extent of a tile by its content, whatever its name: a GeoTIFF (through GDAL) or an
+// ASCII grid (its first five header lines: the
 // text from each line's first blank, 20 characters, trimmed; centre origins half a cell
 // in when line 3 holds no "XLLCORNER"); nothing when it cannot be read.
 std::optional<TileExtent> readTileExtent(const std::string& path);
@@ -33,8 +34,8 @@ std::optional<TileExtent> readTileExtent(const std::string& path);
 // "<file>,<lower y>,<lower x>,<upper y>,<upper x>", numbers 12 wide, not trimmed.
 std::string dtmParLine(const std::string& fileName, const TileExtent& extent);
 
-// The files of `folder` (not its sub-folders) matching the mask "*.asc" or "*.tif", in
-// any letter case, sorted by name.
+// The files of `folder` (not its sub-folders) matching the mask "*.asc" or "*.tif" (".tiff"
+// too), in any letter case, sorted by name.
 std::vector<std::string> listTileFiles(const std::string& folder, const std::string& mask);
 
 // "&Opret"/"Opdatér": the lines of the listed tiles that exist and can be read, written

@@ -247,15 +247,9 @@ long Dannet2Click(Model& model, const IntervalDialog& dialog) {
     int status = 0, pos = 1;
     const double value = base::nextReal(*level, pos, status);
     request.level = status == base::tokenFound ? value : base::undefinedReal;
-    // Without a grid, the heights from an index over the triangles: the walk over the
-    // point list for every corner made a net of survey size take hours.
-    std::optional<TriangleHeightIndex> faces;
-    if (!(model.terrainGrid && model.terrainGridActive))
-        faces.emplace(model);
-    const SquareNetResult result =
-        makeSquareNet(model, request, [&model, &faces](double x, double y) {
-            return faces ? faces->heightAt(x, y) : terrainHeightAt(model, x, y);
-        });
+    TerrainHeights terrain(model);
+    const SquareNetResult result = makeSquareNet(
+        model, request, [&terrain](double x, double y) { return terrain.heightAt(x, y); });
     ui.showInfo(squareNetReport(result));
     return result.cells;
 }

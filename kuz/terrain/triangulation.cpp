@@ -16,6 +16,7 @@
 #include "kuz/model/model.h"
 #include "kuz/model/model_tools.h"
 #include "kuz/model/point_numbering.h"
+#include "kuz/model/terrain.h"
 #include "platform/cp1252.h"
 #include "platform/ui_port.h"
 
@@ -35,8 +36,11 @@ namespace {
 struct Side {
     int a = 0, b = 0;
     bool leftDone = false, rightDone = false;
+    int nextAtA = -1, nextAtB = -1; // the next side at the same end (the ends' side lists)
 };
 
+// The square cells over the points' extent: the geometry only; what a cell holds is kept
+// by its users.
 class CellGrid {
 public:
     CellGrid(double xmin, double ymin, double xmax, double ymax, std::size_t items) {
@@ -55,16 +59,13 @@ public:
         m_size = size;
         m_nx = int(std::floor(w / size)) + 1;
         m_ny = int(std::floor(h / size)) + 1;
-        m_cells.assign(std::size_t(m_nx) * m_ny, {});
     }
     int nx() const { return m_nx; }
     int ny() const { return m_ny; }
-    int cellX(double x) const {
-        return std::clamp(int(std::floor((x - m_x0) / m_size)), 0, m_nx - 1);
-    }
-    int cellY(double y) const {
-        return std::clamp(int(std::floor((y - m_y0) / m_size)), 0, m_ny - 1);
-    }
+    std::size_t cells() const { return std::size_t(m_nx) * std::size_t(m_ny); }
+    std::size_t index(int ix, int iy) const { return std::size_t(iy) * std::size_t(m_nx) + ix; }
+    int cellX(double x) const { return clampedCell((x - m_x0) / m_size, m_nx); }
+    int cellY(double y) const { return clampedCell((y - m_y0) / m_size, m_ny); }
     // The cell range a box covers, clamped to the grid; false when it misses the grid.
     bool range(double xmin, double ymin, double xmax, double ymax, int& ix0, int& iy0, int& ix1,
                int& iy1) const {
@@ -82,18 +83,74 @@ public:
     double cellLeft(int ix) const { return m_x0 + ix * m_size; }
     double cellBottom(int iy) const { return m_y0 + iy * m_size; }
     double size() const { return m_size; }
-    std::vector<int>& cell(int ix, int iy) { return m_cells[std::size_t(iy) * m_nx + ix]; }
 
 private:
     double m_x0 = 0, m_y0 = 0, m_size = 1;
     int m_nx = 1, m_ny = 1;
-    std::vector<std::vector<int>> m_cells;
 };
 
-std::uint64_t sideKey(int a, int b) {
-    const auto lo = std::uint32_t(std::min(a, b)), hi = std::uint32_t(std::max(a, b));
-    return (std::uint64_t(lo) << 32) | hi;
-}
+// The points of each cell, in index order, in one array (the points never move).
+class PointCells {
+public:
+    PointCells(const CellGrid& grid, const std::vector<TrianglePoint>& p)
+        : m_start(grid.cells() + 1, 0), m_items(p.size()) {
+        std::vector<std::size_t> cellOf(p.size());
+        for (std::size_t i = 0; i < p.size(); ++i) {
+            cellOf[i] = grid.index(grid.cellX(p[i].x), grid.cellY(p[i].y));
+            ++m_start[cellOf[i] + 1];
+        }
+        for (std::size_t c = 0; c < grid.cells(); ++c)
+            m_start[c + 1] += m_start[c];
+        std::vector<int> filled(m_start.begin(), m_start.end() - 1);
+        for (std::size_t i = 0; i < p.size(); ++i)
+            m_items[std::size_t(filled[cellOf[i]]++)] = int(i);
+    }
+    const int* begin(std::size_t cell) const { return m_items.data() + m_start[cell]; }
+    const int* end(std::size_t cell) const { return m_items.data() + m_start[cell + 1]; }
+
+private:
+    std::vector<int> m_start;
+    std::vector<int> m_items;
+};
+
+// The ends of the sides registered in each cell, in blocks of one cache line chained per
+// cell (newest first): the crossing test reads the ends where they are, and no cell owns
+// memory of its own.
+class SideCells {
+public:
+    explicit SideCells(const CellGrid& grid) : m_head(grid.cells(), -1) {}
+    void add(std::size_t cell, int a, int b) {
+        int& head = m_head[cell];
+        if (head < 0 || m_blocks[std::size_t(head)].count == perBlock) {
+            m_blocks.push_back({head, 0, {}, {}});
+            head = int(m_blocks.size() - 1);
+        }
+        Block& block = m_blocks[std::size_t(head)];
+        block.a[std::size_t(block.count)] = a;
+        block.b[std::size_t(block.count)] = b;
+        ++block.count;
+    }
+    // Calls `visit(a, b)` for every side of the cell until it returns true; true then.
+    template <class Visit> bool any(std::size_t cell, Visit&& visit) const {
+        for (int k = m_head[cell]; k >= 0; k = m_blocks[std::size_t(k)].next) {
+            const Block& block = m_blocks[std::size_t(k)];
+            for (int i = 0; i < block.count; ++i)
+                if (visit(block.a[std::size_t(i)], block.b[std::size_t(i)]))
+                    return true;
+        }
+        return false;
+    }
+    void reserve(std::size_t blocks) { m_blocks.reserve(blocks); }
+
+private:
+    static constexpr int perBlock = 7;
+    struct Block {
+        int next, count;
+        std::array<int, perBlock> a, b;
+    };
+    std::vector<int> m_head;
+    std::vector<Block> m_blocks;
+};
 
 struct TriangleKeyHash {
     std::size_t operator()(const std::array<int, 3>& t) const {
@@ -107,16 +164,13 @@ struct TriangleKeyHash {
 class Triangulator {
 public:
     Triangulator(const std::vector<TrianglePoint>& points, const TriangulationOptions& options)
-        : m_p(points), m_options(options), m_pointGrid(makeGrid(points)),
-          m_sideGrid(makeGrid(points)) {
-        for (int i = 0; i < int(m_p.size()); ++i)
-            m_pointGrid.cell(m_pointGrid.cellX(m_p[i].x), m_pointGrid.cellY(m_p[i].y)).push_back(i);
+        : m_p(points), m_options(options), m_grid(makeGrid(points)), m_points(m_grid, points),
+          m_sideCells(m_grid), m_firstSide(points.size(), -1) {
         // A plane triangulation of n points has under 3n sides and 2n triangles: room for
         // them from the start, so that the tables are not grown and rehashed on the way.
         const std::size_t n = m_p.size();
         m_sides.reserve(3 * n);
-        m_sideStamp.reserve(3 * n);
-        m_sideIndex.reserve(3 * n);
+        m_sideCells.reserve(n);
         m_triangleKeys.reserve(2 * n);
         m_triangles.reserve(2 * n);
     }
@@ -206,41 +260,49 @@ private:
         return high(p, q, r) != high(p, q, s) && high(r, s, p) != high(r, s, q);
     }
 
-    bool crossesExistingSide(int p, int q) {
-        ++m_stamp;
+    // A side registered in two cells is tested twice: cheaper than marking it.
+    bool crossesExistingSide(int p, int q) const {
         int ix0, iy0, ix1, iy1;
-        if (!m_sideGrid.range(std::min(m_p[p].x, m_p[q].x), std::min(m_p[p].y, m_p[q].y),
-                              std::max(m_p[p].x, m_p[q].x), std::max(m_p[p].y, m_p[q].y), ix0, iy0,
-                              ix1, iy1))
+        if (!m_grid.range(std::min(m_p[p].x, m_p[q].x), std::min(m_p[p].y, m_p[q].y),
+                          std::max(m_p[p].x, m_p[q].x), std::max(m_p[p].y, m_p[q].y), ix0, iy0, ix1,
+                          iy1))
             return false;
+        const auto crosses = [&](int a, int b) {
+            return a != p && a != q && b != p && b != q && segmentsCross(p, q, a, b);
+        };
         for (int iy = iy0; iy <= iy1; ++iy)
             for (int ix = ix0; ix <= ix1; ++ix)
-                for (int s : m_sideGrid.cell(ix, iy)) {
-                    if (m_sideStamp[s] == m_stamp)
-                        continue;
-                    m_sideStamp[s] = m_stamp;
-                    const Side& side = m_sides[s];
-                    if (side.a == p || side.a == q || side.b == p || side.b == q)
-                        continue;
-                    if (segmentsCross(p, q, side.a, side.b))
-                        return true;
-                }
+                if (m_sideCells.any(m_grid.index(ix, iy), crosses))
+                    return true;
         return false;
     }
 
+    // The side between a and b, from the side list of a; -1 when there is none.
+    int findSide(int a, int b) const {
+        for (int s = m_firstSide[std::size_t(a)]; s >= 0;) {
+            const Side& side = m_sides[std::size_t(s)];
+            if (side.a == a ? side.b == b : side.a == b)
+                return s;
+            s = side.a == a ? side.nextAtA : side.nextAtB;
+        }
+        return -1;
+    }
+
     void addSide(int a, int b, bool leftDone, bool rightDone) {
-        const auto [it, added] = m_sideIndex.try_emplace(sideKey(a, b), int(m_sides.size()));
-        if (!added)
+        if (findSide(a, b) >= 0)
             return;
-        m_sides.push_back({a, b, leftDone, rightDone});
-        m_sideStamp.push_back(0);
-        int ix0, iy0, ix1, iy1;
-        m_sideGrid.range(std::min(m_p[a].x, m_p[b].x), std::min(m_p[a].y, m_p[b].y),
-                         std::max(m_p[a].x, m_p[b].x), std::max(m_p[a].y, m_p[b].y), ix0, iy0, ix1,
-                         iy1);
+        const int s = int(m_sides.size());
+        m_sides.push_back(
+            {a, b, leftDone, rightDone, m_firstSide[std::size_t(a)], m_firstSide[std::size_t(b)]});
+        m_firstSide[std::size_t(a)] = m_firstSide[std::size_t(b)] = s;
+        int ix0 = 0, iy0 = 0, ix1 = 0, iy1 = 0;
+        if (!m_grid.range(std::min(m_p[a].x, m_p[b].x), std::min(m_p[a].y, m_p[b].y),
+                          std::max(m_p[a].x, m_p[b].x), std::max(m_p[a].y, m_p[b].y), ix0, iy0, ix1,
+                          iy1))
+            return; // an end that is no number: nothing can cross it
         for (int iy = iy0; iy <= iy1; ++iy)
             for (int ix = ix0; ix <= ix1; ++ix)
-                m_sideGrid.cell(ix, iy).push_back(it->second);
+                m_sideCells.add(m_grid.index(ix, iy), a, b);
     }
 
     void addTriangle(int a, int c, int d) {
@@ -250,8 +312,27 @@ private:
             m_triangles.push_back({a, c, d});
     }
 
-    // The search from the directed side a->c.
+    // The search from the directed side a->c. The point that sees the side under the
+    // largest angle is found first without the crossing test: when its two sides cross
+    // nothing it is the one the scan takes (no point sees the side under a larger angle,
+    // and it is the lowest index among equal ones), so the test runs for it alone; else
+    // the search runs again testing every better point as the scan does.
     void search(int a, int c) {
+        int best = bestThird(a, c, false);
+        if (best >= 0 && m_options.checkOverlap &&
+            (crossesExistingSide(a, best) || crossesExistingSide(c, best)))
+            best = bestThird(a, c, true);
+        if (best < 0)
+            return;
+        addSide(a, best, false, true);
+        addSide(c, best, true, false);
+        addTriangle(a, c, best);
+    }
+
+    // The point left of a->c, within the side limit of both ends, that sees the side under
+    // the largest angle (the lowest index among equal angles); with `crossing` only among
+    // those whose new sides cross no existing side. -1 when there is none.
+    int bestThird(int a, int c, bool crossing) {
         const double L = m_options.maxSide;
         const TrianglePoint& pa = m_p[a];
         const TrianglePoint& pc = m_p[c];
@@ -259,10 +340,10 @@ private:
         const double bx0 = std::max(pa.x, pc.x) - L, bx1 = std::min(pa.x, pc.x) + L;
         const double by0 = std::max(pa.y, pc.y) - L, by1 = std::min(pa.y, pc.y) + L;
         int rx0, ry0, rx1, ry1;
-        if (!m_pointGrid.range(bx0, by0, bx1, by1, rx0, ry0, rx1, ry1))
-            return;
-        const int mx = std::clamp(m_pointGrid.cellX((pa.x + pc.x) / 2), rx0, rx1);
-        const int my = std::clamp(m_pointGrid.cellY((pa.y + pc.y) / 2), ry0, ry1);
+        if (!m_grid.range(bx0, by0, bx1, by1, rx0, ry0, rx1, ry1))
+            return -1;
+        const int mx = std::clamp(m_grid.cellX((pa.x + pc.x) / 2), rx0, rx1);
+        const int my = std::clamp(m_grid.cellY((pa.y + pc.y) / 2), ry0, ry1);
         const int maxRing = std::max({mx - rx0, rx1 - mx, my - ry0, ry1 - my});
 
         double bestAngle = -9999;
@@ -273,12 +354,14 @@ private:
             if (ix < cx0 || ix > cx1 || iy < cy0 || iy > cy1)
                 return;
             // A cell wholly on or right of a->c holds no candidate.
-            const double x0 = m_pointGrid.cellLeft(ix), y0 = m_pointGrid.cellBottom(iy);
-            const double x1 = x0 + m_pointGrid.size(), y1 = y0 + m_pointGrid.size();
+            const double x0 = m_grid.cellLeft(ix), y0 = m_grid.cellBottom(iy);
+            const double x1 = x0 + m_grid.size(), y1 = y0 + m_grid.size();
             if (cross(a, c, x0, y0) <= 0 && cross(a, c, x1, y0) <= 0 && cross(a, c, x0, y1) <= 0 &&
                 cross(a, c, x1, y1) <= 0)
                 return;
-            for (int i : m_pointGrid.cell(ix, iy)) {
+            const std::size_t cell = m_grid.index(ix, iy);
+            for (const int* at = m_points.begin(cell); at != m_points.end(cell); ++at) {
+                const int i = *at;
                 if (i == a || i == c)
                     continue;
                 const TrianglePoint& pi = m_p[i];
@@ -290,8 +373,7 @@ private:
                 const double angle = angleAt(i, a, c);
                 if (!(angle > bestAngle || (angle == bestAngle && best >= 0 && i < best)))
                     continue;
-                if (m_options.checkOverlap &&
-                    (crossesExistingSide(a, i) || crossesExistingSide(c, i)))
+                if (crossing && (crossesExistingSide(a, i) || crossesExistingSide(c, i)))
                     continue;
                 bestAngle = angle;
                 best = i;
@@ -322,11 +404,7 @@ private:
                     visitCell(mx + r, iy);
             }
         }
-        if (best < 0)
-            return;
-        addSide(a, best, false, true);
-        addSide(c, best, true, false);
-        addTriangle(a, c, best);
+        return best;
     }
 
     // Narrows the cell range to the box of the circle through a, c and d (widened a little,
@@ -343,12 +421,12 @@ private:
         const double ux = ax + (qy0 * b2 - by0 * q2) / den;
         const double uy = ay + (bx0 * q2 - qx0 * b2) / den;
         const double r = std::hypot(ax - ux, ay - uy);
-        const double margin = r * 1e-7 + 1e-7 + m_pointGrid.size() * 1e-9;
+        const double margin = r * 1e-7 + 1e-7 + m_grid.size() * 1e-9;
         if (!std::isfinite(ux) || !std::isfinite(uy) || !std::isfinite(r))
             return;
         int ix0, iy0, ix1, iy1;
-        if (!m_pointGrid.range(ux - r - margin, uy - r - margin, ux + r + margin, uy + r + margin,
-                               ix0, iy0, ix1, iy1))
+        if (!m_grid.range(ux - r - margin, uy - r - margin, ux + r + margin, uy + r + margin, ix0,
+                          iy0, ix1, iy1))
             return;
         cx0 = std::max(cx0, ix0);
         cy0 = std::max(cy0, iy0);
@@ -358,12 +436,11 @@ private:
 
     const std::vector<TrianglePoint>& m_p;
     const TriangulationOptions& m_options;
-    CellGrid m_pointGrid;
-    CellGrid m_sideGrid;
+    CellGrid m_grid; // of the points and of the sides
+    PointCells m_points;
+    SideCells m_sideCells;
     std::vector<Side> m_sides;
-    std::vector<std::uint32_t> m_sideStamp;
-    std::uint32_t m_stamp = 0;
-    std::unordered_map<std::uint64_t, int> m_sideIndex;
+    std::vector<int> m_firstSide; // of each point, -1 for none
     std::unordered_set<std::array<int, 3>, TriangleKeyHash> m_triangleKeys;
     std::vector<TriangleCorners> m_triangles;
 };

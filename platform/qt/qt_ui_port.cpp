@@ -13,6 +13,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -27,6 +28,8 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QStringList>
+#include <QStyle>
+#include <QTextDocument>
 #include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -173,6 +176,43 @@ void pointAtWhenShown(QAbstractButton* button) {
     });
 }
 
+void fitWindowToText(QWidget& window, QPlainTextEdit& memo, QSize largest) {
+    const QFontMetrics metrics(memo.font());
+    const QStringList lines = memo.toPlainText().split(QLatin1Char('\n'));
+    int width = 0;
+    for (const QString& line : lines)
+        width = std::max(width, metrics.horizontalAdvance(line));
+    // The frame and the document's margin on both sides, and a character's room at the end
+    // of the longest line and half a line's below the last, as the text's layout takes.
+    const int margins = 2 * (memo.frameWidth() + int(memo.document()->documentMargin()));
+    const int scrollBar = memo.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &memo);
+    const QSize text(width + margins + metrics.averageCharWidth(),
+                     int(lines.size()) * metrics.lineSpacing() + margins +
+                         metrics.lineSpacing() / 2);
+    // The memo at exactly the text's size gives the window's size around it; a short text
+    // may take it below its usual least size.
+    const QSize minimum = memo.minimumSize().expandedTo(text.boundedTo(memo.minimumSizeHint()));
+    const QSize maximum = memo.maximumSize();
+    memo.setFixedSize(text);
+    QSize size = window.sizeHint();
+    if (size.height() > largest.height()) // a vertical scroll bar takes width
+        size.rwidth() += scrollBar;
+    if (size.width() > largest.width()) // a horizontal one takes height
+        size.rheight() += scrollBar;
+    memo.setMinimumSize(minimum);
+    memo.setMaximumSize(maximum);
+    window.resize(size.boundedTo(largest));
+    // The memo got its scroll bars when it was small, and each bar takes the room that
+    // would make the other needless: off until the window is shown at its size, then as
+    // the text needs them.
+    memo.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    memo.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QTimer::singleShot(0, &memo, [&memo] {
+        memo.setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        memo.setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    });
+}
+
 namespace {
 bool g_errorMessagesSuppressed = false;
 } // namespace
@@ -231,7 +271,7 @@ void QtUiPort::showInfo(std::string_view text, std::string_view caption) {
     ok->setDefault(true);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     layout->addWidget(buttons);
-    dialog.resize(640, 420);
+    fitWindowToText(dialog, *memo, {640, 420});
     pointAtWhenShown(ok);
     dialog.exec();
 }

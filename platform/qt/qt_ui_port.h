@@ -5,6 +5,7 @@
 
 #include "platform/ui_port.h"
 
+#include <QSize>
 #include <QString>
 
 #include <functional>
@@ -13,6 +14,7 @@
 class QAbstractButton;
 class QFileDialog;
 class QFileInfo;
+class QPlainTextEdit;
 class QWidget;
 
 namespace zov::platform {
@@ -50,6 +52,11 @@ QString danishFileType(const QFileInfo& info);
 // once the dialog is shown, the pointer goes onto the button's centre. Only X11 lets a
 // program place the pointer; elsewhere the dialog stays as it is.
 void pointAtWhenShown(QAbstractButton* button);
+
+// Sizes a window around its read-only text: wide enough for the longest line and tall
+// enough for the lines, within `largest` (beyond it the text scrolls), so a one-line
+// message gets a small window instead of a large, mostly empty one.
+void fitWindowToText(QWidget& window, QPlainTextEdit& memo, QSize largest);
 
 // While set, error boxes show nothing: the error box's check box sets it at once when
 // ticked (and clears it when unticked); a map redraw or the start of a command clears it,

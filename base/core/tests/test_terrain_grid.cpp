@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,25 @@ void expectSourceCells(const TGrd& grid) {
     EXPECT_FLOAT_EQ(grid.maxz, 12.5f) << "the no-data cells stay out of maxz";
 }
 
+// The grids under names that do not tell their kind: a GeoTIFF as WCS servers name it
+// (".tiff", ".TIFF"), without an extension and as ".asc", an ASCII grid as ".tif", a zip
+// archive as ".dat" (its member "<name>.asc"), in a project folder of blanks and Danish
+// letters. The kind is read from the file.
+std::vector<std::string> namedByContent(ScratchFolder& folder, const std::string& tif,
+                                        const std::string& ascii, const std::string& zip) {
+    const std::filesystem::path project = folder.file("Sag 2026 Åbyhøj");
+    std::filesystem::create_directories(project);
+    const std::vector<std::pair<std::string, std::string>> copies = {
+        {tif, "wcs.tiff"},    {tif, "WCS.TIFF"}, {tif, "dhm"},    {tif, "geotiff.asc"},
+        {ascii, "ascii.tif"}, {zip, "Kote.dat"}, {tif, "dhm.tif"}};
+    std::vector<std::string> paths;
+    for (const auto& [from, name] : copies) {
+        paths.push_back((project / name).string());
+        std::filesystem::copy_file(from, paths.back());
+    }
+    return paths;
+}
+
 } // namespace
 
 TEST(TerrainGrid, EveryFormLoadsTheSameCells) {
@@ -97,7 +117,10 @@ TEST(TerrainGrid, EveryFormLoadsTheSameCells) {
                                    "nodata_value -9999\r\n"
                                    " 1 2\r\n3 4 5\r\n  6   -9999\r\n8\t9 10 11 12.5 99 98\r\n");
 
-    for (const std::string& path : {source, tif, gdalAscii, zip, centreHand}) {
+    std::vector<std::string> paths = {source, tif, gdalAscii, zip, centreHand};
+    for (const std::string& path : namedByContent(folder, tif, source, zip))
+        paths.push_back(path);
+    for (const std::string& path : paths) {
         SCOPED_TRACE(path);
         TGrd grid;
         const GridResult result = grid.Loadfromfile(path);
@@ -216,7 +239,12 @@ TEST(TerrainGrid, BoxKeepsTheCellsInsideItFromAsciiAndGeoTiff) {
     const std::string ascii = folder.write("g.asc", sourceGrid);
     const std::string tif = folder.file("g.tif");
     ASSERT_TRUE(run("gdal_translate", {"-q", "-ot", "Float32", ascii, tif}));
-    for (const std::string& path : {ascii, tif}) {
+    const std::string zip = folder.file("g.zip");
+    ASSERT_TRUE(makeZip(zip, "KOTE.ASC", ascii)); // the member of its copy "Kote.dat"
+    std::vector<std::string> paths = {ascii, tif};
+    for (const std::string& path : namedByContent(folder, tif, ascii, zip))
+        paths.push_back(path);
+    for (const std::string& path : paths) {
         SCOPED_TRACE(path);
         TGrd grid;
         grid.geoTiffNull = viewerGeoTiffNull;

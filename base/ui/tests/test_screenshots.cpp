@@ -169,6 +169,12 @@ void TestScreenshots::smallWindows() {
             "### Snap funktion ###\nPunkter snappes til n\xE6rmeste linie.\n12 linier snappet !",
             true);
     }
+    {
+        // A server's one-line error: a window as small as its text.
+        BaseUiPort port;
+        User user({snapAndClick(QStringLiteral("TinfoFrm-Fejl"), QStringLiteral("&OK"))});
+        port.showInfo("WMS-serveren http://kort.example/wms sendte et tomt svar.", "Fejl");
+    }
     TradioFrm radio;
     radio.setItems(
         {QStringLiteral("Hent som punkt(er)"), QStringLiteral("Hent som tekst og placér")});

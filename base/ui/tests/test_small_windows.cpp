@@ -10,6 +10,7 @@
 #include "base/ui/reg_combo_box.h"
 #include "base/ui/text_settings.h"
 #include "base/ui/vent_form.h"
+#include "platform/qt/qt_ui_port.h"
 #include "platform/qt/settings.h"
 #include "scripted_user.h"
 
@@ -19,6 +20,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QScrollBar>
 
 using namespace zov::base;
 using namespace zov::base::test;
@@ -50,6 +52,7 @@ class TestSmallWindows : public QObject {
 private slots:
     void init() { resetErrorSuppression(); }
     void infoWindow();
+    void infoWindowsFitTheirText();
     void choiceWindow();
     void waitWindow();
     void textSizeRefusesAndAsksAgain();
@@ -87,6 +90,58 @@ void TestSmallWindows::infoWindow() {
     }});
     TinfoFrm::info_win("x", true);
     QCOMPARE(hintText, QStringLiteral("Markér tekst og kopiér vha. højreklik menu."));
+}
+
+// Both information windows (the editor's and the plain port's) are as large as their text
+// needs, up to 640 x 420: a one-line server error shows in a small window with all of it in
+// sight, and only a text beyond that size scrolls.
+void TestSmallWindows::infoWindowsFitTheirText() {
+    const std::string longLine(220, 'x');
+    std::string manyLines;
+    for (int i = 1; i <= 60; ++i)
+        manyLines += "Linie " + std::to_string(i) + "\r\n";
+    const struct {
+        const char* what;
+        std::string text;
+        bool scrolls;
+    } rows[] = {
+        {"en linie", "WMS-serveren http://kort.example/wms sendte et tomt svar.", false},
+        {"fejlmeddelelse",
+         "WMS-serveren kort sendte intet billede, men en fejlmeddelelse:\r\nLayer 'ortofoto' "
+         "is not known",
+         false},
+        {"tom", "", false},
+        {"lang linie", longLine, true},
+        {"mange linier", manyLines, true},
+    };
+    BaseUiPort editorPort;
+    zov::platform::QtUiPort plainPort;
+    for (zov::platform::UiPort* port :
+         std::initializer_list<zov::platform::UiPort*>{&editorPort, &plainPort})
+        for (const auto& row : rows) {
+            QSize size;
+            bool scrollBars = true;
+            int spareHeight = 0, lineSpacing = 0;
+            User user({[&](QWidget* window) {
+                size = window->size();
+                auto* memo = window->findChild<QPlainTextEdit*>();
+                scrollBars = memo->horizontalScrollBar()->maximum() > 0 ||
+                             memo->verticalScrollBar()->maximum() > 0;
+                lineSpacing = memo->fontMetrics().lineSpacing();
+                spareHeight =
+                    memo->viewport()->height() - int(memo->document()->lineCount()) * lineSpacing;
+                QTest::keyClick(window->focusWidget(), Qt::Key_Return);
+            }});
+            port->showInfo(row.text, "Fejl");
+            QVERIFY2(user.done(), row.what);
+            QVERIFY2(size.width() <= 640 && size.height() <= 420, row.what);
+            QCOMPARE(scrollBars, row.scrolls);
+            if (!row.scrolls) {
+                // No more than a line's room below the text.
+                QVERIFY2(spareHeight >= 0 && spareHeight <= lineSpacing + 8, row.what);
+                QVERIFY2(size.height() < 200, row.what);
+            }
+        }
 }
 
 void TestSmallWindows::choiceWindow() {

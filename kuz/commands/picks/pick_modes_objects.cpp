@@ -240,13 +240,10 @@ void editDown(KuzEditor& e, const MapMouse& m) {
             char digit = curve[i].gkod == 6 ? '6' : '1';
             if (i + 1 == curve.size())
                 digit = endsClosed ? '8' : '9';
-            double z = curve[i].z;
-            if (e.model.snapToTerrain)
-                if (const std::optional<double> t =
-                        terrainHeightAt(e.model, curve[i].x, curve[i].y))
-                    z = *t;
+            // With "Snap DTM" the curve's heights are already the terrain's.
             construct::appendPoint(w, construct::numberAfterLastPoint(w),
-                                   construct::activeCodeWith(w, digit), curve[i].x, curve[i].y, z);
+                                   construct::activeCodeWith(w, digit), curve[i].x, curve[i].y,
+                                   curve[i].z);
         }
         changed(e);
         e.plotpunkter();

@@ -3,21 +3,26 @@
 //   10,000 areas into a model;
 //   the union of 10,000 squares with 10,000 others beside writing their vertices back;
 //   thinning a line of one million vertices beside one pass of chord distances over it;
-//   a 1000 x 1000 cell grid over 100,000 points by inverse distance beside the same grid
-//   written with one constant height.
+//   a 1000 x 1000 cell grid over 100,000 points by inverse distance, and over the
+//   triangles of 100,000 points, beside the same grid written with one constant height;
+//   "Projicér koter" of 2,000 points and of 2,000 line vertices onto those triangles.
 
 #include "kuz/construct/line_network_areas.h"
 #include "kuz/construct/line_strings.h"
+#include "kuz/construct/menu_computations.h"
 #include "kuz/construct/polygon_clipping.h"
 #include "kuz/construct/terrain_grid_export.h"
 #include "kuz/model/point_numbering.h"
 #include "kuz/model/terrain.h"
+#include "platform/fake_ui_port.h"
 #include "platform/ui_port.h"
 
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cmath>
 #include <filesystem>
+#include <memory>
 #include <random>
 #include <unistd.h>
 
@@ -204,6 +209,93 @@ void BM_GridExportFloor(benchmark::State& state) {
     gridRun(state, false);
 }
 
+// A terrain of 316 x 316 points (100,000) over 1 km at the national grid, a little off a
+// square grid, two triangles a square, selected as "&Dan trekanter" leaves them.
+void addTerrain(Model& m) {
+    const int n = 316;
+    const double ox = -712000, oy = 6212000, step = 1000.0 / (n - 1);
+    std::mt19937 rng(9);
+    std::uniform_real_distribution<double> wobble(-0.2, 0.2);
+    std::vector<std::array<double, 3>> p;
+    for (int j = 0; j < n; ++j)
+        for (int i = 0; i < n; ++i) {
+            const double x = ox + i * step + (i % (n - 1) ? wobble(rng) : 0);
+            const double y = oy + j * step + (j % (n - 1) ? wobble(rng) : 0);
+            p.push_back({x, y, 40 + 8 * std::sin((x - ox) / 90) * std::cos((y - oy) / 70)});
+        }
+    const auto corner = [&](int i, int j, char digit) {
+        const auto& q = p[std::size_t(j) * n + i];
+        addPoint(m, q[0], q[1], digit, "TRK", q[2], true);
+    };
+    for (int j = 0; j + 1 < n; ++j)
+        for (int i = 0; i + 1 < n; ++i) {
+            corner(i, j, '1');
+            corner(i + 1, j, '1');
+            corner(i + 1, j + 1, '1');
+            corner(i, j, '8');
+            corner(i, j, '1');
+            corner(i + 1, j + 1, '1');
+            corner(i, j + 1, '1');
+            corner(i, j, '8');
+        }
+}
+
+void BM_GridExportOverTriangles(benchmark::State& state) {
+    Model m;
+    addTerrain(m);
+    GeometryWork work(m);
+    const auto layout = idwGridLayout({-712000, 6212000}, {-711000, 6213000}, 1);
+    const std::string file = benchFile();
+    for (auto _ : state) {
+        long cells = 0;
+        writeHeightGrid(work, file, *layout, GridHeights::Terrain, 0, cells);
+        benchmark::DoNotOptimize(cells);
+    }
+    std::filesystem::remove(file);
+}
+
+// 2,000 points of code "500" spread over the terrain: single points, or the vertices of 200
+// lines of ten vertices 10 m apart (each segment's crossings with the triangles' sides are
+// added as well).
+void projectionRun(benchmark::State& state, bool lines) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto m = std::make_unique<Model>();
+        addTerrain(*m);
+        std::mt19937 rng(3);
+        std::uniform_real_distribution<double> u(0, 900), turn(0, 6.28);
+        double x = 0, y = 0, direction = 0;
+        for (int k = 0; k < 2000; ++k) {
+            if (!lines || k % 10 == 0) {
+                x = -712000 + u(rng);
+                y = 6212000 + u(rng);
+                direction = turn(rng);
+            } else {
+                x += 10 * std::cos(direction);
+                y += 10 * std::sin(direction);
+            }
+            const char digit = !lines ? '0' : (k % 10 == 9 ? '9' : '1');
+            addPoint(*m, x, y, digit, "500");
+        }
+        auto work = std::make_unique<GeometryWork>(*m);
+        zov::platform::FakeUiPort ui;
+        zov::platform::ScopedUiPort scope(ui);
+        ui.answerText("500").answerText("501");
+        state.ResumeTiming();
+        state.counters["made"] = projectHeightsOnPoints(*work);
+        state.PauseTiming();
+        work.reset();
+        m.reset();
+        state.ResumeTiming();
+    }
+}
+void BM_ProjectHeightsOfPoints(benchmark::State& state) {
+    projectionRun(state, false);
+}
+void BM_ProjectHeightsOfLines(benchmark::State& state) {
+    projectionRun(state, true);
+}
+
 } // namespace
 
 BENCHMARK(BM_ParcelGridAreas)->Unit(benchmark::kMillisecond)->Iterations(2);
@@ -214,5 +306,9 @@ BENCHMARK(BM_ThinMillionVertexLine)->Unit(benchmark::kMillisecond)->Iterations(2
 BENCHMARK(BM_ThinMillionVertexLineFloor)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_GridExportInverseDistance)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_GridExportFloor)->Unit(benchmark::kMillisecond)->Iterations(1);
+// Target: within 5 s.
+BENCHMARK(BM_GridExportOverTriangles)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ProjectHeightsOfPoints)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ProjectHeightsOfLines)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 BENCHMARK_MAIN();

@@ -7,6 +7,8 @@
 #include "kuz/construct/tests/construct_fixture.h"
 #include "kuz/model/catalogue_loader.h"
 
+#include <set>
+
 namespace zov::kuz::construct {
 namespace {
 
@@ -65,6 +67,27 @@ TEST_F(ConstructGeometryWorkTest, NewNumbersSkipNumbersInUse) {
     fresh.reuseNumber = "A1";
     insertNewPointAt(fresh, '0', true, 2, 2);
     EXPECT_EQ(model.pointTail->pktnr, std::string_view("A1"));
+}
+
+// Points numbered after one the rule cannot carry on: the crossings "&Projicér koter" adds
+// are "----------", whose followers run round once they reach 13 characters
+// ("----------.99", then "----------.10"), and a 13-letter number stays as it is. Every new
+// number is free, and the search ends.
+TEST_F(ConstructGeometryWorkTest, NumbersThatCannotGrowGiveFreeNumbers) {
+    for (const char* tail : {"----------", "ABCDEFGHIJKLM"}) {
+        SCOPED_TRACE(tail);
+        Model m;
+        GeometryWork w(m);
+        appendPoint(w, "41", "1010", 0, 0, undefinedReal);
+        std::set<std::string> numbers{"41"};
+        for (int k = 0; k < 150; ++k) {
+            appendPoint(w, tail, "1010", k, 0, undefinedReal);
+            const std::string number = numberAfterLastPoint(w);
+            EXPECT_TRUE(numbers.insert(number).second) << number;
+            appendPoint(w, number, "1010", k, 1, undefinedReal);
+        }
+        EXPECT_TRUE(numbers.count("42")) << "the whole number after the highest one";
+    }
 }
 
 // The dialogs' fields: a value that rounds to zero has no sign (the east of the origin in

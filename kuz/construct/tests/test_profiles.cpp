@@ -6,7 +6,9 @@
 #include "kuz/construct/tests/construct_fixture.h"
 #include "platform/cp1252.h"
 
+#include <cmath>
 #include <numbers>
+#include <random>
 
 namespace zov::kuz::construct {
 namespace profiles_test {
@@ -149,6 +151,49 @@ TEST_F(ConstructProfilesTest, CrossSectionDiagramAndProjectedHeights) {
     const PlanePoint3 farStart{50, 50, 0}, farEnd{60, 50, 0};
     EXPECT_EQ(crossSection(work, true, 1, farEnd, farStart), 2);
     EXPECT_EQ(crossSection(work, false, 1, farEnd, farStart), 0);
+}
+
+// The crossings from the cells of the selected segments are those of the walk over the
+// selection, point for point: random lines over lines of every length at the national
+// grid, sections that touch a vertex, run along a line or miss everything.
+TEST_F(ConstructProfilesTest, CrossingsFromTheSegmentCellsAreTheWalks) {
+    std::mt19937 rng(17);
+    const double ox = -712373, oy = 6212295;
+    std::uniform_real_distribution<double> u(0, 200), len(0.5, 60), turn(0, 6.3);
+    for (int k = 0; k < 300; ++k) {
+        const double x = ox + u(rng), y = oy + u(rng), l = len(rng), t = turn(rng);
+        object({{x, y, '1', 10.0 + k % 7}, {x + l * std::cos(t), y + l * std::sin(t), '9', 12}},
+               "101", k % 5 != 0);
+    }
+    object({{ox, oy, '1', 3}, {ox + 100, oy, '1', 4}, {ox + 100, oy + 100, '9', 5}}, "101", true);
+    std::vector<std::pair<PlanePoint3, PlanePoint3>> sections = {
+        {{ox - 10, oy, 0}, {ox + 200, oy, 1}},         // along a line
+        {{ox + 100, oy - 50, 0}, {ox + 100, oy, 1}},   // ends on a vertex
+        {{ox + 500, oy + 500, 0}, {ox + 600, oy, 1}}}; // misses every line
+    for (int k = 0; k < 40; ++k)
+        sections.push_back({{ox + u(rng), oy + u(rng), 1}, {ox + u(rng), oy + u(rng), 2}});
+    int total = 0;
+    for (const bool diagram : {false, true}) {
+        SelectedSegments cells(model);
+        for (const auto& [start, end] : sections) {
+            const std::size_t before = pointTotal();
+            const int walked = crossSection(work, diagram, 1.5, end, start);
+            const std::size_t middle = pointTotal();
+            const int indexed = crossSection(work, diagram, 1.5, end, start, &cells);
+            const auto a = from(before);
+            const auto b = from(middle);
+            ASSERT_EQ(indexed, walked);
+            ASSERT_EQ(b.size(), middle - before);
+            total += walked;
+            for (std::size_t i = 0; i < b.size(); ++i) {
+                EXPECT_EQ(b[i]->xp, a[i]->xp);
+                EXPECT_EQ(b[i]->yp, a[i]->yp);
+                EXPECT_EQ(b[i]->zp, a[i]->zp);
+                EXPECT_EQ(b[i]->pkode, a[i]->pkode);
+            }
+        }
+    }
+    EXPECT_GT(total, 300); // the sections cross many lines
 }
 
 } // namespace profiles_test

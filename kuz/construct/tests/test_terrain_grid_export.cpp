@@ -106,23 +106,28 @@ TEST_F(ConstructGridExportTest, InverseDistanceWithGapsAndRefusals) {
     EXPECT_EQ(test_support::readFile(file), text);
 }
 
+// Every window, with and without a code left out ("Projicér koter" leaves out the points it
+// projects), and the first point's height of "Hurtig søgning".
 TEST_F(ConstructGridExportTest, CellIndexGivesTheScanHeights) {
     std::mt19937 rng(7);
     std::uniform_real_distribution<double> u(0, 100);
     for (int i = 0; i < 3000; ++i)
-        add(u(rng), u(rng), '0', i % 7 == 0 ? undefinedReal : u(rng));
-    for (const double a : {0.5, 3.0, 12.0}) {
-        const IdwIndex index(model, a);
-        for (int k = 0; k < 300; ++k) {
-            const double x = u(rng), y = u(rng);
-            const auto fast = index.heightAt(x, y);
-            const auto scan = interpolateZIdw(model, "-", false, a, x, y);
-            ASSERT_EQ(fast.has_value(), scan.has_value());
-            if (fast) {
-                EXPECT_DOUBLE_EQ(*fast, *scan);
+        add(u(rng), u(rng), '0', i % 7 == 0 ? undefinedReal : u(rng), i % 3 ? "101" : "202");
+    for (const double a : {0.5, 3.0, 12.0})
+        for (const std::string excluded : {"-", "202"})
+            for (const bool firstOnly : {false, true}) {
+                SCOPED_TRACE(std::to_string(a) + " " + excluded + " " + std::to_string(firstOnly));
+                const IdwIndex index(model, a, excluded);
+                for (int k = 0; k < 300; ++k) {
+                    const double x = u(rng), y = u(rng);
+                    const auto fast = index.heightAt(x, y, firstOnly);
+                    const auto scan = interpolateZIdw(model, excluded, firstOnly, a, x, y);
+                    ASSERT_EQ(fast.has_value(), scan.has_value());
+                    if (fast) {
+                        EXPECT_DOUBLE_EQ(*fast, *scan);
+                    }
+                }
             }
-        }
-    }
 }
 
 } // namespace terrain_grid_export_test

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace zov::kuz {
 namespace model_tools_test {
 
@@ -117,13 +119,24 @@ TEST(ModelToolsTest, GeoTiffPlacementAsGdalWroteIt) {
     const auto translate =
         runProgram({"gdal_translate", "-q", "-of", "GTiff", "-a_srs", "EPSG:25832", grid, tif});
     ASSERT_EQ(translate.exitCode, 0) << translate.out;
-    const auto r = readRasterPlacement(tif);
-    ASSERT_TRUE(r);
-    EXPECT_EQ(r->columns, 5);
-    EXPECT_EQ(r->rows, 2);
-    EXPECT_DOUBLE_EQ(r->cellSize, 0.5);
-    EXPECT_DOUBLE_EQ(r->lowerLeftX, 612000.5);
-    EXPECT_DOUBLE_EQ(r->lowerLeftY, 6170000.25);
+    // The kind by the file's content, whatever the name says: the GeoTIFF as a WCS server
+    // names it, without an extension and as ".asc", and the ASCII grid as ".tif".
+    std::vector<std::string> files = {tif, grid};
+    for (const auto& [from, name] :
+         {std::pair{tif, "wcs.tiff"}, {tif, "dhm"}, {tif, "tiff.asc"}, {grid, "ascii.tif"}}) {
+        files.push_back(folder.file(name));
+        std::filesystem::copy_file(from, files.back());
+    }
+    for (const std::string& file : files) {
+        SCOPED_TRACE(file);
+        const auto r = readRasterPlacement(file);
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->columns, 5);
+        EXPECT_EQ(r->rows, 2);
+        EXPECT_DOUBLE_EQ(r->cellSize, 0.5);
+        EXPECT_DOUBLE_EQ(r->lowerLeftX, 612000.5);
+        EXPECT_DOUBLE_EQ(r->lowerLeftY, 6170000.25);
+    }
 }
 
 // A vertex with a full field code ("100" + geometry + second digit) and its extra value.

@@ -27,12 +27,12 @@ double plane(double x, double y) {
     return 10.2 + 0.1 * x + 0.05 * y;
 }
 
-void addPlaneTriangle(Model& m, double x0, double y0, bool select = true) {
+void addPlaneTriangle(Model& m, double x0, double y0, bool select = true, double lift = 0) {
     const double c[3][2] = {{x0, y0}, {x0 + 40, y0 + 5}, {x0 + 10, y0 + 30}};
     const char digits[3] = {'1', '1', '8'};
     for (int i = 0; i < 3; ++i) {
         punkttype* p = addPoint(m, std::to_string(m.pointCount + 1), digits[i], c[i][0], c[i][1],
-                                plane(c[i][0], c[i][1]));
+                                plane(c[i][0], c[i][1]) + lift);
         if (select)
             m.setSelected(p, true);
     }
@@ -255,6 +255,59 @@ TEST(TerrainTest, TerrainHeightFromTrianglesAndGrid) {
     m.terrainGridActive = true;
     EXPECT_EQ(terrainHeightAt(m, -3, 4), 7.0); // the grid's first coordinate is -x
     EXPECT_FALSE(terrainHeightAt(m, 3, 4));
+}
+
+// A cell number from any real: the nearest cell for a position outside, and one that would
+// overflow an int (a side limit of 1e9 over cells of a millimetre) kept in range.
+TEST(TerrainTest, CellNumbersStayInTheGrid) {
+    const struct {
+        double cells;
+        int expected;
+    } rows[] = {{0, 0},        {0.999, 0},     {3.7, 3},         {9.999, 9}, {10, 9},
+                {-0.5, 0},     {-1e300, 0},    {4e9, 9},         {-4e9, 0},  {1e300, 9},
+                {HUGE_VAL, 9}, {-HUGE_VAL, 0}, {std::nan(""), 0}};
+    for (const auto& row : rows)
+        EXPECT_EQ(clampedCell(row.cells, 10), row.expected) << row.cells;
+    EXPECT_EQ(clampedCell(5e9, 4096), 4095);
+    EXPECT_EQ(clampedCell(0.5, 1), 0);
+}
+
+// A command's heights are those of the walk over the list at its first question: the first
+// triangle that holds the point where two overlap, the edge's within 1 mm, and the grid
+// when one is loaded. Heights changed after that question (the command's own) leave them.
+TEST(TerrainTest, TerrainHeightsAreTheWalksAtTheFirstQuestion) {
+    Model m;
+    addPlaneTriangle(m, 100, 200);
+    addPlaneTriangle(m, 105, 203, true, 5); // overlapping the first, 5 m higher
+    const double positions[][2] = {{112, 208},    {120, 215},   {115, 232}, {100, 199.9995},
+                                   {100, 199.99}, {142, 207.5}, {5, 5},     {1e12, -1e12}};
+    TerrainHeights heights(m);
+    std::vector<std::optional<double>> first;
+    for (const auto& [x, y] : positions) {
+        first.push_back(heights.heightAt(x, y));
+        EXPECT_EQ(first.back(), terrainHeightAt(m, x, y)) << x << " " << y;
+    }
+    EXPECT_NEAR(first[0].value_or(0), plane(112, 208), 1e-9); // the first of the two
+    EXPECT_NEAR(first[1].value_or(0), plane(120, 215), 1e-9);
+    EXPECT_NEAR(first[2].value_or(0), plane(115, 232) + 5, 1e-9);
+    EXPECT_NEAR(first[3].value_or(0), plane(100, 200), 1e-3); // the corner 0.5 mm away
+    for (std::size_t i = 4; i < first.size(); ++i)
+        EXPECT_FALSE(first[i]) << positions[i][0] << " " << positions[i][1];
+    for (punkttype* p = m.pointHead; p; p = p->next)
+        p->zp += 100;
+    for (std::size_t i = 0; i < first.size(); ++i)
+        EXPECT_EQ(heights.heightAt(positions[i][0], positions[i][1]), first[i]) << i;
+
+    struct Grid : TerrainGrid {
+        double getTerrainZ(double gx, double gy) const override {
+            return gx < 0 ? -gx + gy : undefinedReal;
+        }
+    } grid;
+    m.terrainGrid = &grid;
+    m.terrainGridActive = true;
+    TerrainHeights onGrid(m);
+    EXPECT_EQ(onGrid.heightAt(3, 4), 7.0);
+    EXPECT_FALSE(onGrid.heightAt(-3, 4));
 }
 
 TEST(TerrainTest, InverseDistanceWeights) {

@@ -9,11 +9,14 @@
 #include "kuz/terrain/grid_tiles.h"
 #include "kuz/terrain/square_net.h"
 #include "platform/cp1252.h"
+#include "tests/support/peers.h"
+#include "tests/support/program_run.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cmath>
+#include <filesystem>
 #include <set>
 #include <string>
 
@@ -322,6 +325,48 @@ TEST_F(TerrainNet, LoadedGridGivesHeightsAndAGreyPicture) {
     EXPECT_EQ(errors()[0], "Bitmap fejl\r\nFejl ved filen: " + path("bad.asc") + " (linie 3)");
     EXPECT_FALSE(m.terrainGridActive);
     closeTerrainGrid(m);
+}
+
+// GeoTIFF tiles as servers name them (".tiff", ".TIFF") and an ASCII tile named ".tif":
+// the mask "*.tif" lists them all, and the tile list, the placement and the loaded grid
+// read each by its content; the heights are those GDAL reads from the file.
+TEST_F(TerrainNet, TilesAndGridsKnownByTheirContent) {
+    ZOV_REQUIRE_PEER(test_support::onPath("gdal_translate") &&
+                         test_support::onPath("gdallocationinfo"),
+                     "GDAL (gdal-bin)");
+    write("src/t.asc", "ncols 4\nnrows 2\nxllcorner 600000\nyllcorner 6100000\ncellsize 250\n"
+                       "NODATA_value -9999\n1 2 3 4\n5 6 7 8.5\n");
+    ASSERT_EQ(test_support::runProgram(
+                  {"gdal_translate", "-q", "-ot", "Float32", path("src/t.asc"), path("src/t.tif")})
+                  .exitCode,
+              0);
+    // The folder as a file-system name and as the project's texts spell it.
+    const std::string folder = path("Sag 2026 Åbyhøj/dtm") + "/";
+    const std::string text = platform::utf8ToCp1252(folder);
+    write("Sag 2026 Åbyhøj/dtm/x.asc", "");
+    for (const auto& [from, name] : {std::pair{"src/t.tif", "t1.tiff"},
+                                     {"src/t.tif", "T2.TIFF"},
+                                     {"src/t.tif", "t3.tif"},
+                                     {"src/t.asc", "a.tif"}})
+        std::filesystem::copy_file(path(from), folder + name);
+    const std::vector<std::string> names = listTileFiles(text, "*.tif");
+    EXPECT_EQ(names, (std::vector<std::string>{"T2.TIFF", "a.tif", "t1.tiff", "t3.tif"}));
+    ASSERT_TRUE(createDtmPar(text, names));
+    const std::string line = ", 6100000.000,  600000.000, 6100500.000,  601000.000\r\n";
+    EXPECT_EQ(read("Sag 2026 Åbyhøj/dtm/dtm.par"),
+              "T2.TIFF" + line + "a.tif" + line + "t1.tiff" + line + "t3.tif" + line);
+    Model placed;
+    EXPECT_EQ(ArcInfogridfilPlacering1Click(placed, {folder + "t1.tiff", folder + "a.tif"}), 2);
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        Model m;
+        ASSERT_TRUE(getDTMFile(m, folder + name, {}));
+        const auto gdal = test_support::runProgram(
+            {"gdallocationinfo", "-valonly", "-geoloc", path("src/t.tif"), "600375", "6100125"});
+        EXPECT_NEAR(*terrainHeightAt(m, -600375, 6100125), std::stod(gdal.out), 1e-6);
+        closeTerrainGrid(m);
+    }
+    EXPECT_TRUE(errors().empty());
 }
 
 } // namespace square_net_and_tiles_test

@@ -133,6 +133,45 @@ std::vector<TrianglePoint> gridPoints(int side, double spacing) {
     return points;
 }
 
+// qdelaunay's triangles of the points (moved to their mean, as qhull does for scipy),
+// every one, the thin ones along the hull included.
+std::set<Triple> qdelaunayTriangles(const std::vector<TrianglePoint>& points) {
+    double mx = 0, my = 0;
+    for (const TrianglePoint& p : points) {
+        mx += p.x / double(points.size());
+        my += p.y / double(points.size());
+    }
+    platform::testing::ScratchFolder folder;
+    std::ostringstream input;
+    input.precision(17);
+    input << "2\n" << points.size() << "\n";
+    for (const TrianglePoint& p : points)
+        input << p.x - mx << " " << p.y - my << "\n";
+    const std::string file = folder.write("points.txt", input.str());
+    const test_support::ProgramRun run =
+        test_support::runProgram({"qdelaunay", "TI", file, "Qt", "Qz", "i"});
+    EXPECT_EQ(run.exitCode, 0) << run.out;
+    std::istringstream lines(run.out);
+    std::size_t count = 0;
+    lines >> count;
+    std::set<Triple> triangles;
+    for (std::size_t i = 0; i < count; ++i) {
+        Triple t;
+        lines >> t[0] >> t[1] >> t[2];
+        std::sort(t.begin(), t.end());
+        triangles.insert(t);
+    }
+    EXPECT_EQ(triangles.size(), count);
+    return triangles;
+}
+
+void expectSameTriangles(const std::set<Triple>& expected, const std::set<Triple>& made) {
+    for (const Triple& t : expected)
+        EXPECT_TRUE(made.count(t)) << "missing " << t[0] << " " << t[1] << " " << t[2];
+    for (const Triple& t : made)
+        EXPECT_TRUE(expected.count(t)) << "extra " << t[0] << " " << t[1] << " " << t[2];
+}
+
 TEST(Triangulation, SameTrianglesAsQdelaunay) {
     ZOV_REQUIRE_PEER(test_support::onPath("qdelaunay"), "qdelaunay (qhull-bin)");
     const std::vector<TrianglePoint> points = randomPoints(200, 20261216, 1000);
@@ -140,34 +179,61 @@ TEST(Triangulation, SameTrianglesAsQdelaunay) {
     options.maxSide = 1e6;
     const TriangulationResult result = triangulate(points, options);
     ASSERT_EQ(result.status, TriangulationStatus::ok);
+    expectSameTriangles(qdelaunayTriangles(points), triangleSet(result.triangles));
+}
 
-    platform::testing::ScratchFolder folder;
-    std::ostringstream input;
-    input.precision(17);
-    input << "2\n" << points.size() << "\n";
-    for (const TrianglePoint& p : points)
-        input << p.x << " " << p.y << "\n";
-    const std::string file = folder.write("points.txt", input.str());
-    const test_support::ProgramRun run =
-        test_support::runProgram({"qdelaunay", "TI", file, "Qt", "i"});
-    ASSERT_EQ(run.exitCode, 0) << run.out;
-    std::istringstream lines(run.out);
-    std::size_t count = 0;
-    lines >> count;
-    // Every triangle of qhull's, the thin ones along the hull included.
-    std::set<Triple> expected;
-    for (std::size_t i = 0; i < count; ++i) {
-        Triple t;
-        lines >> t[0] >> t[1] >> t[2];
-        std::sort(t.begin(), t.end());
-        expected.insert(t);
+// A side limit of any size the field takes leaves every Delaunay triangle (a limit of 1e9
+// ran the cell numbers out of the integers and made none): a small triangle, and two kerb
+// lines 0.15 m apart at the national grid, each limit typed and as a number.
+TEST(Triangulation, AnyLargeLimitKeepsTheDelaunayTriangles) {
+    ZOV_REQUIRE_PEER(test_support::onPath("qdelaunay"), "qdelaunay (qhull-bin)");
+    std::vector<TrianglePoint> kerbs;
+    std::mt19937 random(15);
+    std::uniform_real_distribution<double> wobble(-0.02, 0.02);
+    for (int side = 0; side < 2; ++side)
+        for (int k = 0; k < 120; ++k) {
+            const double along = 0.5 * k + wobble(random),
+                         across = 0.15 * side + wobble(random) / 4;
+            const double x = -712373 + along * 0.8 - across * 0.6;
+            const double y = 6212295 + along * 0.6 + across * 0.8;
+            kerbs.push_back({x, y, 40 + 0.15 * side, x, y});
+        }
+    const std::vector<std::pair<const char*, std::vector<TrianglePoint>>> fixtures = {
+        {"triangle", {{0, 0, 1, 0, 0}, {0.5, 0, 2, 0.5, 0}, {0.25, 0.15, 3, 0.25, 0.15}}},
+        {"kerbs", kerbs}};
+    const std::string huge = "1" + std::string(300, '0');
+    for (const auto& [name, points] : fixtures) {
+        SCOPED_TRACE(name);
+        const std::set<Triple> expected = qdelaunayTriangles(points);
+        for (const double limit : {1e9, 1e15, 1e300, HUGE_VAL}) {
+            SCOPED_TRACE(limit);
+            TriangulationOptions options;
+            options.maxSide = limit;
+            const TriangulationResult result = triangulate(points, options);
+            ASSERT_EQ(result.status, TriangulationStatus::ok);
+            expectSameTriangles(expected, triangleSet(result.triangles));
+        }
+        for (const std::string& typed : {std::string("1000000000"), std::string(20, '9'), huge}) {
+            testing::ScriptedUi ui;
+            Model m;
+            for (const TrianglePoint& p : points)
+                m.setSelected(addCodedPoint(m, '0', "100", p.z, p.y, p.x), true);
+            TriangulationSettings settings;
+            settings.maxSideText = typed;
+            EXPECT_EQ(Dantrekanter(m, settings), long(expected.size())) << typed.size();
+        }
     }
-    EXPECT_EQ(expected.size(), count);
-    const std::set<Triple> made = triangleSet(result.triangles);
-    for (const Triple& t : expected)
-        EXPECT_TRUE(made.count(t)) << "missing " << t[0] << " " << t[1] << " " << t[2];
-    for (const Triple& t : made)
-        EXPECT_TRUE(expected.count(t)) << "extra " << t[0] << " " << t[1] << " " << t[2];
+    // A number beyond the reals is no limit: the Part's refusal, nothing stored.
+    testing::ScriptedUi ui;
+    Model m;
+    for (const TrianglePoint& p : fixtures[0].second)
+        m.setSelected(addCodedPoint(m, '0', "100", p.z, p.y, p.x), true);
+    TriangulationSettings settings;
+    settings.maxSideText = "1" + std::string(400, '0');
+    EXPECT_EQ(Dantrekanter(m, settings), 0);
+    EXPECT_EQ(ui.port.texts(platform::UiCallKind::ShowError),
+              std::vector<std::string>{platform::utf8ToCp1252("Max. sidelængde er for lille...")});
+    EXPECT_EQ(m.pointCount, 3);
 }
 
 // The volume above height 0 of a triangulation: each triangle's plane area times its
