@@ -13,6 +13,7 @@
 #include "base/ui/file_win.h"
 #include "base/ui/open_proj.h"
 #include "base/ui/recent_file_list.h"
+#include "catedit/core/block_edits.h"
 #include "catedit/ui/catalogue_lexer.h"
 #include "catedit/ui/search_dialogs.h"
 #include "catedit/ui/text_control.h"
@@ -67,6 +68,12 @@ constexpr std::string_view windowStateKey = "winstate/zoveditor";
 QString upperExtensionOf(const QString& path) {
     const QString suffix = QFileInfo(path).suffix();
     return suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix.toUpper();
+}
+
+// What the status bar says when a file read as Windows-1252 is UTF-8.
+QString utf8Hint() {
+    return QStringLiteral("Filen ser ud til at være UTF-8: Speciel, Tegn-konvertering, \"UTF8 -> Windows\" "
+                          "viser bogstaverne rigtigt");
 }
 
 bool isUntitled(const QString& path) {
@@ -618,6 +625,11 @@ void TEditForm::Open(const QString& fileName) {
     m_editor->SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
 
     setStatus(0, QStringLiteral("Antal linier: %1").arg(lineCount()));
+    // A UTF-8 file read as Windows-1252 shows its letters garbled: the window names the
+    // command that mends it.
+    setStatus(1, m_encoding == TextEncoding::Ansi && !xml && utf8ToWindowsWouldMend(textView(), true)
+                     ? utf8Hint()
+                     : QString());
     setCaret(1, 1);
     setModified(false);
     if (QFileInfo::exists(fileName))

@@ -551,6 +551,42 @@ private slots:
         QCOMPARE(form.textUtf8(), std::string("\xC3\xA6\r\n"));
     }
 
+    // A UTF-8 catalogue read as Windows-1252 shows its letters garbled; the status bar names
+    // the conversion that mends it, and only then. The conversion ends the hint.
+    void utf8FileIsHintedTowardsTheConversion_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("hinted");
+        QTest::newRow("UTF-8 æøå") << "utf8.pkt" << QByteArray(" 8 SK\xC3\xA6L \xC3\xB8\r\n") << true;
+        QTest::newRow("Windows-1252 æøå") << "ansi.pkt" << QByteArray(" 8 SK\xE6L \xF8\r\n") << false;
+        QTest::newRow("ASCII") << "ascii.pkt" << QByteArray(" 8 SKEL\r\n") << false;
+        QTest::newRow("UTF-8 with its mark")
+            << "mark.pkt" << QByteArray("\xEF\xBB\xBF 8 \xC3\xA6\r\n") << false;
+        QTest::newRow("GML, read as UTF-8") << "a.gml" << QByteArray("<a>\xC3\xA6</a>\r\n") << false;
+    }
+    void utf8FileIsHintedTowardsTheConversion() {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, hinted);
+        Workplace place;
+        const QString file = place.path(name);
+        writeBytes(file, bytes.toStdString());
+        TEditForm form;
+        form.Open(file);
+        QCOMPARE(form.statusText(1).contains(QStringLiteral("\"UTF8 -> Windows\"")), hinted);
+        if (!hinted)
+            return;
+        form.UTF8Windows1Click();
+        QCOMPARE(form.textUtf8(), std::string(" 8 SK\xC3\xA6L \xC3\xB8\r\n"));
+        QVERIFY(form.statusText(1).isEmpty());
+        // The next file without the fault shows no hint of the one before.
+        const QString plain = place.path(QStringLiteral("plain.pkt"));
+        writeBytes(plain, " 8 SKEL\r\n");
+        form.Open(file);
+        form.Open(plain);
+        QVERIFY(form.statusText(1).isEmpty());
+    }
+
     void stationEditWithoutChangesGivesTheSameLine() {
         Workplace place;
         zov::base::StationRecord s;
