@@ -662,6 +662,49 @@ private slots:
         QCOMPARE(place.errors().size(), std::size_t(2));
     }
 
+    // The lines "Formatering" leaves are named in the number their count asks for, and a
+    // long list is counted once.
+    void reformatNamesTheLinesItLeaves() {
+        struct Row {
+            int unreadable;
+            std::string message;
+        };
+        const Row rows[] = {
+            {1, "Formatering: linie 1 kan ikke l\xE6ses og er u\xE6ndret (1 i alt)."},
+            {2, "Formatering: linierne 1 og 2 kan ikke l\xE6ses og er u\xE6ndrede (2 i alt)."},
+            {11, "Formatering: linierne 1, 2, 3, 4, 5, 6, 7, 8, 9, 10 m.fl. (11 i alt) kan ikke "
+                 "l\xE6ses og er u\xE6ndrede."},
+        };
+        for (const Row& row : rows) {
+            Workplace place;
+            TEditForm form;
+            std::string text;
+            for (int i = 0; i < row.unreadable; ++i)
+                text += " 6 7 3 12,5x 2.5\r\n";
+            form.setTextUtf8(text + " 6 5 3 1.5 2.5\r\n");
+            form.Formatering1Click();
+            QCOMPARE(place.errors(), std::vector<std::string>{row.message});
+        }
+    }
+
+    // "Kode-2" names the codes it cannot lengthen in the number their count asks for.
+    void codeSuffixSortNamesTheLinesItLeaves() {
+        const std::pair<int, std::string> rows[] = {
+            {1, "Koden bliver l\xE6ngere end 10 tegn i linie 1; den linie er u\xE6ndret."},
+            {2, "Koden bliver l\xE6ngere end 10 tegn i linierne 1 og 2; de linier er u\xE6ndrede."},
+        };
+        for (const auto& [tooLong, message] : rows) {
+            Workplace place;
+            TEditForm form;
+            std::string text;
+            for (int i = 0; i < tooLong; ++i)
+                text += " 6 1 ABCDEFGHI 100 200 10\r\n"; // + ".0" is 11 characters
+            form.setTextUtf8(text + " 6 2 K 100 200 10\r\n");
+            form.Kode21Click();
+            QCOMPARE(place.errors(), std::vector<std::string>{message});
+        }
+    }
+
     void insertFileOnLineOnePutsItFirst() {
         Workplace place;
         const QString other = place.path(QStringLiteral("andet.pkt"));
