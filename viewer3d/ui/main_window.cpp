@@ -530,7 +530,9 @@ void TfrmMain::showScene() {
     m_generalTab->applyWireFrame(scene.get());
     m_view->setScene(scene);
     m_view->setDepthOfView(m_generalTab->m_depthOfView);
-    navigateUpdate();
+    // A new scene is no navigation step: the sun, a light or a colour leaves the camera
+    // where it stood.
+    updateView();
 }
 
 void TfrmMain::firstView() {
@@ -572,6 +574,10 @@ void TfrmMain::followTerrain() {
 
 void TfrmMain::navigateUpdate() {
     followTerrain();
+    updateView();
+}
+
+void TfrmMain::updateView() {
     m_view->lookAt(osg::Vec3d(m_camera.eye.x, m_camera.eye.y, m_camera.eye.z),
                    osg::Vec3d(m_camera.target.x, m_camera.target.y, m_camera.target.z));
     m_view->setFocalLength(m_camera.focalLength);

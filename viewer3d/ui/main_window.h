@@ -25,8 +25,12 @@ public:
     const CodeTable3D& codeTable() const { return m_codeTable; }
     Camera& camera() { return m_camera; }
     const ViewerSettings& settings() const { return m_settings; }
-    // Camera changed: the view, the fields, the status bar and the north arrow follow.
+    // A navigation step: "Z-snap" and "Z-lås" put the target and the camera on the terrain,
+    // then the view follows (updateView).
     void navigateUpdate();
+    // Camera or scene changed: the view, the fields, the status bar and the north arrow
+    // follow; the camera stays where it is.
+    void updateView();
     // One 50 ms tick of the key polling.
     void HandleKeys();
     // A click at a point of the view: picks the object or line under it.
