@@ -104,7 +104,14 @@ private:
     void restoreSettings();
     // The 3D code table named on the command line, by entry 237, or none ("-").
     void readCodeTable();
-    void loadTerrain();
+    // The grid, drape picture and catalogue of the start-up as file-system paths (empty for
+    // none), the missing ones said.
+    struct StartFiles {
+        std::string grid, drape, catalogue;
+    };
+    StartFiles findStartFiles();
+    // The grid at `path` (a file-system path; empty for none).
+    void loadTerrain(const std::string& path);
     void GetPntFile();
     void showScene();
     void firstView();
