@@ -148,8 +148,8 @@ bool utf8ToWindowsWouldMend(std::string_view heldUtf8, bool keepsAnsi) {
             ++i;
             continue;
         }
-        const int byte =
-            platform::unicodeToCp1252(platform::detail::decodeUtf8(heldUtf8.data(), heldUtf8.size(), i));
+        const int byte = platform::unicodeToCp1252(
+            platform::detail::decodeUtf8(heldUtf8.data(), heldUtf8.size(), i));
         if (byte < 0)
             return false;
         const auto b = static_cast<unsigned char>(byte);

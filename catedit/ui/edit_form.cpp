@@ -72,8 +72,9 @@ QString upperExtensionOf(const QString& path) {
 
 // What the status bar says when a file read as Windows-1252 is UTF-8.
 QString utf8Hint() {
-    return QStringLiteral("Filen ser ud til at være UTF-8: Speciel, Tegn-konvertering, \"UTF8 -> Windows\" "
-                          "viser bogstaverne rigtigt");
+    return QStringLiteral(
+        "Filen ser ud til at være UTF-8: Speciel, Tegn-konvertering, \"UTF8 -> Windows\" "
+        "viser bogstaverne rigtigt");
 }
 
 bool isUntitled(const QString& path) {
@@ -627,9 +628,10 @@ void TEditForm::Open(const QString& fileName) {
     setStatus(0, QStringLiteral("Antal linier: %1").arg(lineCount()));
     // A UTF-8 file read as Windows-1252 shows its letters garbled: the window names the
     // command that mends it.
-    setStatus(1, m_encoding == TextEncoding::Ansi && !xml && utf8ToWindowsWouldMend(textView(), true)
-                     ? utf8Hint()
-                     : QString());
+    setStatus(1,
+              m_encoding == TextEncoding::Ansi && !xml && utf8ToWindowsWouldMend(textView(), true)
+                  ? utf8Hint()
+                  : QString());
     setCaret(1, 1);
     setModified(false);
     if (QFileInfo::exists(fileName))

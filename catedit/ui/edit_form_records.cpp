@@ -253,12 +253,11 @@ void TEditForm::Formatering1Click() {
         const ReformatOutcome outcome = reformatLines(*lines);
         replaceDocumentLines(*lines);
         if (!outcome.keptLines.empty())
-            base::showError(std::string("Formatering: "_cp) +
-                            base::lineNumbersText(outcome.keptLines) +
-                            std::string(outcome.keptLines.size() == 1
-                                            ? " kan ikke læses og er uændret"_cp
-                                            : " kan ikke læses og er uændrede"_cp) +
-                            base::linesInAllText(outcome.keptLines) + ".");
+            base::showError(
+                std::string("Formatering: "_cp) + base::lineNumbersText(outcome.keptLines) +
+                std::string(outcome.keptLines.size() == 1 ? " kan ikke læses og er uændret"_cp
+                                                          : " kan ikke læses og er uændrede"_cp) +
+                base::linesInAllText(outcome.keptLines) + ".");
     }
     setModified(true);
     setStatus(0, QStringLiteral("OK ..."));

@@ -122,8 +122,9 @@ void put(SpreadsheetSink& sink, int row, int column, const CellValue& value) {
 } // namespace
 
 std::string transferredText(const TransferResult& result) {
-    std::string text = std::string("Der er overført "_cp) +
-                       base::countedText(static_cast<std::size_t>(result.points), "punkt", "punkter");
+    std::string text =
+        std::string("Der er overført "_cp) +
+        base::countedText(static_cast<std::size_t>(result.points), "punkt", "punkter");
     if (!result.leftOut.empty()) {
         std::string lines = base::lineNumbersText(result.leftOut);
         lines[0] = 'L';
@@ -190,7 +191,7 @@ TransferResult transferCatalogue(const TransferOptions& options, SpreadsheetSink
                 values[columnThird] = coordinate(line, pos);
                 values[columnOrigin] = token(line, pos);
                 if (holdsDecimalComma(line, static_cast<std::size_t>(fieldsFrom - 1),
-                                     static_cast<std::size_t>(pos - 1))) {
+                                      static_cast<std::size_t>(pos - 1))) {
                     result.leftOut.push_back(lineNumber);
                 } else {
                     ++result.points;

@@ -314,8 +314,10 @@ TEST(TransferText, CountsAndNames) {
         {1, {}, "Der er overført 1 punkt"},
         {2, {}, "Der er overført 2 punkter"},
         {1, {4}, "Der er overført 1 punkt\r\nLinie 4 er ikke overført: komma i et felt (1 i alt)"},
-        {5, {4, 9}, "Der er overført 5 punkter\r\nLinierne 4 og 9 er ikke overført: komma i et felt "
-                    "(2 i alt)"},
+        {5,
+         {4, 9},
+         "Der er overført 5 punkter\r\nLinierne 4 og 9 er ikke overført: komma i et felt "
+         "(2 i alt)"},
     };
     for (const Row& row : rows) {
         TransferResult r;

@@ -141,9 +141,10 @@ private slots:
         form.FormCreate(catalogue.toStdString());
         QTRY_VERIFY(form.AdvExcel1().connected());
         form.OkButton1()->click();
-        QCOMPARE(m_ui.texts(UiCallKind::ShowInfo),
-                 (std::vector<std::string>{"Der er overf\xF8rt 1 punkt\r\nLinie 2 er ikke overf\xF8rt: "
-                                           "komma i et felt (1 i alt)"}));
+        QCOMPARE(
+            m_ui.texts(UiCallKind::ShowInfo),
+            (std::vector<std::string>{"Der er overf\xF8rt 1 punkt\r\nLinie 2 er ikke overf\xF8rt: "
+                                      "komma i et felt (1 i alt)"}));
         QVERIFY(m_ui.texts(UiCallKind::ShowError).empty());
     }
 

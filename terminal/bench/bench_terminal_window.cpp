@@ -151,8 +151,8 @@ void BM_BareLoopLineUpload(benchmark::State& state) {
             state.SkipWithError("socat or the fake instrument did not start");
             return;
         }
-        const int fd = ::open(p.pty->hostDevice().toLocal8Bit().constData(),
-                              O_RDWR | O_NOCTTY | O_NONBLOCK);
+        const int fd =
+            ::open(p.pty->hostDevice().toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
         termios t{};
         if (fd < 0 || ::tcgetattr(fd, &t) != 0) {
             state.SkipWithError("the pty did not open");

@@ -69,9 +69,8 @@ TEST(Waits, TheWindowRunsOnceAFrame) {
              i.setOutputSpace(0);
              waitForOutputSpace(i, c, 1, 20, WhileWaiting::ProcessMessages);
          }},
-        {"a pause", [](FakeInstrument& i, FakeClock& c) {
-             pause(i, c, 1000, WhileWaiting::ProcessMessages);
-         }},
+        {"a pause",
+         [](FakeInstrument& i, FakeClock& c) { pause(i, c, 1000, WhileWaiting::ProcessMessages); }},
         {"a line download's silence",
          [](FakeInstrument& i, FakeClock& c) {
              MemorySink sink;

@@ -793,10 +793,9 @@ void TestTerminalUi::lineTransfersCountInTheNumberTheCountAsks() {
         job += "6 P" + std::to_string(i) + " 6223990.402 575061.730\r\n";
     const std::string file = p.file(upload ? "job.geo" : "lines.txt");
     test_support::writeFile(file, job);
-    QVERIFY(p.pty->startInstrument(upload ? QStringLiteral("receive-lines")
-                                          : QStringLiteral("send-lines"),
-                                   upload ? QString() : QString::fromStdString(file), 0,
-                                   {QStringLiteral("--wait-command")}));
+    QVERIFY(p.pty->startInstrument(
+        upload ? QStringLiteral("receive-lines") : QStringLiteral("send-lines"),
+        upload ? QString() : QString::fromStdString(file), 0, {QStringLiteral("--wait-command")}));
     window.sendCommandDialog = [upload] {
         SendCommandRequest r;
         r.command = upload ? "rcvJOB" : "sndJOB";

@@ -708,14 +708,14 @@ void TMainForm::downloadLineMode(const std::string& file) {
         return;
     }
     const bool damaged = checked.check.looksDamaged();
-    std::string text =
-        result.portLost
-            ? std::string("Forbindelsen til porten "_cp) + deviceText() +
-                  std::string(" blev afbrudt under overførslen.\n"_cp) + count(result.lines) +
-                  (result.lines == 1 ? " modtagen linie er gemt i " : " modtagne linier er gemt i ") +
-                  platform::utf8ToCp1252(file)
-        : damaged ? damagedDataText(checked.check, platform::utf8ToCp1252(file))
-                  : std::string(" Data overført !"_cp);
+    std::string text = result.portLost ? std::string("Forbindelsen til porten "_cp) + deviceText() +
+                                             std::string(" blev afbrudt under overførslen.\n"_cp) +
+                                             count(result.lines) +
+                                             (result.lines == 1 ? " modtagen linie er gemt i "
+                                                                : " modtagne linier er gemt i ") +
+                                             platform::utf8ToCp1252(file)
+                       : damaged ? damagedDataText(checked.check, platform::utf8ToCp1252(file))
+                                 : std::string(" Data overført !"_cp);
     if (result.portLost && damaged)
         text += "\n" + damagedDataText(checked.check, platform::utf8ToCp1252(file));
     if (result.lastLineUnended)
@@ -741,9 +741,8 @@ void TMainForm::downloadProtocolMode(const std::string& file) {
     ReceivedCheck check;
     AsciiResult result;
     {
-        PacedCount status(m_sections[2], m_clock, [](std::size_t n) {
-            return QStringLiteral("Modtaget: %1 byte").arg(n);
-        });
+        PacedCount status(m_sections[2], m_clock,
+                          [](std::size_t n) { return QStringLiteral("Modtaget: %1 byte").arg(n); });
         result = asciiReceive(
             m_port, m_clock,
             [&](std::string_view bytes) {

@@ -197,8 +197,9 @@ public:
                                  QString::number(height * 1024 / 768, 'g', 10));
         }
         // The window's background, so that the two pictures can be laid on each other.
-        m_arguments << QStringLiteral("--clear-color")
-                    << QStringLiteral("%1,%2,%3").arg(108 / 255.0).arg(146 / 255.0).arg(180 / 255.0);
+        m_arguments
+            << QStringLiteral("--clear-color")
+            << QStringLiteral("%1,%2,%3").arg(108 / 255.0).arg(146 / 255.0).arg(180 / 255.0);
         m_arguments << QString::fromStdString(file);
         m_ready = true;
     }
@@ -223,12 +224,13 @@ public:
         for (int i = 0; i < 60 && viewer.state() == QProcess::Running; ++i) {
             viewer.waitForFinished(1000);
             QProcess grab;
-            grab.start(ffmpeg, {QStringLiteral("-loglevel"), QStringLiteral("error"),
-                                QStringLiteral("-y"), QStringLiteral("-f"), QStringLiteral("x11grab"),
-                                QStringLiteral("-draw_mouse"), QStringLiteral("0"),
-                                QStringLiteral("-video_size"), QStringLiteral("1024x768"),
-                                QStringLiteral("-i"), qEnvironmentVariable("DISPLAY") + "+0,0",
-                                QStringLiteral("-frames:v"), QStringLiteral("1"), file});
+            grab.start(ffmpeg,
+                       {QStringLiteral("-loglevel"), QStringLiteral("error"), QStringLiteral("-y"),
+                        QStringLiteral("-f"), QStringLiteral("x11grab"),
+                        QStringLiteral("-draw_mouse"), QStringLiteral("0"),
+                        QStringLiteral("-video_size"), QStringLiteral("1024x768"),
+                        QStringLiteral("-i"), qEnvironmentVariable("DISPLAY") + "+0,0",
+                        QStringLiteral("-frames:v"), QStringLiteral("1"), file});
             if (!grab.waitForFinished(30000) || grab.exitCode() != 0)
                 break;
             shot = QImage(file).convertToFormat(QImage::Format_RGB32);

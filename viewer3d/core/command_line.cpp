@@ -68,7 +68,8 @@ std::string startFilePath(const std::string& name, const std::string& projectFol
     const std::string path = platform::pathFromText(trimmed);
     if (path.front() == '/' || projectFolder.empty())
         return platform::existingSpelling(path);
-    const std::string inProject = platform::existingSpelling(platform::joinPath(projectFolder, path));
+    const std::string inProject =
+        platform::existingSpelling(platform::joinPath(projectFolder, path));
     if (platform::fileExists(inProject))
         return inProject;
     // Made absolute, so that it stays the same file whatever folder the program works in.

@@ -294,7 +294,8 @@ TEST(Text, CountsAndLineNumbers) {
         {{3}, "linie 3"},
         {{3, 7}, "linierne 3 og 7"},
         {{3, 7, 12}, "linierne 3, 7 og 12"},
-        {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}, "linierne 1, 2, 3, 4, 5, 6, 7, 8, 9, 10 m.fl. (11 i alt)"},
+        {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11},
+         "linierne 1, 2, 3, 4, 5, 6, 7, 8, 9, 10 m.fl. (11 i alt)"},
     };
     for (const auto& l : lists)
         EXPECT_EQ(lineNumbersText(l.numbers), l.text);

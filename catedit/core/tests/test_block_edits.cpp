@@ -110,8 +110,9 @@ TEST(BlockEdits, Utf8HintAgreesWithTheConversion) {
         {"ASCII only", "6 1 3 6223990.402", true, false},
         {"empty", "", true, false},
         {"UTF-8 cut at the end", "ok \xC3", true, false},
-        {"lead byte before ASCII", "\xC3"
-                                   "a",
+        {"lead byte before ASCII",
+         "\xC3"
+         "a",
          true, false},
         {"Omega, not in Windows-1252, kept as ANSI", "\xCE\xA9", true, false},
         {"Omega, saved as UTF-8", "\xCE\xA9", false, true},
@@ -123,7 +124,8 @@ TEST(BlockEdits, Utf8HintAgreesWithTheConversion) {
         const std::string held = windowsToUtf8(row.fileBytes); // as the window reads it
         EXPECT_EQ(utf8ToWindowsWouldMend(held, row.keepsAnsi), row.mends);
         const Conversion converted = utf8ToWindows(held, row.keepsAnsi);
-        EXPECT_EQ(converted.failure == ConversionFailure::None && converted.utf8 != held, row.mends);
+        EXPECT_EQ(converted.failure == ConversionFailure::None && converted.utf8 != held,
+                  row.mends);
     }
 }
 

@@ -557,12 +557,15 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<bool>("hinted");
-        QTest::newRow("UTF-8 æøå") << "utf8.pkt" << QByteArray(" 8 SK\xC3\xA6L \xC3\xB8\r\n") << true;
-        QTest::newRow("Windows-1252 æøå") << "ansi.pkt" << QByteArray(" 8 SK\xE6L \xF8\r\n") << false;
+        QTest::newRow("UTF-8 æøå")
+            << "utf8.pkt" << QByteArray(" 8 SK\xC3\xA6L \xC3\xB8\r\n") << true;
+        QTest::newRow("Windows-1252 æøå")
+            << "ansi.pkt" << QByteArray(" 8 SK\xE6L \xF8\r\n") << false;
         QTest::newRow("ASCII") << "ascii.pkt" << QByteArray(" 8 SKEL\r\n") << false;
         QTest::newRow("UTF-8 with its mark")
             << "mark.pkt" << QByteArray("\xEF\xBB\xBF 8 \xC3\xA6\r\n") << false;
-        QTest::newRow("GML, read as UTF-8") << "a.gml" << QByteArray("<a>\xC3\xA6</a>\r\n") << false;
+        QTest::newRow("GML, read as UTF-8")
+            << "a.gml" << QByteArray("<a>\xC3\xA6</a>\r\n") << false;
     }
     void utf8FileIsHintedTowardsTheConversion() {
         QFETCH(QString, name);

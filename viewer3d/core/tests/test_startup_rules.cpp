@@ -62,10 +62,10 @@ TEST(CommandLine, StartFilesAreFoundInTheProjectFolder) {
         {"-", ""},
         {"  ", ""},
         {" - ", ""},
-        {"terr.asc", project.file("terr.asc")},          // the project's, not the working one
-        {"demo.pkt", project.file("Demo.PKT")},          // as spelt on disk
+        {"terr.asc", project.file("terr.asc")},           // the project's, not the working one
+        {"demo.pkt", project.file("Demo.PKT")},           // as spelt on disk
         {"kun_her.pkt", working.path() + "/kun_her.pkt"}, // only in the working folder
-        {"mangler.asc", project.file("mangler.asc")},    // nowhere: where it was looked for
+        {"mangler.asc", project.file("mangler.asc")},     // nowhere: where it was looked for
         {"./terr.asc", project.file("./terr.asc")},
     };
     for (const Row& row : rows)

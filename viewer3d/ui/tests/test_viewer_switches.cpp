@@ -46,9 +46,9 @@ bool makeProject(const QString& folder) {
                       "cellsize 2\r\nNODATA_value -9999\r\n";
     for (int r = 0; r < 200; ++r) {
         for (int c = 0; c < 200; ++c)
-            text += QByteArray::number(
-                        30 + r * 0.05 + c * 0.03 + 3 * std::sin(r * 0.07) * std::cos(c * 0.05),
-                        'f', 2) +
+            text += QByteArray::number(30 + r * 0.05 + c * 0.03 +
+                                           3 * std::sin(r * 0.07) * std::cos(c * 0.05),
+                                       'f', 2) +
                     ' ';
         text += "\r\n";
     }
@@ -86,8 +86,7 @@ private slots:
         QTest::addColumn<QString>("box");
         QTest::newRow("the sun") << QStringLiteral("Lys") << QStringLiteral("Sol");
         QTest::newRow("light 1") << QStringLiteral("Lys") << QStringLiteral("LS1");
-        QTest::newRow("camera light")
-            << QStringLiteral("Lys") << QStringLiteral("Kamera lyskilde");
+        QTest::newRow("camera light") << QStringLiteral("Lys") << QStringLiteral("Kamera lyskilde");
         QTest::newRow("fog") << QStringLiteral("Lys") << QStringLiteral("Tåge");
         QTest::newRow("wire frame") << QStringLiteral("Generel") << QStringLiteral("Tråd-model");
     }
@@ -114,8 +113,8 @@ private slots:
             if (tabs->tabText(i) == tab)
                 tabs->setCurrentIndex(i);
         // A summer noon, typed into the sun's date and time fields: it stands high.
-        for (const auto& [field, text] : {std::pair{2, QStringLiteral("2026-06-21")},
-                                          std::pair{3, QStringLiteral("12:00")}}) {
+        for (const auto& [field, text] :
+             {std::pair{2, QStringLiteral("2026-06-21")}, std::pair{3, QStringLiteral("12:00")}}) {
             QLineEdit* edit = window.lightTab().sunField(field);
             edit->selectAll();
             QTest::keyClicks(edit, text);
@@ -133,7 +132,8 @@ private slots:
         QCOMPARE(check->isChecked(), !was);
         const QImage switched = frameOf(window.view());
         const QString name = QString::fromLatin1(QTest::currentDataTag()).replace(' ', '_');
-        QVERIFY(switched.save(buildFolder() + QStringLiteral("/viewer3d_%1_skiftet.png").arg(name)));
+        QVERIFY(
+            switched.save(buildFolder() + QStringLiteral("/viewer3d_%1_skiftet.png").arg(name)));
         QTest::mouseClick(check, Qt::LeftButton, {}, onTheBox);
         QCOMPARE(check->isChecked(), was);
         const QImage back = frameOf(window.view());

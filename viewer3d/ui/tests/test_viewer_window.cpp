@@ -22,8 +22,8 @@
 
 #include <QDoubleSpinBox>
 #include <QElapsedTimer>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -394,12 +394,16 @@ private slots:
         QTest::addColumn<bool>("gridLoaded");
         QTest::addColumn<bool>("objectsBuilt");
         QTest::addColumn<QStringList>("missing");
-        QTest::newRow("both there") << "terr.asc" << "demo.pkt" << true << true << QStringList{};
-        QTest::newRow("letter case") << "TERR.ASC" << "Demo.pkt" << true << true << QStringList{};
+        QTest::newRow("both there") << "terr.asc"
+                                    << "demo.pkt" << true << true << QStringList{};
+        QTest::newRow("letter case") << "TERR.ASC"
+                                     << "Demo.pkt" << true << true << QStringList{};
         QTest::newRow("the grid missing")
-            << "mangler.asc" << "demo.pkt" << false << true << QStringList{"mangler.asc"};
-        QTest::newRow("both missing") << "mangler.asc" << "mangler.pkt" << false << false
-                                      << QStringList{"mangler.asc", "mangler.pkt"};
+            << "mangler.asc"
+            << "demo.pkt" << false << true << QStringList{"mangler.asc"};
+        QTest::newRow("both missing")
+            << "mangler.asc"
+            << "mangler.pkt" << false << false << QStringList{"mangler.asc", "mangler.pkt"};
     }
 
     void relativeNamesAreTheProjectsFiles() {
@@ -423,8 +427,8 @@ private slots:
         QVERIFY(QDir::setCurrent(elsewhere.path()));
         zov::platform::FakeUiPort port;
         zov::platform::ScopedUiPort scoped(port);
-        TfrmMain window({project.path().toStdString(), grid.toStdString(), "-",
-                         catalogue.toStdString()});
+        TfrmMain window(
+            {project.path().toStdString(), grid.toStdString(), "-", catalogue.toStdString()});
         const bool created = window.FormCreate();
         QVERIFY(QDir::setCurrent(before));
         QVERIFY(created);
@@ -436,7 +440,8 @@ private slots:
             for (int i = 0; i < missing.size(); ++i)
                 names += (i == 0 ? "" : " og ") + project.path().toStdString() + "/" +
                          missing[i].toStdString();
-            said.push_back((missing.size() == 1 ? "Filen " : "Filerne ") + names + " findes ikke !");
+            said.push_back((missing.size() == 1 ? "Filen " : "Filerne ") + names +
+                           " findes ikke !");
         }
         QCOMPARE(port.texts(zov::platform::UiCallKind::ShowError), said);
         // The Info window names each file where it is, red where it is not.
