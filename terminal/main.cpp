@@ -14,8 +14,9 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsSet("DISPLAY") && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "xcb");
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("zovterm"));
-    QApplication::setApplicationDisplayName(zov::terminal::TMainForm::caption);
+    // The caption names the message boxes; as Qt's display name it would be added to every
+    // window title as well.
+    QApplication::setApplicationName(zov::terminal::TMainForm::caption);
     zov::terminal::TerminalUiPort port;
     zov::platform::ScopedUiPort scoped(port);
     zov::platform::Settings settings;

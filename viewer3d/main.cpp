@@ -37,7 +37,9 @@ public:
 int main(int argc, char* argv[]) {
     zov::platform::letFileSizeLimitFailWrites();
     ViewerApplication app(argc, argv);
-    QApplication::setApplicationDisplayName(QStringLiteral("KUZ 3D"));
+    // The title names the message boxes; as Qt's display name it would be added to every
+    // window title as well ("ZOV 3D - Åbn Projektmappe — KUZ 3D").
+    QApplication::setApplicationName(QStringLiteral("KUZ 3D"));
     zov::base::BaseUiPort port;
     zov::platform::ScopedUiPort scoped(port);
     const QString problem = zov::viewer3d::openGlProblem();

@@ -57,8 +57,12 @@ bool writeTextLines(const std::string& path, const std::vector<std::string>& lin
     return zov::platform::writeFileAtomically(path, bytes);
 }
 
+namespace {
+constexpr std::size_t shownLineNumbers = 10;
+} // namespace
+
 std::string lineNumbersText(const std::vector<std::size_t>& numbers) {
-    constexpr std::size_t shown = 10;
+    constexpr std::size_t shown = shownLineNumbers;
     std::string text = numbers.size() == 1 ? "linie " : "linierne ";
     const std::size_t n = std::min(numbers.size(), shown);
     for (std::size_t i = 0; i < n; ++i) {
@@ -69,6 +73,15 @@ std::string lineNumbersText(const std::vector<std::size_t>& numbers) {
     if (numbers.size() > shown)
         text += " m.fl. (" + std::to_string(numbers.size()) + " i alt)";
     return text;
+}
+
+std::string linesInAllText(const std::vector<std::size_t>& numbers) {
+    return numbers.size() > shownLineNumbers ? std::string()
+                                             : " (" + std::to_string(numbers.size()) + " i alt)";
+}
+
+std::string countedText(std::size_t count, std::string_view one, std::string_view many) {
+    return std::to_string(count) + " " + std::string(count == 1 ? one : many);
 }
 
 std::string fileInFolder(std::string_view folder, std::string_view name) {

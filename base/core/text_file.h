@@ -20,6 +20,11 @@ std::vector<std::string> splitTextLines(std::string_view text);
 // "linie 3" or "linierne 3, 7 og 12" for a message about lines of a file; a long list
 // names its first ten and the count ("linierne 1, 2, ... m.fl. (37 i alt)").
 std::string lineNumbersText(const std::vector<std::size_t>& numbers);
+// " (3 i alt)" to end a message on the lines lineNumbersText names; empty when it named
+// the count itself, so a long list is counted once.
+std::string linesInAllText(const std::vector<std::size_t>& numbers);
+// "1 linie" or "3 linier": a count and its noun in the number the count asks for.
+std::string countedText(std::size_t count, std::string_view one, std::string_view many);
 
 // Writes the lines, each ended by CRLF, atomically. False on failure.
 bool writeTextLines(const std::string& path, const std::vector<std::string>& lines);

@@ -441,13 +441,21 @@ void TZOVParamForm::showCoordinateSystem() {
     const bool local = s == QLatin1String("LOK") || s == QLatin1String("LOKXY");
     const bool utm = s == QLatin1String("UTM");
     const bool ntm = s == QLatin1String("NTM");
+    // The whole row: a text field stands in a row layout with its buttons, for which the
+    // form has no label of the field itself, so hiding the field alone left its caption.
     const auto show = [this](const char* name, bool on) {
         QWidget* w = control(name);
-        w->setVisible(on);
         auto* page = w->parentWidget();
-        if (auto* form = page ? qobject_cast<QFormLayout*>(page->layout()) : nullptr)
-            if (QWidget* label = form->labelForField(w))
-                label->setVisible(on);
+        auto* form = page ? qobject_cast<QFormLayout*>(page->layout()) : nullptr;
+        for (int row = 0; form && row < form->rowCount(); ++row) {
+            QLayoutItem* field = form->itemAt(row, QFormLayout::FieldRole);
+            if (field &&
+                (field->widget() == w || (field->layout() && field->layout()->indexOf(w) >= 0))) {
+                form->setRowVisible(row, on);
+                return;
+            }
+        }
+        w->setVisible(on);
     };
     show("Edit28", local);
     show("BMSpinEdit1", utm || ntm);

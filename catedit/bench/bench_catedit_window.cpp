@@ -1,26 +1,48 @@
-// The commands of the text editor window on a 100 MB catalogue (1 million lines), through
-// the window's own code and the text control's own work (its line index, its undo store):
-// open and save beside reading and writing the bytes, a search that finds nothing beside
-// grep, replace-all and the three sorts. Off screen; nothing is painted.
+// The text editor window on a 100 MB catalogue, driven as a user drives it: the window
+// shown and painted after every step, keys through the window's key handling at the start,
+// the middle and the end of the text, the commands from their menu items and dialog
+// buttons, and the program started on a file until its window has painted the text. Beside
+// them, in the same run, the floors: reading the file's bytes, cat, grep and sed.
+//
+// Run with --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true for the
+// median of five interleaved runs. ZOV_BENCH_CATALOGUE_MB sets a smaller catalogue (for
+// callgrind). `bench_catedit_window --open-and-quit <folder> <file>` is the program's own
+// start-up that says "shown" once the text is painted: the child the open benchmarks time.
+#include "base/core/program_services.h"
 #include "base/core/record_lines.h"
+#include "base/ui/base_ui_port.h"
+#include "base/ui/recent_file_list.h"
+#include "base/ui/settings_project_registry.h"
 #include "catedit/core/held_text.h"
 #include "catedit/ui/edit_form.h"
 #include "catedit/ui/search_dialogs.h"
+#include "catedit/zoveditor/editor_startup.h"
 #include "platform/atomic_file.h"
 #include "platform/fake_ui_port.h"
 
+#include <Qsci/qsciscintilla.h>
 #include <benchmark/benchmark.h>
 
+#include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <random>
-
-#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+extern char** environ;
 
 namespace {
 
@@ -28,7 +50,6 @@ std::string makeCatalogue(std::size_t bytes) {
     std::mt19937 random(7);
     std::uniform_int_distribution<int> number(1, 999999);
     zov::base::PointRecord p;
-    p.code = "3";
     p.origin = "GPS";
     std::string text;
     text.reserve(bytes + 200);
@@ -46,21 +67,26 @@ std::string makeCatalogue(std::size_t bytes) {
     return text;
 }
 
-// 100 MB; ZOV_BENCH_CATALOGUE_MB makes it smaller, for counting instructions under
-// valgrind --tool=callgrind, which would take most of an hour on the whole catalogue.
 std::size_t catalogueBytes() {
     const char* megabytes = std::getenv("ZOV_BENCH_CATALOGUE_MB");
     const long value = megabytes != nullptr ? std::atol(megabytes) : 0;
     return std::size_t(value > 0 ? value : 100) << 20;
 }
 
+// A project folder with the demo project's parameter files, the big catalogue and a small
+// one (4 KB, the size of a day's points).
 struct Scratch {
     Scratch()
         : folder(std::filesystem::temp_directory_path() /
                  ("zov-bench-window-" + std::to_string(::getpid()))) {
         std::filesystem::create_directories(folder);
+        for (const char* name : {"kelu.par", "kelu.adm"})
+            std::filesystem::copy_file(std::filesystem::path(ZOV_DEMO_DIR) / name, folder / name);
+        const std::string text = makeCatalogue(catalogueBytes());
         file = (folder / "stor.pkt").string();
-        zov::platform::writeFileAtomically(file, makeCatalogue(catalogueBytes()));
+        zov::platform::writeFileAtomically(file, text);
+        small = (folder / "lille.pkt").string();
+        zov::platform::writeFileAtomically(small, text.substr(0, text.rfind("\r\n", 4096) + 2));
     }
     ~Scratch() {
         std::error_code ignored;
@@ -68,6 +94,7 @@ struct Scratch {
     }
     std::filesystem::path folder;
     std::string file;
+    std::string small;
 };
 
 Scratch& scratch() {
@@ -75,8 +102,244 @@ Scratch& scratch() {
     return s;
 }
 
+QString qName(const std::string& path) {
+    return QFile::decodeName(QByteArray::fromStdString(path));
+}
+
+// Lets the window work until the text control has painted (the key, the command and its
+// repaint are what the user waits for).
+class PaintWatch : public QObject {
+public:
+    explicit PaintWatch(QWidget* viewport) : m_viewport(viewport) {
+        viewport->installEventFilter(this);
+    }
+    void waitForPaint() {
+        QElapsedTimer limit;
+        limit.start();
+        while (!m_painted && limit.elapsed() < 60000)
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+        m_painted = false;
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == m_viewport && event->type() == QEvent::Paint)
+            m_painted = true;
+        return false;
+    }
+
+private:
+    QWidget* m_viewport;
+    bool m_painted = false;
+};
+
+// The shown window on the big catalogue, opened once for the key and command benchmarks.
+struct ShownWindow {
+    ShownWindow() : watch(nullptr) {
+        form.resize(900, 700);
+        form.show();
+        form.Open(qName(scratch().file));
+        watch = std::make_unique<PaintWatch>(form.editor()->viewport());
+        form.editor()->update();
+        watch->waitForPaint();
+    }
+    // The text as it was opened, so every benchmark starts from the same text.
+    void reopen() {
+        form.setModified(false);
+        form.Open(qName(scratch().file));
+        form.editor()->update();
+        watch->waitForPaint();
+    }
+    zov::catedit::TEditForm form;
+    std::unique_ptr<PaintWatch> watch;
+};
+
+ShownWindow& shown() {
+    static ShownWindow w;
+    return w;
+}
+
+double seconds(std::chrono::steady_clock::time_point since) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+// ---- Keys -----------------------------------------------------------------------------
+
+enum class Place { Start, Middle, End };
+
+void caretTo(ShownWindow& w, Place place) {
+    const int lines = w.form.lineCount();
+    const int line = place == Place::Start ? 1 : place == Place::Middle ? lines / 2 : lines;
+    w.form.setCaret(line, 1);
+    if (place == Place::End)
+        QTest::keyClick(w.form.editor(), Qt::Key_End);
+    w.watch->waitForPaint();
+}
+
+// Typing a point's start at the caret and taking it back: "x", Return, BackSpace twice,
+// Ctrl+Z twice and Ctrl+Shift+Z twice leave the text as it was.
+void BM_WindowKeys100MB(benchmark::State& state) {
+    const auto place = static_cast<Place>(state.range(0));
+    ShownWindow& w = shown();
+    struct Key {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    };
+    const Key keys[] = {{Qt::Key_X, Qt::NoModifier},
+                        {Qt::Key_Return, Qt::NoModifier},
+                        {Qt::Key_Backspace, Qt::NoModifier},
+                        {Qt::Key_Backspace, Qt::NoModifier},
+                        {Qt::Key_Z, Qt::ControlModifier},
+                        {Qt::Key_Z, Qt::ControlModifier},
+                        {Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier},
+                        {Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier}};
+    double slowest = 0;
+    for (auto _ : state) {
+        caretTo(w, place);
+        double total = 0;
+        for (const Key& k : keys) {
+            const auto start = std::chrono::steady_clock::now();
+            QTest::keyClick(w.form.editor(), k.key, k.modifiers);
+            w.watch->waitForPaint();
+            const double s = seconds(start);
+            total += s;
+            slowest = std::max(slowest, s);
+        }
+        state.SetIterationTime(total / std::size(keys));
+    }
+    state.counters["slowest_key_ms"] = slowest * 1000;
+}
+
+// Ctrl+End from the start and Ctrl+Home back, each a key the user waits for.
+void BM_WindowCtrlEndHome100MB(benchmark::State& state) {
+    ShownWindow& w = shown();
+    caretTo(w, Place::Start);
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        QTest::keyClick(w.form.editor(), Qt::Key_End, Qt::ControlModifier);
+        w.watch->waitForPaint();
+        QTest::keyClick(w.form.editor(), Qt::Key_Home, Qt::ControlModifier);
+        w.watch->waitForPaint();
+        state.SetIterationTime(seconds(start) / 2);
+    }
+}
+
+// ---- Commands from their menu items and buttons ----------------------------------------
+
+// Every "GPS" of the catalogue (one a line) becomes "GNS": "Søg og erstat" from its menu
+// item, the two texts typed, "Erstat alle" clicked.
+void BM_WindowReplaceAll100MB(benchmark::State& state) {
+    ShownWindow& w = shown();
+    for (auto _ : state) {
+        w.reopen();
+        w.form.action(QStringLiteral("Sgogerstat1"))->trigger();
+        zov::catedit::ReplaceDialog* dialog = w.form.replaceDialog();
+        dialog->findField()->setText(QStringLiteral("GPS"));
+        dialog->replaceField()->setText(QStringLiteral("GNS"));
+        const auto start = std::chrono::steady_clock::now();
+        QTest::mouseClick(dialog->replaceAllButton(), Qt::LeftButton);
+        w.watch->waitForPaint();
+        state.SetIterationTime(seconds(start));
+        dialog->close();
+    }
+}
+
+void BM_WindowSort100MB(benchmark::State& state, const char* item) {
+    ShownWindow& w = shown();
+    for (auto _ : state) {
+        w.reopen();
+        const auto start = std::chrono::steady_clock::now();
+        w.form.action(QLatin1String(item))->trigger();
+        w.watch->waitForPaint();
+        state.SetIterationTime(seconds(start));
+    }
+}
+
+// "Sø&g" for a text the catalogue does not hold: the menu item, the text, "Find næste".
+void BM_WindowFindNothing100MB(benchmark::State& state) {
+    ShownWindow& w = shown();
+    w.form.action(QStringLiteral("Sg1"))->trigger();
+    w.form.findDialog()->findField()->setText(QStringLiteral("XQZ_INGEN"));
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        QTest::mouseClick(w.form.findDialog()->findNextButton(), Qt::LeftButton);
+        QApplication::processEvents();
+        state.SetIterationTime(seconds(start));
+    }
+    w.form.findDialog()->close();
+}
+
+// "&Gem" of the changed text from its menu item.
+void BM_WindowSave100MB(benchmark::State& state) {
+    ShownWindow& w = shown();
+    for (auto _ : state) {
+        w.form.setModified(true);
+        const auto start = std::chrono::steady_clock::now();
+        w.form.action(QStringLiteral("Save1"))->trigger();
+        QApplication::processEvents();
+        state.SetIterationTime(seconds(start));
+    }
+}
+
+// The catalogue chosen again from the recent files of "&Filer" (the first item is the file
+// the window shows), until the text is painted.
+void BM_WindowOpen100MB(benchmark::State& state) {
+    ShownWindow& w = shown();
+    for (auto _ : state) {
+        w.form.setModified(false);
+        QAction* recent = w.form.recentFiles()->items().front();
+        const auto start = std::chrono::steady_clock::now();
+        recent->trigger();
+        w.form.editor()->update();
+        w.watch->waitForPaint();
+        state.SetIterationTime(seconds(start));
+    }
+}
+
+// ---- The program started on a file ------------------------------------------------------
+
+// Seconds from starting the child until it says its window has painted the text.
+double timeProgramOpen(const std::string& file) {
+    int out[2];
+    if (::pipe(out) != 0)
+        return -1;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    std::string folder = scratch().folder.string();
+    std::string name = std::filesystem::path(file).filename().string();
+    std::string flag = "--open-and-quit";
+    char* argv[] = {self.data(), flag.data(), folder.data(), name.data(), nullptr};
+    const auto start = std::chrono::steady_clock::now();
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, self.c_str(), &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(out[1]);
+    char said[16] = {};
+    const bool shown = spawned == 0 && ::read(out[0], said, sizeof said - 1) > 0;
+    const double s = seconds(start);
+    ::close(out[0]);
+    int status = 0;
+    if (spawned == 0)
+        ::waitpid(child, &status, 0);
+    return shown && std::string_view(said).starts_with("shown") ? s : -1;
+}
+
+void BM_ProgramOpen(benchmark::State& state, bool big) {
+    const std::string& file = big ? scratch().file : scratch().small;
+    for (auto _ : state) {
+        const double s = timeProgramOpen(file);
+        if (s < 0) {
+            state.SkipWithError("the program did not show its window");
+            return;
+        }
+        state.SetIterationTime(s);
+    }
+}
+
+// ---- Floors -------------------------------------------------------------------------
+
 void BM_ReadBytes100MB(benchmark::State& state) {
-    (void)scratch();
     for (auto _ : state)
         benchmark::DoNotOptimize(zov::catedit::readFileBytes(scratch().file));
 }
@@ -101,116 +364,80 @@ void BM_WriteBytes100MB(benchmark::State& state) {
     }
 }
 
-// grep itself, on the same file, for a text it does not hold.
-void BM_GrepNothing100MB(benchmark::State& state) {
-    const std::string command = "grep -c XQZ_INGEN '" + scratch().file + "' > /dev/null";
+void BM_Command(benchmark::State& state, const std::string& command) {
     for (auto _ : state)
         if (std::system(command.c_str()) == -1)
-            state.SkipWithError("grep did not run");
+            state.SkipWithError("the command did not run");
 }
 
-// sed itself, replacing the same "GPS" of every line into a new file.
-void BM_SedReplaceAll100MB(benchmark::State& state) {
-    const std::string command = "sed s/GPS/GNS/g '" + scratch().file + "' > '" +
-                                (scratch().folder / "sed.pkt").string() + "'";
-    for (auto _ : state)
-        if (std::system(command.c_str()) != 0)
-            state.SkipWithError("sed did not run");
+void registerBenchmarks() {
+    const std::string file = "'" + scratch().file + "'";
+    const std::string sedOut = "'" + (scratch().folder / "sed.pkt").string() + "'";
+    auto ms = [](benchmark::internal::Benchmark* b) {
+        b->Unit(benchmark::kMillisecond)->UseManualTime();
+    };
+    ms(benchmark::RegisterBenchmark("BM_WindowKeys100MB/start", BM_WindowKeys100MB)->Arg(0));
+    ms(benchmark::RegisterBenchmark("BM_WindowKeys100MB/middle", BM_WindowKeys100MB)->Arg(1));
+    ms(benchmark::RegisterBenchmark("BM_WindowKeys100MB/end", BM_WindowKeys100MB)->Arg(2));
+    ms(benchmark::RegisterBenchmark("BM_WindowCtrlEndHome100MB", BM_WindowCtrlEndHome100MB));
+    ms(benchmark::RegisterBenchmark("BM_WindowReplaceAll100MB", BM_WindowReplaceAll100MB)
+           ->Iterations(1));
+    for (const auto& [name, item] : {std::pair{"BM_WindowSortPointNumber100MB", "Punktnr1"},
+                                     std::pair{"BM_WindowSortCode100MB", "Kode1"},
+                                     std::pair{"BM_WindowSortCodeSuffix100MB", "Kode21"}})
+        ms(benchmark::RegisterBenchmark(name, BM_WindowSort100MB, item)->Iterations(1));
+    ms(benchmark::RegisterBenchmark("BM_WindowOpen100MB", BM_WindowOpen100MB));
+    ms(benchmark::RegisterBenchmark("BM_WindowFindNothing100MB", BM_WindowFindNothing100MB));
+    ms(benchmark::RegisterBenchmark("BM_WindowSave100MB", BM_WindowSave100MB));
+    ms(benchmark::RegisterBenchmark("BM_ProgramOpen100MB", BM_ProgramOpen, true)->Iterations(1));
+    ms(benchmark::RegisterBenchmark("BM_ProgramOpenSmall", BM_ProgramOpen, false)->Iterations(1));
+    benchmark::RegisterBenchmark("BM_ReadBytes100MB", BM_ReadBytes100MB)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_WriteBytes100MB", BM_WriteBytes100MB)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_GrepNothing100MB", BM_Command,
+                                 "grep -c XQZ_INGEN " + file + " > /dev/null")
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_Cat100MB", BM_Command, "cat " + file + " > /dev/null")
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_SedReplaceAll100MB", BM_Command,
+                                 "sed s/GPS/GNS/g " + file + " > " + sedOut)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_SortPointNumber100MB", BM_Command,
+                                 "LC_ALL=C sort -k2,2 " + file + " > " + sedOut)
+        ->Unit(benchmark::kMillisecond);
 }
 
-QString fileName() {
-    return QFile::decodeName(QByteArray::fromStdString(scratch().file));
-}
-
-void BM_WindowFindNothing100MB(benchmark::State& state) {
+// The child: zoveditor's own start-up on the file, "shown" once its text is painted.
+int openAndQuit(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("ZOV Editor"));
+    zov::base::BaseUiPort port;
+    zov::platform::ScopedUiPort scopedPort(port);
+    zov::base::SettingsProjectRegistry registry;
     zov::catedit::TEditForm form;
-    form.Open(fileName());
-    form.Sg1Click();
-    form.findDialog()->setFindText(QStringLiteral("XQZ_INGEN"));
-    for (auto _ : state)
-        form.FindDialog1Find();
-}
-
-void BM_WindowReplaceFindNothing100MB(benchmark::State& state) {
-    zov::catedit::TEditForm form;
-    form.Open(fileName());
-    form.Sgogerstat1Click();
-    form.replaceDialog()->setFindText(QStringLiteral("XQZ_INGEN"));
-    for (auto _ : state)
-        form.ReplaceDialog1Find();
-}
-
-// Every "GPS" of the catalogue (one a line) becomes "GNS", then back.
-void BM_WindowReplaceAll100MB(benchmark::State& state) {
-    zov::catedit::TEditForm form;
-    form.Open(fileName());
-    form.Sgogerstat1Click();
-    bool forth = true;
-    for (auto _ : state) {
-        form.replaceDialog()->setFindText(forth ? QStringLiteral("GPS") : QStringLiteral("GNS"));
-        form.replaceDialog()->setReplaceText(forth ? QStringLiteral("GNS") : QStringLiteral("GPS"));
-        form.ReplaceDialog1Replace(true);
-        forth = !forth;
-    }
-}
-
-template <void (zov::catedit::TEditForm::*sort)()>
-void BM_WindowSort100MB(benchmark::State& state) {
-    zov::catedit::TEditForm form;
-    for (auto _ : state) {
-        state.PauseTiming();
-        form.Open(fileName());
-        state.ResumeTiming();
-        (form.*sort)();
-    }
-}
-
-void BM_WindowOpen100MB(benchmark::State& state) {
-    zov::catedit::TEditForm form;
-    const QString name = QFile::decodeName(QByteArray::fromStdString(scratch().file));
-    for (auto _ : state) {
-        form.Open(name);
-        benchmark::DoNotOptimize(form.lineCount());
-    }
-}
-
-void BM_WindowSave100MB(benchmark::State& state) {
-    zov::catedit::TEditForm form;
-    form.Open(QFile::decodeName(QByteArray::fromStdString(scratch().file)));
-    for (auto _ : state)
-        if (!form.Save1Click())
-            state.SkipWithError("the save failed");
+    PaintWatch watch(form.editor()->viewport());
+    if (!zov::catedit::startEditor(
+            form, {QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3])}))
+        return 1;
+    watch.waitForPaint();
+    std::fputs("shown\n", stdout);
+    std::fflush(stdout);
+    std::_Exit(0);
 }
 
 } // namespace
 
-BENCHMARK(BM_ReadBytes100MB)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WindowOpen100MB)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WindowSave100MB)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WriteBytes100MB)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GrepNothing100MB)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WindowFindNothing100MB)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WindowReplaceFindNothing100MB)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WindowReplaceAll100MB)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SedReplaceAll100MB)->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE(BM_WindowSort100MB, &zov::catedit::TEditForm::Punktnr1Click)
-    ->Name("BM_WindowSortPointNumber100MB")
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1);
-BENCHMARK_TEMPLATE(BM_WindowSort100MB, &zov::catedit::TEditForm::Kode1Click)
-    ->Name("BM_WindowSortCode100MB")
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1);
-BENCHMARK_TEMPLATE(BM_WindowSort100MB, &zov::catedit::TEditForm::Kode21Click)
-    ->Name("BM_WindowSortCodeSuffix100MB")
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1);
-
 int main(int argc, char** argv) {
+    if (std::getenv("DISPLAY") && !std::getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "xcb", 0);
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    if (argc == 4 && std::string_view(argv[1]) == "--open-and-quit")
+        return openAndQuit(argc, argv);
     QApplication app(argc, argv);
     zov::platform::FakeUiPort port;
     zov::platform::ScopedUiPort scoped(port);
+    registerBenchmarks();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

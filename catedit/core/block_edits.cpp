@@ -112,6 +112,66 @@ Conversion utf8ToWindows(std::string_view heldUtf8, bool keepsAnsi) {
     return {std::move(bytes), ConversionFailure::None};
 }
 
+namespace {
+
+// The number of bytes after a UTF-8 lead byte; -1 when it cannot lead a sequence.
+int followingBytes(unsigned char lead) {
+    if ((lead & 0xE0) == 0xC0)
+        return 1;
+    if ((lead & 0xF0) == 0xE0)
+        return 2;
+    if ((lead & 0xF8) == 0xF0)
+        return 3;
+    return -1;
+}
+
+// One complete sequence of the Windows-1252 bytes: well-formed, and kept by the code page
+// when the file is saved in it.
+bool sequenceMends(const std::string& sequence, bool keepsAnsi) {
+    if (!platform::isValidUtf8(sequence))
+        return false;
+    std::size_t at = 0;
+    const char32_t cp = platform::detail::decodeUtf8(sequence.data(), sequence.size(), at);
+    return !keepsAnsi || platform::unicodeToCp1252(cp) >= 0;
+}
+
+} // namespace
+
+bool utf8ToWindowsWouldMend(std::string_view heldUtf8, bool keepsAnsi) {
+    std::string sequence;
+    int missing = 0;
+    bool beyondAscii = false;
+    for (std::size_t i = 0; i < heldUtf8.size();) {
+        if (static_cast<unsigned char>(heldUtf8[i]) < 0x80) {
+            if (missing > 0)
+                return false;
+            ++i;
+            continue;
+        }
+        const int byte = platform::unicodeToCp1252(
+            platform::detail::decodeUtf8(heldUtf8.data(), heldUtf8.size(), i));
+        if (byte < 0)
+            return false;
+        const auto b = static_cast<unsigned char>(byte);
+        if (missing == 0) {
+            missing = followingBytes(b);
+            if (missing < 0)
+                return false;
+            sequence.assign(1, static_cast<char>(b));
+            continue;
+        }
+        if ((b & 0xC0) != 0x80)
+            return false;
+        sequence.push_back(static_cast<char>(b));
+        if (--missing == 0) {
+            if (!sequenceMends(sequence, keepsAnsi))
+                return false;
+            beyondAscii = true;
+        }
+    }
+    return missing == 0 && beyondAscii;
+}
+
 std::string windowsToUtf8(std::string_view heldUtf8) {
     return platform::cp1252ToUtf8(heldUtf8);
 }

@@ -47,6 +47,11 @@ struct Conversion {
 // read as Windows-1252 comes right). `keepsAnsi`: the file is saved as Windows-1252, so a
 // result with characters outside it fails.
 Conversion utf8ToWindows(std::string_view heldUtf8, bool keepsAnsi);
+// Whether "UTF8 -> Windows" would mend the text: its Windows-1252 bytes are well-formed
+// UTF-8 with at least one character beyond ASCII (and, with `keepsAnsi`, only characters
+// Windows-1252 has). It stops at the first byte that says otherwise, so a Windows-1252
+// catalogue with Danish letters is read only to its first one.
+bool utf8ToWindowsWouldMend(std::string_view heldUtf8, bool keepsAnsi);
 // "Windows -> UTF8": every byte of the text's UTF-8 becomes the character it has in
 // Windows-1252, so that saving writes UTF-8 bytes. Always possible.
 std::string windowsToUtf8(std::string_view heldUtf8);

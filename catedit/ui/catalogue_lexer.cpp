@@ -4,6 +4,8 @@
 
 #include <Qsci/qsciscintilla.h>
 
+#include <algorithm>
+
 namespace zov::catedit {
 
 CatalogueLexer::CatalogueLexer(QObject* parent) : QsciLexerCustom(parent) {
@@ -85,20 +87,32 @@ void CatalogueLexer::styleText(int start, int end) {
     QsciScintilla* text = editor();
     if (!text)
         return;
-    const auto base = reinterpret_cast<const char*>(
-        text->SendScintilla(QsciScintillaBase::SCI_GETCHARACTERPOINTER));
     const long length = text->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
     const long firstLine = text->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, start);
     long position = text->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, firstLine);
+    const long lastLine = text->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, end);
+    long stop = text->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, lastLine + 1);
+    if (stop <= position)
+        stop = length;
     startStyling(static_cast<int>(position));
-    for (long line = firstLine; position < end && position < length; ++line) {
+    if (!m_colouring && !m_highlight) {
+        // Every line plain: one run, without reading the text.
+        setStyling(static_cast<int>(stop - position), Plain);
+        return;
+    }
+    // The lines to style, in place: only this range, so the control's gap moves at most
+    // across it (the whole text's pointer would move it to the end on every key).
+    const long rangeStart = position;
+    const auto range = reinterpret_cast<const char*>(
+        text->SendScintilla(QsciScintillaBase::SCI_GETRANGEPOINTER, position, stop - position));
+    for (long line = firstLine; position < stop; ++line) {
         const long lineEnd = text->SendScintilla(QsciScintillaBase::SCI_GETLINEENDPOSITION, line);
         const long next = text->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, line + 1);
-        const long stop = next > position ? next : length;
-        const std::string_view content(base + position,
+        const long after = next > position ? std::min(next, stop) : stop;
+        const std::string_view content(range + (position - rangeStart),
                                        static_cast<std::size_t>(lineEnd - position));
-        setStyling(static_cast<int>(stop - position), styleOfLine(content));
-        position = stop;
+        setStyling(static_cast<int>(after - position), styleOfLine(content));
+        position = after;
     }
 }
 

@@ -13,8 +13,10 @@
 #include "base/ui/file_win.h"
 #include "base/ui/open_proj.h"
 #include "base/ui/recent_file_list.h"
+#include "catedit/core/block_edits.h"
 #include "catedit/ui/catalogue_lexer.h"
 #include "catedit/ui/search_dialogs.h"
+#include "catedit/ui/text_control.h"
 #include "platform/atomic_file.h"
 #include "platform/cp1252.h"
 #include "platform/qt/qt_text.h"
@@ -66,6 +68,13 @@ constexpr std::string_view windowStateKey = "winstate/zoveditor";
 QString upperExtensionOf(const QString& path) {
     const QString suffix = QFileInfo(path).suffix();
     return suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix.toUpper();
+}
+
+// What the status bar says when a file read as Windows-1252 is UTF-8.
+QString utf8Hint() {
+    return QStringLiteral(
+        "Filen ser ud til at være UTF-8: Speciel, Tegn-konvertering, \"UTF8 -> Windows\" "
+        "viser bogstaverne rigtigt");
 }
 
 bool isUntitled(const QString& path) {
@@ -143,7 +152,7 @@ void TEditForm::saveWindowState() {
 TEditForm::~TEditForm() = default;
 
 void TEditForm::buildEditor() {
-    m_editor = new QsciScintilla(this);
+    m_editor = makeTextControl(this);
     m_editor->setObjectName(QStringLiteral("ZovEditor"));
     m_editor->setUtf8(true);
     // The file's line ends stay as they are; new lines take the text's own.
@@ -206,10 +215,18 @@ void TEditForm::buildEditor() {
     setCentralWidget(m_editor);
     m_editor->installEventFilter(this);
     m_editor->viewport()->installEventFilter(this);
-    connect(m_editor, &QsciScintilla::textChanged, this, &TEditForm::updateCopyButton);
-    connect(m_editor, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int updated) {
+    // The control tells of no single insertion (text_control.h): a change of the text shows
+    // in its update notice.
+    const long blinkPeriod = m_editor->SendScintilla(QsciScintillaBase::SCI_GETCARETPERIOD);
+    connect(m_editor, &QsciScintillaBase::SCN_UPDATEUI, this, [this, blinkPeriod](int updated) {
+        if (updated & QsciScintillaBase::SC_UPDATE_CONTENT)
+            updateCopyButton();
         if (updated & QsciScintillaBase::SC_UPDATE_SELECTION)
             keepColumnSelection();
+        // A paste can make the caret's line long, as a move can reach one.
+        if (updated &
+            (QsciScintillaBase::SC_UPDATE_SELECTION | QsciScintillaBase::SC_UPDATE_CONTENT))
+            setCaretBlinkForLine(m_editor, blinkPeriod);
     });
 }
 
@@ -266,12 +283,6 @@ void TEditForm::setTextUtf8(const std::string& utf8) {
 
 void TEditForm::loadText(const TextProducer& produce) {
     m_editor->SendScintilla(QsciScintillaBase::SCI_CLEARALL);
-    // Without change notices while the text goes in: the text control hands every insertion
-    // to its accessibility layer as a QString (a second copy of the whole file) and counts
-    // its characters from the start (each piece would cost the text before it). The window
-    // reads what it shows of the text (line count, copy button) afterwards.
-    const long mask = m_editor->SendScintilla(QsciScintillaBase::SCI_GETMODEVENTMASK);
-    m_editor->SendScintilla(QsciScintillaBase::SCI_SETMODEVENTMASK, 0L);
     produce(
         [this](std::size_t length) {
             // The buffers at their full size once, not grown piece by piece.
@@ -282,7 +293,6 @@ void TEditForm::loadText(const TextProducer& produce) {
             m_editor->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT,
                                     static_cast<unsigned long>(piece.size()), piece.data());
         });
-    m_editor->SendScintilla(QsciScintillaBase::SCI_SETMODEVENTMASK, mask);
     updateCopyButton();
 }
 
@@ -326,14 +336,10 @@ ChangedSpan changedSpan(std::string_view held, std::string_view next) {
 
 void TEditForm::replaceDocument(const std::string& utf8) {
     // Only the part that changed goes to the control: a replacement of the whole text makes
-    // it free its buffers and build them again (zeroed first). Without change notices, as when a
-    // file is read (loadText): the accessibility layer would copy the text once more and count its
-    // characters. Undo is kept.
+    // it free its buffers and build them again (zeroed first). Undo is kept.
     const ChangedSpan span = changedSpan(textView(), utf8);
     if (span.from == span.oldEnd && span.from == span.newEnd)
         return;
-    const long mask = m_editor->SendScintilla(QsciScintillaBase::SCI_GETMODEVENTMASK);
-    m_editor->SendScintilla(QsciScintillaBase::SCI_SETMODEVENTMASK, 0L);
     m_editor->SendScintilla(QsciScintillaBase::SCI_BEGINUNDOACTION);
     m_editor->SendScintilla(QsciScintillaBase::SCI_SETTARGETRANGE, static_cast<long>(span.from),
                             static_cast<long>(span.oldEnd));
@@ -341,7 +347,6 @@ void TEditForm::replaceDocument(const std::string& utf8) {
                             static_cast<unsigned long>(span.newEnd - span.from),
                             utf8.data() + span.from);
     m_editor->SendScintilla(QsciScintillaBase::SCI_ENDUNDOACTION);
-    m_editor->SendScintilla(QsciScintillaBase::SCI_SETMODEVENTMASK, mask);
     updateCopyButton();
     updateLineCountStatus();
 }
@@ -621,6 +626,12 @@ void TEditForm::Open(const QString& fileName) {
     m_editor->SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
 
     setStatus(0, QStringLiteral("Antal linier: %1").arg(lineCount()));
+    // A UTF-8 file read as Windows-1252 shows its letters garbled: the window names the
+    // command that mends it.
+    setStatus(1,
+              m_encoding == TextEncoding::Ansi && !xml && utf8ToWindowsWouldMend(textView(), true)
+                  ? utf8Hint()
+                  : QString());
     setCaret(1, 1);
     setModified(false);
     if (QFileInfo::exists(fileName))

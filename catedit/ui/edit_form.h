@@ -123,6 +123,8 @@ public:
     bool printToPdf(const QString& pdfFile);
     void Printersetup1Click();
     void Printeropstning1Click();
+    // "&Indstillinger": the suite's settings dialog "ZOV Indstillinger", modal.
+    void Parameteropstning1Click();
     // The paper of "P&rinteropsætning..." and of the print dialog, kept for the next print.
     void setPageOrientation(QPageLayout::Orientation orientation) { m_orientation = orientation; }
     QPageLayout::Orientation pageOrientation() const { return m_orientation; }

@@ -219,6 +219,7 @@ void TEditForm::UTF8Windows1Click() {
     }
     replaceDocument(converted.utf8);
     setModified(true);
+    setStatus(1, {}); // the hint of a UTF-8 file has done its work
 }
 
 void TEditForm::WindowsUTF81Click() {

@@ -2,6 +2,8 @@
 // lists them. Ctrl+N, Ctrl+E and Ctrl+K stand on more than one item; one key each serves
 // them, the record items first while they are enabled (so in a catalogue Ctrl+N adds point
 // lines, in an XML file it starts a new text).
+#include "base/core/project_parameters.h"
+#include "base/ui/zov_param_form.h"
 #include "catedit/ui/edit_form.h"
 
 #include <Qsci/qsciscintilla.h>
@@ -13,6 +15,7 @@
 #include <QMenuBar>
 #include <QShortcut>
 #include <QStyle>
+#include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -126,11 +129,8 @@ void TEditForm::buildFileMenu(QMenuBar* bar) {
     connect(addItem(m_fileMenu, "Printeropstning1", QStringLiteral("P&rinteropsætning...")),
             &QAction::triggered, this, &TEditForm::Printeropstning1Click);
     m_fileMenu->addSeparator();
-    // The suite's general settings dialog belongs to the graphic editor's window; until
-    // that window can lend it, the item is shown but cannot be chosen.
-    QAction* settingsItem =
-        addItem(m_fileMenu, "Parameteropstning1", QStringLiteral("&Indstillinger"));
-    settingsItem->setEnabled(false);
+    connect(addItem(m_fileMenu, "Parameteropstning1", QStringLiteral("&Indstillinger")),
+            &QAction::triggered, this, &TEditForm::Parameteropstning1Click);
     connect(addItem(m_fileMenu, "Afslut1", QStringLiteral("&Afslut")), &QAction::triggered, this,
             &QWidget::close);
 }
@@ -300,6 +300,16 @@ void TEditForm::buildToolBar() {
     m_copyButton = qobject_cast<QToolButton*>(bar->widgetForAction(copy));
     if (m_copyButton)
         m_copyButton->setEnabled(false);
+}
+
+void TEditForm::Parameteropstning1Click() {
+    // The suite's general settings, made for this opening and freed with it, on the page
+    // "Generelle"; "&OK" stores them and writes kelu.par, and nothing here is read again.
+    base::TZOVParamForm form(base::projectParameters(), this);
+    for (int i = 0; i < form.pages()->count(); ++i)
+        if (form.pages()->tabText(i) == QStringLiteral("Generelle"))
+            form.pages()->setCurrentIndex(i);
+    form.exec();
 }
 
 } // namespace zov::catedit

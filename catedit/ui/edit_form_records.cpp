@@ -47,7 +47,9 @@ void reportTooLong(const std::vector<std::size_t>& lines) {
     if (lines.empty())
         return;
     base::showError(std::string("Koden bliver længere end 10 tegn i "_cp) +
-                    base::lineNumbersText(lines) + std::string("; de linier er uændrede."_cp));
+                    base::lineNumbersText(lines) +
+                    std::string(lines.size() == 1 ? "; den linie er uændret."_cp
+                                                  : "; de linier er uændrede."_cp));
 }
 
 } // namespace
@@ -251,10 +253,11 @@ void TEditForm::Formatering1Click() {
         const ReformatOutcome outcome = reformatLines(*lines);
         replaceDocumentLines(*lines);
         if (!outcome.keptLines.empty())
-            base::showError(std::string("Formatering: "_cp) +
-                            base::lineNumbersText(outcome.keptLines) +
-                            std::string(" kan ikke læses og er uændrede ("_cp) +
-                            std::to_string(outcome.keptLines.size()) + std::string(" i alt)."_cp));
+            base::showError(
+                std::string("Formatering: "_cp) + base::lineNumbersText(outcome.keptLines) +
+                std::string(outcome.keptLines.size() == 1 ? " kan ikke læses og er uændret"_cp
+                                                          : " kan ikke læses og er uændrede"_cp) +
+                base::linesInAllText(outcome.keptLines) + ".");
     }
     setModified(true);
     setStatus(0, QStringLiteral("OK ..."));

@@ -18,8 +18,9 @@ int main(int argc, char** argv) {
     if (std::getenv("DISPLAY") && !std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "xcb", 0);
     QApplication app(argc, argv);
+    // The program's name captions its message boxes; it is not Qt's display name, which
+    // Qt would add to every window title ("ZOV Editor - <file> — ZOV Editor").
     QApplication::setApplicationName(QStringLiteral("ZOV Editor"));
-    QApplication::setApplicationDisplayName(QStringLiteral("ZOV Editor"));
     zov::base::BaseUiPort port;
     zov::platform::ScopedUiPort scopedPort(port);
     zov::platform::QProcessRunner runner;

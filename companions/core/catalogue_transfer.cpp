@@ -1,6 +1,7 @@
 #include "companions/core/catalogue_transfer.h"
 
 #include "base/core/text.h"
+#include "base/core/text_file.h"
 #include "base/core/undefined_values.h"
 #include "companions/core/xlsx_sink.h"
 #include "platform/cp1252.h"
@@ -83,6 +84,32 @@ bool looksLikeCatalogue(std::string_view bytes) {
     return bytes.empty();
 }
 
+// Whether line[from, to), the fields of a point record, holds a decimal comma: fields
+// parted by blanks elsewhere, and two parted by a comma alone ("6223990,402"), which the
+// reader takes as two values, shifting every field after them. A record parted by commas
+// only (" 6,101,K,...") reads as written; a comma inside double quotes is text.
+bool holdsDecimalComma(std::string_view line, std::size_t from, std::size_t to) {
+    to = std::min(to, line.size());
+    bool quoted = false;
+    bool blankGap = false;
+    bool commaGap = false;
+    for (std::size_t i = from; i < to;) {
+        const char c = line[i];
+        if (quoted || (c != ' ' && c != '\t' && c != ',')) {
+            if (c == '"')
+                quoted = !quoted;
+            ++i;
+            continue;
+        }
+        bool blank = false;
+        for (; i < to && (line[i] == ' ' || line[i] == '\t' || line[i] == ','); ++i)
+            blank = blank || line[i] != ',';
+        if (i < to) // a gap before another field
+            (blank ? blankGap : commaGap) = true;
+    }
+    return blankGap && commaGap;
+}
+
 void put(SpreadsheetSink& sink, int row, int column, const CellValue& value) {
     if (const auto* text = std::get_if<std::string>(&value)) {
         if (!text->empty())
@@ -94,8 +121,17 @@ void put(SpreadsheetSink& sink, int row, int column, const CellValue& value) {
 
 } // namespace
 
-std::string transferredText(int points) {
-    return std::string("Der er overført "_cp) + std::to_string(points) + " punkter";
+std::string transferredText(const TransferResult& result) {
+    std::string text =
+        std::string("Der er overført "_cp) +
+        base::countedText(static_cast<std::size_t>(result.points), "punkt", "punkter");
+    if (!result.leftOut.empty()) {
+        std::string lines = base::lineNumbersText(result.leftOut);
+        lines[0] = 'L';
+        text += "\r\n" + lines + std::string(" er ikke overført: komma i et felt"_cp) +
+                base::linesInAllText(result.leftOut);
+    }
+    return text;
 }
 
 TransferResult transferCatalogue(const TransferOptions& options, SpreadsheetSink& sink,
@@ -138,13 +174,15 @@ TransferResult transferCatalogue(const TransferOptions& options, SpreadsheetSink
 
         int row = options.startRow;
         std::size_t at = 0;
+        std::size_t lineNumber = 0;
         std::string_view line;
         while (nextLine(bytes, at, line)) {
+            ++lineNumber;
             int pos = 1;
             int status = 0;
             const int record = base::nextInteger(line, pos, status);
             if (status == base::tokenFound && record == 6) {
-                ++result.points;
+                const int fieldsFrom = pos;
                 std::array<CellValue, 6> values;
                 values[columnNumber] = token(line, pos);
                 values[columnCode] = token(line, pos);
@@ -152,11 +190,17 @@ TransferResult transferCatalogue(const TransferOptions& options, SpreadsheetSink
                 values[columnSecond] = coordinate(line, pos);
                 values[columnThird] = coordinate(line, pos);
                 values[columnOrigin] = token(line, pos);
-                int column = options.startColumn - 1;
-                for (int i = 0; i < 6; ++i)
-                    if (options.columns[static_cast<std::size_t>(i)])
-                        put(sink, row, ++column, values[static_cast<std::size_t>(i)]);
-                ++row;
+                if (holdsDecimalComma(line, static_cast<std::size_t>(fieldsFrom - 1),
+                                      static_cast<std::size_t>(pos - 1))) {
+                    result.leftOut.push_back(lineNumber);
+                } else {
+                    ++result.points;
+                    int column = options.startColumn - 1;
+                    for (int i = 0; i < 6; ++i)
+                        if (options.columns[static_cast<std::size_t>(i)])
+                            put(sink, row, ++column, values[static_cast<std::size_t>(i)]);
+                    ++row;
+                }
             } else if (!options.onlyPoints) {
                 // The rest after the record number, its leading blank included.
                 const std::size_t rest = static_cast<std::size_t>(std::max(pos, 1) - 1);

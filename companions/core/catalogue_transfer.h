@@ -8,6 +8,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace zov::companions {
 
@@ -28,6 +29,9 @@ struct TransferOptions {
 struct TransferResult {
     bool transferred = false; // the workbook was delivered
     int points = 0;           // point records written
+    // Point records left out for a decimal comma ("6223990,402" among fields parted by
+    // blanks), which would shift every field after it; line numbers from 1.
+    std::vector<std::size_t> leftOut;
     bool cancelled = false;
     std::string error;    // Windows-1252; empty when transferred
     std::string workbook; // the file written
@@ -43,7 +47,7 @@ using TransferProgress = std::function<bool(int percent)>;
 TransferResult transferCatalogue(const TransferOptions& options, SpreadsheetSink& sink,
                                  const TransferProgress& progress = {});
 
-// "Der er overført <n> punkter"
-std::string transferredText(int points);
+// "Der er overført <n> punkter" (and "1 punkt"), then the lines left out, named and counted.
+std::string transferredText(const TransferResult& result);
 
 } // namespace zov::companions

@@ -200,7 +200,7 @@ TEST_F(Transfer, AllColumnsFromTheStartColumn) {
     const TransferResult r = transfer(options());
     ASSERT_TRUE(r.transferred) << r.error;
     EXPECT_EQ(r.points, 3);
-    EXPECT_EQ(transferredText(r.points), "Der er overf\xF8rt 3 punkter");
+    EXPECT_EQ(transferredText(r), "Der er overf\xF8rt 3 punkter");
     EXPECT_EQ(r.workbook, book());
     const ReadCells cells = read(book());
     EXPECT_EQ(cells.at({1, 1}).value, folder.file("maal.pkt"));
@@ -257,6 +257,74 @@ TEST_F(Transfer, ChosenColumnsAndOtherLines) {
     EXPECT_EQ(cells.count({8, 4}), 0u);
     EXPECT_EQ(cells.count({2, 2}), 0u);
     EXPECT_EQ(cells.size(), 11u);
+}
+
+// A point record with a decimal comma among fields parted by blanks is left out, named by
+// its line and counted; a record parted by commas alone, or by a comma and a blank, reads
+// as written. Each row is the second of three point lines; openpyxl reads the workbook.
+TEST_F(Transfer, DecimalCommaLinesAreLeftOutAndNamed) {
+    ZOV_REQUIRE_PEER(haveOpenpyxl(), "python3-openpyxl");
+    struct Row {
+        const char* name;
+        const char* line;
+        const char* secondRowNumber; // the first cell of the sheet's second point row
+    };
+    const Row rows[] = {
+        {"comma in N", " 6 2102 SKEL.0 6223990,402 575061.730 32.467", "3"},
+        {"comma in E", " 6 2102 SKEL.0 6223990.402 575061,730 32.467", "3"},
+        {"comma in the height", " 6 2102 SKEL.0 6223990.402 575061.730 32,467 GPS", "3"},
+        {"comma in the code", " 6 2102 SKEL,A 6223990.402 575061.730 32.467", "3"},
+        {"comma in a short record", " 6 2102 K 6223990,4", "3"},
+        {"tab-parted with a comma", " 6\t2102\tK\t6223990,402\t575061.730", "3"},
+        {"parted by commas alone", " 6,2102,K,6223990.402,575061.730,32.467", "2102"},
+        {"parted by comma and blank", " 6, 2102, K, 6223990.402, 575061.730", "2102"},
+        {"comma in a quoted code", " 6 2102 \"A,B\" 6223990.402 575061.730", "2102"},
+        {"comma after the origin", " 6 2102 K 6223990.402 575061.730 32.467 GPS,x", "2102"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TransferOptions o = options();
+        o.catalogue = folder.write("maal.pkt", std::string(" 6 1 K 1 2 3\r\n") + row.line +
+                                                   "\r\n 6 3 K 4 5 6\r\n");
+        const TransferResult r = transfer(o);
+        ASSERT_TRUE(r.transferred) << r.error;
+        const bool leftOut = std::string(row.secondRowNumber) == "3";
+        const ReadCells cells = read(book());
+        EXPECT_EQ(cells.at({3, 1}).value, row.secondRowNumber);
+        EXPECT_EQ(cells.count({4, 1}), leftOut ? 0u : 1u);
+        EXPECT_EQ(r.points, leftOut ? 2 : 3);
+        EXPECT_EQ(r.leftOut, leftOut ? std::vector<std::size_t>{2} : std::vector<std::size_t>{});
+        EXPECT_EQ(transferredText(r),
+                  leftOut ? cp("Der er overført 2 punkter\r\nLinie 2 er ikke overført: komma i et "
+                               "felt (1 i alt)")
+                          : cp("Der er overført 3 punkter"));
+        std::filesystem::remove(book());
+    }
+}
+
+// The message counts in the number its count asks for, and names the lines left out.
+TEST(TransferText, CountsAndNames) {
+    struct Row {
+        int points;
+        std::vector<std::size_t> leftOut;
+        const char* text;
+    };
+    const Row rows[] = {
+        {0, {}, "Der er overført 0 punkter"},
+        {1, {}, "Der er overført 1 punkt"},
+        {2, {}, "Der er overført 2 punkter"},
+        {1, {4}, "Der er overført 1 punkt\r\nLinie 4 er ikke overført: komma i et felt (1 i alt)"},
+        {5,
+         {4, 9},
+         "Der er overført 5 punkter\r\nLinierne 4 og 9 er ikke overført: komma i et felt "
+         "(2 i alt)"},
+    };
+    for (const Row& row : rows) {
+        TransferResult r;
+        r.points = row.points;
+        r.leftOut = row.leftOut;
+        EXPECT_EQ(transferredText(r), cp(row.text));
+    }
 }
 
 // "Afbryd" ends after the current line; the points so far are written and counted.

@@ -131,6 +131,23 @@ private slots:
         }
     }
 
+    // A point line with a decimal comma: the message after the count names and counts it.
+    void decimalCommaLineIsNamed() {
+        const QString catalogue = m_dir->filePath(QStringLiteral("komma.pkt"));
+        writeFile(catalogue, " 6 2101 SKEL 6223990.402 575061.730 32.467\r\n"
+                             " 6 2102 SKEL.0 6223990,402 575061.730 32.467\r\n");
+        TForm1 form;
+        form.AdvExcel1().setOpener([](const std::string&) {});
+        form.FormCreate(catalogue.toStdString());
+        QTRY_VERIFY(form.AdvExcel1().connected());
+        form.OkButton1()->click();
+        QCOMPARE(
+            m_ui.texts(UiCallKind::ShowInfo),
+            (std::vector<std::string>{"Der er overf\xF8rt 1 punkt\r\nLinie 2 er ikke overf\xF8rt: "
+                                      "komma i et felt (1 i alt)"}));
+        QVERIFY(m_ui.texts(UiCallKind::ShowError).empty());
+    }
+
     void refusals() {
         TForm1 form;
         form.AdvExcel1().setOpener([](const std::string&) { QFAIL("nothing may be opened"); });

@@ -265,7 +265,7 @@ void TForm1::TransferCatalogue() {
     QApplication::restoreOverrideCursor();
     setEnabled(true);
     if (m_last.transferred)
-        base::showMessageText(transferredText(m_last.points));
+        base::showMessageText(transferredText(m_last));
     else
         base::showError(m_last.error);
     activateWindow();

@@ -132,7 +132,7 @@ AsciiResult asciiReceive(ByteStream& stream, Clock& clock, const ByteSink& sink,
         }
         if (timer.expired())
             return result;
-        clock.processMessages(true);
+        clock.letWindowRun(true);
         stream.waitForEvents(static_cast<int>(std::min<std::int64_t>(timer.remainingMs(), 10)));
     }
 }

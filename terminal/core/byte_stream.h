@@ -18,6 +18,23 @@ public:
     // Lets the window handle what is pending (paint, buttons). `userInput` false: paints
     // and timers only, for the waits in which the window takes no commands.
     virtual void processMessages(bool userInput) = 0;
+
+    // What the waits call at every turn: processMessages once a frame's time has passed
+    // since the window last ran. A wait turns every few milliseconds (at 115200 baud a line
+    // is 5 ms on the cable), and the window's painting in every turn would stand between
+    // the instrument's answer and the next line.
+    void letWindowRun(bool userInput) {
+        const std::int64_t now = nowMs();
+        if (m_windowRanAt >= 0 && now - m_windowRanAt < windowFrameMs)
+            return;
+        m_windowRanAt = now;
+        processMessages(userInput);
+    }
+
+    static constexpr std::int64_t windowFrameMs = 50;
+
+private:
+    std::int64_t m_windowRanAt = -1;
 };
 
 inline constexpr double ticksPerSecond = 18.2;

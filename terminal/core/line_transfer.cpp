@@ -153,7 +153,7 @@ LineDownloadResult downloadLines(ByteStream& stream, Clock& clock, LineSink& sin
         }
         if (timer.expired())
             break;
-        clock.processMessages(true);
+        clock.letWindowRun(true);
         stream.waitForEvents(static_cast<int>(std::min<std::int64_t>(timer.remainingMs(), 10)));
     }
     if (!line.empty()) {

@@ -11,7 +11,7 @@ char lowerAscii(char c) {
 }
 
 void idle(ByteStream& stream, Clock& clock, std::int64_t leftMs, WhileWaiting mode) {
-    clock.processMessages(mode == WhileWaiting::ProcessMessages);
+    clock.letWindowRun(mode == WhileWaiting::ProcessMessages);
     stream.waitForEvents(static_cast<int>(std::clamp<std::int64_t>(leftMs, 0, 10)));
 }
 
@@ -102,7 +102,7 @@ void pause(ByteStream& stream, Clock& clock, int ms, WhileWaiting mode) {
         const std::int64_t left = end - clock.nowMs();
         if (left <= 0 || !stream.isOpen())
             return;
-        clock.processMessages(mode == WhileWaiting::ProcessMessages);
+        clock.letWindowRun(mode == WhileWaiting::ProcessMessages);
         stream.waitForEvents(static_cast<int>(std::min<std::int64_t>(left, 10)));
     }
 }

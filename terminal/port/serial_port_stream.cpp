@@ -184,6 +184,9 @@ bool SerialPortStream::send(std::string_view bytes) {
     if (!isOpen())
         return false;
     const qint64 written = m_port.write(bytes.data(), static_cast<qint64>(bytes.size()));
+    // Handed to the device at once, without blocking: QSerialPort would hold them until the
+    // next wait, after the window's echo of the line.
+    m_port.flush();
     return written == static_cast<qint64>(bytes.size());
 }
 

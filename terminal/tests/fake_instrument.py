@@ -25,23 +25,39 @@ import serial
 
 
 class Wire:
+    """The cable's time, kept by the clock: each direction is busy until a deadline, and a
+    byte is there once the cable has carried it. Sleeping to a deadline, not for a length,
+    keeps a late wake-up from adding to the next byte's time."""
+
     def __init__(self, port, baud):
         self.port = port
         self.byte_time = 10.0 / baud if baud else 0.0
+        self.sent_at = 0.0      # when the cable has carried what was written
+        self.received_at = 0.0  # when the cable has carried what was read
 
     def write(self, data):
         if not self.byte_time:
             self.port.write(data)
             return
-        # In small pieces, each when the cable would have carried the one before.
+        # In small pieces, each written when the cable has carried it.
         for i in range(0, len(data), 16):
             piece = data[i:i + 16]
+            self.sent_at = max(self.sent_at, time.monotonic()) + len(piece) * self.byte_time
+            sleep_until(self.sent_at)
             self.port.write(piece)
-            time.sleep(len(piece) * self.byte_time)
 
     def took(self, data):
         if self.byte_time and data:
-            time.sleep(len(data) * self.byte_time)
+            # The bytes left the host no later than now: the cable carries them from then,
+            # or from when it has carried the ones before.
+            self.received_at = max(self.received_at, time.monotonic()) + len(data) * self.byte_time
+            sleep_until(self.received_at)
+
+
+def sleep_until(deadline):
+    left = deadline - time.monotonic()
+    if left > 0:
+        time.sleep(left)
 
 
 def main():

@@ -4,9 +4,14 @@
 
 #include "terminal/core/line_transfer.h"
 
+#include "terminal/core/ascii_protocol.h"
+#include "terminal/core/waits.h"
+
 #include "terminal/tests/fake_instrument.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace zov::terminal {
 namespace {
@@ -39,6 +44,55 @@ void acknowledgeEveryLine(FakeInstrument& instrument) {
         if (tail == "w\r\n")
             instrument.replyAfter(5, "?");
     };
+}
+
+// Every wait lets the window run once a frame by the clock, however often it turns (the
+// in-memory instrument's wait turns every 10 ms): never less, so it stays painted, and never
+// more, so its painting does not stand between the instrument's bytes.
+TEST(Waits, TheWindowRunsOnceAFrame) {
+    struct Row {
+        const char* name;
+        std::function<void(FakeInstrument&, FakeClock&)> wait;
+    };
+    const Row rows[] = {
+        {"a text that does not come",
+         [](FakeInstrument& i, FakeClock& c) {
+             waitForText(i, c, "?", 20, WhileWaiting::PaintOnly);
+         }},
+        {"a blank that does not come",
+         [](FakeInstrument& i, FakeClock& c) {
+             std::string kept;
+             waitForBlankKeepingData(i, c, 20, kept);
+         }},
+        {"room in a full output buffer",
+         [](FakeInstrument& i, FakeClock& c) {
+             i.setOutputSpace(0);
+             waitForOutputSpace(i, c, 1, 20, WhileWaiting::ProcessMessages);
+         }},
+        {"a pause",
+         [](FakeInstrument& i, FakeClock& c) { pause(i, c, 1000, WhileWaiting::ProcessMessages); }},
+        {"a line download's silence",
+         [](FakeInstrument& i, FakeClock& c) {
+             MemorySink sink;
+             downloadLines(i, c, sink, {});
+         }},
+        {"an ASCII download's silence",
+         [](FakeInstrument& i, FakeClock& c) {
+             AsciiOptions options;
+             options.timeoutTicks = 20;
+             asciiReceive(i, c, [](std::string_view) { return true; }, options, false, {}, {});
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        FakeClock clock;
+        FakeInstrument instrument(clock);
+        row.wait(instrument, clock);
+        const std::int64_t frames = clock.nowMs() / Clock::windowFrameMs;
+        EXPECT_GE(clock.nowMs(), 500);
+        EXPECT_GE(clock.messageRounds, frames);
+        EXPECT_LE(clock.messageRounds, frames + 1);
+    }
 }
 
 TEST(LineUpload, SendsEachLineWithBlankAndWAndEchoesIt) {

@@ -99,6 +99,8 @@ private slots:
     void aPortInUseIsSaidToBeInUse();
     void lineDownloadSaysWhatCame_data();
     void lineDownloadSaysWhatCame();
+    void lineTransfersCountInTheNumberTheCountAsks_data();
+    void lineTransfersCountInTheNumberTheCountAsks();
 };
 
 void TestTerminalUi::startUpShowsThePortOfTheCurrentInstrument_data() {
@@ -763,3 +765,64 @@ void TestTerminalUi::lineDownloadSaysWhatCame() {
 
 QTEST_MAIN(TestTerminalUi)
 #include "test_terminal_ui.moc"
+
+void TestTerminalUi::lineTransfersCountInTheNumberTheCountAsks_data() {
+    QTest::addColumn<bool>("upload");
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<QString>("status");
+    QTest::newRow("upload, one line") << true << 1 << QStringLiteral("Sendt: 1 af 1 linie");
+    QTest::newRow("upload, two lines") << true << 2 << QStringLiteral("Sendt: 2 af 2 linier");
+    QTest::newRow("download, one line") << false << 1 << QStringLiteral("Modtaget: 1 linie");
+    QTest::newRow("download, two lines") << false << 2 << QStringLiteral("Modtaget: 2 linier");
+}
+
+// The status line's count when a line-mode transfer ends (as its closing note is shown):
+// the last count is shown, however seldom the window shows it while the lines go, and
+// "linie" goes with 1.
+void TestTerminalUi::lineTransfersCountInTheNumberTheCountAsks() {
+    REQUIRE_PTY_PEERS();
+    QFETCH(bool, upload);
+    QFETCH(int, lines);
+    QFETCH(QString, status);
+    TerminalProject p;
+    QVERIFY(p.startPty());
+    TMainForm window(p.settings);
+    QVERIFY(window.FormCreate({p.project}, false));
+    std::string job;
+    for (int i = 1; i <= lines; ++i)
+        job += "6 P" + std::to_string(i) + " 6223990.402 575061.730\r\n";
+    const std::string file = p.file(upload ? "job.geo" : "lines.txt");
+    test_support::writeFile(file, job);
+    QVERIFY(p.pty->startInstrument(
+        upload ? QStringLiteral("receive-lines") : QStringLiteral("send-lines"),
+        upload ? QString() : QString::fromStdString(file), 0, {QStringLiteral("--wait-command")}));
+    window.sendCommandDialog = [upload] {
+        SendCommandRequest r;
+        r.command = upload ? "rcvJOB" : "sndJOB";
+        r.lineMode = true;
+        return std::optional<SendCommandRequest>(r);
+    };
+    // Answers the file dialog; notes what the status line says while the note is shown.
+    struct NoteWatch : platform::ConsoleUiPort {
+        std::string file;
+        TMainForm* window = nullptr;
+        std::vector<std::string> notes;
+        QString statusAtNote;
+        std::optional<std::string> selectFile(const platform::FileRequest&) override {
+            return file;
+        }
+        void showMessage(std::string_view text, std::string_view) override {
+            notes.emplace_back(text);
+            statusAtNote = window->statusSection(2);
+        }
+    } watch;
+    watch.file = upload ? file : p.file("maaling.geo");
+    watch.window = &window;
+    platform::ScopedUiPort scoped(watch);
+    if (upload)
+        window.UploadBtnClick();
+    else
+        window.DownloadBtnClick();
+    QCOMPARE(watch.notes, std::vector<std::string>{" Data overf\xF8rt !"});
+    QCOMPARE(watch.statusAtNote, status);
+}

@@ -39,6 +39,7 @@
 #include <QToolBar>
 
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 namespace zov::terminal {
@@ -51,6 +52,46 @@ namespace {
 std::string count(std::size_t n) {
     return platform::integerText(static_cast<long long>(n), 0);
 }
+
+// "1 linie", "3 linier".
+std::string lineCount(std::size_t n) {
+    return base::countedText(n, "linie", "linier");
+}
+
+// The status line's count while a transfer runs, shown once a frame: a label's new text
+// lays out the status bar again, and the count moves with every line or byte. The last
+// count is always shown.
+class PacedCount {
+public:
+    PacedCount(QLabel* label, const Clock& clock, std::function<QString(std::size_t)> text)
+        : m_label(label), m_clock(clock), m_text(std::move(text)) {}
+    PacedCount(const PacedCount&) = delete;
+    PacedCount& operator=(const PacedCount&) = delete;
+    ~PacedCount() { show(); }
+
+    void set(std::size_t n) {
+        m_count = n;
+        m_pending = true;
+        if (m_shownAt < 0 || m_clock.nowMs() - m_shownAt >= Clock::windowFrameMs)
+            show();
+    }
+
+private:
+    void show() {
+        if (!m_pending)
+            return;
+        m_label->setText(m_text(m_count));
+        m_shownAt = m_clock.nowMs();
+        m_pending = false;
+    }
+
+    QLabel* m_label;
+    const Clock& m_clock;
+    std::function<QString(std::size_t)> m_text;
+    std::size_t m_count = 0;
+    bool m_pending = false;
+    std::int64_t m_shownAt = -1;
+};
 
 // The download's lines on their way to the file, looked at on the way.
 class CheckingSink : public LineSink {
@@ -541,18 +582,23 @@ void TMainForm::uploadLineMode(const std::string& file) {
     m_cancel = false;
     m_lineUpload = true;
     std::size_t shown = 0;
-    const auto result = uploadLines(
-        m_port, m_clock, lines,
-        [&](std::string_view echo) {
-            m_terminal->feed(echo);
-            m_sections[2]->setText(QStringLiteral("Sendt: %1 af %2 linier")
-                                       .arg(++shown)
-                                       .arg(static_cast<qulonglong>(lines.size())));
-        },
-        [this] { return m_cancel; });
+    const QString total = toQString(lineCount(lines.size()));
+    LineUploadResult result;
+    {
+        PacedCount status(m_sections[2], m_clock, [&](std::size_t n) {
+            return QStringLiteral("Sendt: %1 af ").arg(n) + total;
+        });
+        result = uploadLines(
+            m_port, m_clock, lines,
+            [&](std::string_view echo) {
+                m_terminal->feed(echo);
+                status.set(++shown);
+            },
+            [this] { return m_cancel; });
+    }
     m_lineUpload = false;
-    const std::string sent = count(result.linesSent) + std::string(" af "_cp) +
-                             count(lines.size()) + std::string(" linier blev sendt"_cp);
+    const std::string sent =
+        count(result.linesSent) + " af " + lineCount(lines.size()) + " blev sendt";
     if (result.cancelled) {
         showMessage(std::string("Afbrudt. "_cp) + sent + ".");
         return;
@@ -568,9 +614,9 @@ void TMainForm::uploadLineMode(const std::string& file) {
         return;
     }
     if (result.unacknowledged > 0) {
-        showMessage(std::string(" Data sendt, men "_cp) + count(result.unacknowledged) +
-                    std::string(" af "_cp) + count(lines.size()) +
-                    std::string(" linier blev ikke kvitteret af udstyret med \"?\""_cp));
+        showMessage(std::string(" Data sendt, men "_cp) + count(result.unacknowledged) + " af " +
+                    lineCount(lines.size()) +
+                    std::string(" blev ikke kvitteret af udstyret med \"?\""_cp));
         return;
     }
     showMessage(std::string(" Data overført !"_cp));
@@ -584,9 +630,14 @@ void TMainForm::uploadProtocolMode(const std::string& file) {
     }
     waitForText(m_port, m_clock, " ", 10, WhileWaiting::ProcessMessages);
     m_cancel = false;
-    const auto result = asciiTransmit(
-        m_port, m_clock, *bytes, asciiOptions(), [this] { return m_cancel; },
-        [this](std::size_t n) { m_sections[2]->setText(QStringLiteral("Sendt: %1 byte").arg(n)); });
+    AsciiResult result;
+    {
+        PacedCount status(m_sections[2], m_clock,
+                          [](std::size_t n) { return QStringLiteral("Sendt: %1 byte").arg(n); });
+        result = asciiTransmit(
+            m_port, m_clock, *bytes, asciiOptions(), [this] { return m_cancel; },
+            [&](std::size_t n) { status.set(n); });
+    }
     std::vector<std::string> notes;
     if (result.end == AsciiEnd::PortLost)
         notes.push_back(std::string("Forbindelsen til porten "_cp) + deviceText() +
@@ -641,23 +692,30 @@ void TMainForm::downloadLineMode(const std::string& file) {
     WriterSink sink(writer);
     CheckingSink checked(sink);
     std::size_t shown = 0;
-    const auto result = downloadLines(m_port, m_clock, checked, [&](std::string_view echo) {
-        m_terminal->feed(echo);
-        m_sections[2]->setText(QStringLiteral("Modtaget: %1 linier").arg(++shown));
-    });
+    LineDownloadResult result;
+    {
+        PacedCount status(m_sections[2], m_clock, [](std::size_t n) {
+            return QStringLiteral("Modtaget: ") + toQString(lineCount(n));
+        });
+        result = downloadLines(m_port, m_clock, checked, [&](std::string_view echo) {
+            m_terminal->feed(echo);
+            status.set(++shown);
+        });
+    }
     if (!writer.commit() || result.writeFailed) {
         platform::ui().showError(writer.error().empty() ? platform::utf8ToCp1252(file)
                                                         : writer.error());
         return;
     }
     const bool damaged = checked.check.looksDamaged();
-    std::string text =
-        result.portLost
-            ? std::string("Forbindelsen til porten "_cp) + deviceText() +
-                  std::string(" blev afbrudt under overførslen.\n"_cp) + count(result.lines) +
-                  std::string(" modtagne linier er gemt i "_cp) + platform::utf8ToCp1252(file)
-        : damaged ? damagedDataText(checked.check, platform::utf8ToCp1252(file))
-                  : std::string(" Data overført !"_cp);
+    std::string text = result.portLost ? std::string("Forbindelsen til porten "_cp) + deviceText() +
+                                             std::string(" blev afbrudt under overførslen.\n"_cp) +
+                                             count(result.lines) +
+                                             (result.lines == 1 ? " modtagen linie er gemt i "
+                                                                : " modtagne linier er gemt i ") +
+                                             platform::utf8ToCp1252(file)
+                       : damaged ? damagedDataText(checked.check, platform::utf8ToCp1252(file))
+                                 : std::string(" Data overført !"_cp);
     if (result.portLost && damaged)
         text += "\n" + damagedDataText(checked.check, platform::utf8ToCp1252(file));
     if (result.lastLineUnended)
@@ -681,16 +739,19 @@ void TMainForm::downloadProtocolMode(const std::string& file) {
     }
     m_cancel = false;
     ReceivedCheck check;
-    const auto result = asciiReceive(
-        m_port, m_clock,
-        [&](std::string_view bytes) {
-            check.add(bytes);
-            return writer.append(bytes);
-        },
-        asciiOptions(), !generalOptions().rtsWrite, [this] { return m_cancel; },
-        [this](std::size_t n) {
-            m_sections[2]->setText(QStringLiteral("Modtaget: %1 byte").arg(n));
-        });
+    AsciiResult result;
+    {
+        PacedCount status(m_sections[2], m_clock,
+                          [](std::size_t n) { return QStringLiteral("Modtaget: %1 byte").arg(n); });
+        result = asciiReceive(
+            m_port, m_clock,
+            [&](std::string_view bytes) {
+                check.add(bytes);
+                return writer.append(bytes);
+            },
+            asciiOptions(), !generalOptions().rtsWrite, [this] { return m_cancel; },
+            [&](std::size_t n) { status.set(n); });
+    }
     std::vector<std::string> notes;
     // What came is kept, also when the transfer was broken off.
     if (!writer.commit() || result.end == AsciiEnd::WriteFailed) {

@@ -27,6 +27,7 @@
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
@@ -36,6 +37,7 @@
 #include <osg/NodeVisitor>
 #include <osgDB/WriteFile>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -43,6 +45,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <sys/resource.h>
 
@@ -131,7 +134,8 @@ BENCHMARK(BM_FramesTerrain1000)->Unit(benchmark::kMillisecond)->Iterations(10);
 // is given the height and distance of the view's opening.
 struct PeerView {
     osg::Vec3d eye, target;
-    double fovY = 0; // degrees
+    bool placed = true; // false: osgviewer's own start camera, only the opening given
+    double fovY = 0;    // degrees
 };
 
 struct PeerRun {
@@ -160,7 +164,7 @@ public:
         if (m_program.isEmpty() || !osgDB::writeNodeFile(*scene, file))
             return;
         m_environment = QProcessEnvironment::systemEnvironment();
-        if (view) {
+        if (view && view->placed) {
             // The camera's place and turn: the inverse of the view's look-at, held still.
             const osg::Matrixd place = osg::Matrixd::inverse(
                 osg::Matrixd::lookAt(view->eye, view->target, osg::Vec3d(0, 1, 0)));
@@ -181,7 +185,9 @@ public:
                                .toLatin1());
             path.close();
             m_arguments << QStringLiteral("-p") << path.fileName();
-            // Opening = 2 atan(half the screen height / its distance).
+        }
+        if (view) {
+            // Opening = 2 atan(half the screen height / its distance), and the view's shape.
             const double distance = 0.5;
             const double height = 2 * distance * std::tan(view->fovY * M_PI / 360);
             m_environment.insert(QStringLiteral("OSG_SCREEN_DISTANCE"), QString::number(distance));
@@ -190,8 +196,51 @@ public:
             m_environment.insert(QStringLiteral("OSG_SCREEN_WIDTH"),
                                  QString::number(height * 1024 / 768, 'g', 10));
         }
+        // The window's background, so that the two pictures can be laid on each other.
+        m_arguments
+            << QStringLiteral("--clear-color")
+            << QStringLiteral("%1,%2,%3").arg(108 / 255.0).arg(146 / 255.0).arg(180 / 255.0);
         m_arguments << QString::fromStdString(file);
         m_ready = true;
+    }
+
+    // osgviewer's picture: its window read back from the X server (ffmpeg's x11grab) once
+    // two reads a second apart agree, as it draws the still camera over and over. Null
+    // without ffmpeg or when it does not settle within a minute.
+    QImage picture() const {
+        const QString ffmpeg = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
+        if (!m_ready || ffmpeg.isEmpty())
+            return {};
+        QProcess viewer;
+        QProcessEnvironment e = m_environment;
+        e.insert(QStringLiteral("OSG_RUN_FRAME_COUNT"), QStringLiteral("1000000"));
+        e.insert(QStringLiteral("OSG_WINDOW"), QStringLiteral("0 0 1024 768"));
+        viewer.setProcessEnvironment(e);
+        viewer.start(m_program, m_arguments);
+        if (!viewer.waitForStarted(10000))
+            return {};
+        const QString file = m_folder.filePath(QStringLiteral("osgviewer.png"));
+        QImage previous, shot;
+        for (int i = 0; i < 60 && viewer.state() == QProcess::Running; ++i) {
+            viewer.waitForFinished(1000);
+            QProcess grab;
+            grab.start(ffmpeg,
+                       {QStringLiteral("-loglevel"), QStringLiteral("error"), QStringLiteral("-y"),
+                        QStringLiteral("-f"), QStringLiteral("x11grab"),
+                        QStringLiteral("-draw_mouse"), QStringLiteral("0"),
+                        QStringLiteral("-video_size"), QStringLiteral("1024x768"),
+                        QStringLiteral("-i"), qEnvironmentVariable("DISPLAY") + "+0,0",
+                        QStringLiteral("-frames:v"), QStringLiteral("1"), file});
+            if (!grab.waitForFinished(30000) || grab.exitCode() != 0)
+                break;
+            shot = QImage(file).convertToFormat(QImage::Format_RGB32);
+            if (!shot.isNull() && shot == previous)
+                break;
+            previous = shot;
+        }
+        viewer.kill();
+        viewer.waitForFinished(10000);
+        return shot == previous ? shot : QImage();
     }
 
     PeerRun run() const {
@@ -230,8 +279,24 @@ private:
     bool m_ready = false;
 };
 
-double peerFramesPerSecond(osg::Node* scene) {
-    return PeerViewer(scene).run().framesPerSecond;
+// osgviewer's own start camera, given the view's opening of 30 degrees and its shape.
+PeerView startOpening() {
+    PeerView opening;
+    opening.placed = false;
+    opening.fovY = 30;
+    return opening;
+}
+
+// Where osgviewer's start camera stands: along the kit's y axis (here the height axis, so
+// from below) at the distance from which an opening of 30 degrees just holds the mesh's
+// bounding sphere, its radius over the sine of 15 degrees.
+Camera peerStartCamera(const osg::BoundingSphere& sphere) {
+    Camera home;
+    home.target = {sphere.center().x(), sphere.center().y(), sphere.center().z()};
+    home.eye = {home.target.x, home.target.y - sphere.radius() / std::sin(15.0 * M_PI / 180.0),
+                home.target.z};
+    home.focalLength = 30.0 / std::tan(15.0 * M_PI / 180.0);
+    return home;
 }
 
 void BM_FramesTerrain1000AgainstOsgviewer(benchmark::State& state) {
@@ -249,22 +314,16 @@ void BM_FramesTerrain1000AgainstOsgviewer(benchmark::State& state) {
     SceneBounds bounds;
     placeTerrain(grid, "UTM", geometry, bounds);
     const osg::ref_ptr<osg::Node> terrain = buildTerrainNode(grid, geometry.dataHeightScale, 1);
-    const double peer = peerFramesPerSecond(terrain.get());
+    const double peer = PeerViewer(terrain.get(), startOpening()).run().framesPerSecond;
     if (peer <= 0) {
         state.SkipWithError("osgviewer (Debian package openscenegraph) did not run");
         return;
     }
-    // The picture osgviewer draws: its start view looks at the middle of the mesh's bounding
-    // sphere from 3.5 radii away along the kit's y axis (here the height axis, so from
-    // below) with an opening of 30 degrees, which leaves most pixels empty and every
+    // The picture osgviewer draws from its start camera leaves most pixels empty and every
     // triangle below a pixel; from the viewer's start view (62 degrees, close above) the
     // kit's own viewer draws the same mesh some 2 to 4 times slower, as the viewer does.
-    const osg::BoundingSphere sphere = terrain->getBound();
-    Camera home;
-    home.target = {sphere.center().x(), sphere.center().y(), sphere.center().z()};
-    home.eye = {home.target.x, home.target.y - 3.5 * sphere.radius(), home.target.z};
-    const double ours =
-        framesPerSecond(terrain.get(), home, state, false, 30.0 / std::tan(15.0 * M_PI / 180.0));
+    const Camera home = peerStartCamera(terrain->getBound());
+    const double ours = framesPerSecond(terrain.get(), home, state, false, home.focalLength);
     state.counters["fps"] = ours;
     state.counters["osgviewer_fps"] = peer;
     // Goal: at most 1.5.
@@ -392,42 +451,88 @@ private:
     int m_painted = 0;
 };
 
+double median(std::vector<double> values) {
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// The share of pixels that one picture covers with the mesh and the other leaves to the
+// background, outside the window's on-screen controls (the bottom left 240 x 240 pixels):
+// the two sides drew the same mesh from the same camera when it is small. Their lights
+// differ, so coverage is compared, not colour.
+double coverageUnlike(const QImage& ours, const QImage& theirs) {
+    if (ours.size() != theirs.size() || ours.isNull())
+        return 1;
+    const QColor background(108, 146, 180);
+    auto covered = [&](QRgb p) {
+        const QColor c(p);
+        return std::abs(c.red() - background.red()) + std::abs(c.green() - background.green()) +
+                   std::abs(c.blue() - background.blue()) >
+               30;
+    };
+    long unlike = 0, counted = 0;
+    for (int y = 0; y < ours.height(); ++y)
+        for (int x = 0; x < ours.width(); ++x) {
+            if (x < 240 && y >= ours.height() - 240)
+                continue;
+            ++counted;
+            unlike += covered(ours.pixel(x, y)) != covered(theirs.pixel(x, y)) ? 1 : 0;
+        }
+    return double(unlike) / double(std::max(counted, 1L));
+}
+
 // osgviewer and the window in turn, a round each iteration (osgviewer's two runs, then
-// ten frames of the window); each side counts its best round, since load only slows a
-// round, and its least CPU time a frame.
-void framesAgainstPeer(benchmark::State& state, TerrainWindow& w, const PeerViewer& peer) {
+// ten frames of the window); each side's median round counts. Then both pictures of the
+// camera, which must cover the same pixels.
+void framesAgainstPeer(benchmark::State& state, TerrainWindow& w, const PeerViewer& peer,
+                       const QString& pictures) {
     w.nextFrame();
     w.nextFrame();
-    PeerRun bestPeer;
-    double bestPeerCpu = 0, ours = 0, oursCpu = 0;
+    std::vector<double> peerFps, peerCpu, ourFps, ourCpu;
     for (auto _ : state) {
         const PeerRun p = peer.run();
         if (p.framesPerSecond <= 0) {
             state.SkipWithError("osgviewer (Debian package openscenegraph) did not run");
             return;
         }
-        bestPeer.framesPerSecond = std::max(bestPeer.framesPerSecond, p.framesPerSecond);
-        bestPeerCpu =
-            bestPeerCpu > 0 ? std::min(bestPeerCpu, p.cpuSecondsPerFrame) : p.cpuSecondsPerFrame;
+        peerFps.push_back(p.framesPerSecond);
+        peerCpu.push_back(p.cpuSecondsPerFrame);
         const auto [fps, cpu] = w.frames(10);
-        ours = std::max(ours, fps);
-        oursCpu = oursCpu > 0 ? std::min(oursCpu, cpu) : cpu;
+        ourFps.push_back(fps);
+        ourCpu.push_back(cpu);
     }
+    const double ours = median(ourFps), theirs = median(peerFps);
     state.counters["fps"] = ours;
-    state.counters["osgviewer_fps"] = bestPeer.framesPerSecond;
+    state.counters["osgviewer_fps"] = theirs;
     state.counters["triangles"] =
         double(w.terrain()->getDrawable(0)->asGeometry()->getPrimitiveSet(0)->getNumIndices() / 3);
     // Goal: at most 1.5.
-    state.counters["time_ratio"] = bestPeer.framesPerSecond / std::max(ours, 1e-9);
+    state.counters["time_ratio"] = theirs / std::max(ours, 1e-9);
     // The CPU time a frame of both (the renderer's threads included, the X server's not),
     // steadier than the wall clock on a loaded machine.
-    state.counters["cpu_ms"] = oursCpu * 1000;
-    state.counters["osgviewer_cpu_ms"] = bestPeerCpu * 1000;
-    state.counters["cpu_ratio"] = oursCpu / std::max(bestPeerCpu, 1e-9);
+    state.counters["cpu_ms"] = median(ourCpu) * 1000;
+    state.counters["osgviewer_cpu_ms"] = median(peerCpu) * 1000;
+    state.counters["cpu_ratio"] = median(ourCpu) / std::max(median(peerCpu), 1e-9);
+    // Like for like: both pictures, and the share of pixels where they disagree on the mesh.
+    const QImage ourPicture =
+        w.window().view()->grabFramebuffer().convertToFormat(QImage::Format_RGB32);
+    const QImage peerPicture = peer.picture();
+    const QString folder = qEnvironmentVariable("ZOV_BUILD_DIR", QStringLiteral("."));
+    ourPicture.save(folder + QStringLiteral("/%1_zov3d.png").arg(pictures));
+    peerPicture.save(folder + QStringLiteral("/%1_osgviewer.png").arg(pictures));
+    const double unlike = coverageUnlike(ourPicture, peerPicture);
+    state.counters["coverage_unlike"] = unlike;
+    // A ratio of two different pictures says nothing.
+    if (peerPicture.isNull())
+        state.SkipWithError("osgviewer's picture could not be read back (ffmpeg's x11grab)");
+    else if (unlike > 0.01)
+        state.SkipWithError("the two pictures differ: see the pictures in ZOV_BUILD_DIR");
 }
 
-// From osgviewer's start view: the middle of the mesh's bounding sphere seen from 3.5 radii
-// along the kit's y axis (here from below) with an opening of 30 degrees.
+// From osgviewer's start camera (peerStartCamera).
 void BM_FramesWindowTerrainAgainstOsgviewer(benchmark::State& state) {
     if (!g_openGl) {
         state.SkipWithError("no OpenGL display; run under xvfb-run");
@@ -438,15 +543,14 @@ void BM_FramesWindowTerrainAgainstOsgviewer(benchmark::State& state) {
         state.SkipWithError(problem.c_str());
         return;
     }
-    const PeerViewer peer(w.terrain());
-    const osg::BoundingSphere sphere = w.terrain()->getBound();
-    w.window().camera().target = {sphere.center().x(), sphere.center().y(), sphere.center().z()};
-    w.window().camera().eye = {sphere.center().x(), sphere.center().y() - 3.5 * sphere.radius(),
-                               sphere.center().z()};
-    w.window().camera().focalLength = 30.0 / std::tan(15.0 * M_PI / 180.0);
-    framesAgainstPeer(state, w, peer);
+    const PeerViewer peer(w.terrain(), startOpening());
+    const Camera home = peerStartCamera(w.terrain()->getBound());
+    w.window().camera().eye = home.eye;
+    w.window().camera().target = home.target;
+    w.window().camera().focalLength = home.focalLength;
+    framesAgainstPeer(state, w, peer, QStringLiteral("viewer3d_frames_osgviewers_view"));
 }
-BENCHMARK(BM_FramesWindowTerrainAgainstOsgviewer)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FramesWindowTerrainAgainstOsgviewer)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // From the window's own start view (close above the terrain, 62 degrees, the near cells
 // large and most pixels covered): osgviewer's camera is put at the same eye, target and
@@ -466,9 +570,10 @@ void BM_FramesWindowStartViewAgainstOsgviewer(benchmark::State& state) {
     view.eye = osg::Vec3d(c.eye.x, c.eye.y, c.eye.z);
     view.target = osg::Vec3d(c.target.x, c.target.y, c.target.z);
     view.fovY = 2 * std::atan(30 / c.focalLength) * 180 / M_PI;
-    framesAgainstPeer(state, w, PeerViewer(w.terrain(), view));
+    framesAgainstPeer(state, w, PeerViewer(w.terrain(), view),
+                      QStringLiteral("viewer3d_frames_start_view"));
 }
-BENCHMARK(BM_FramesWindowStartViewAgainstOsgviewer)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FramesWindowStartViewAgainstOsgviewer)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 

@@ -1,8 +1,11 @@
 #include "viewer3d/core/command_line.h"
 
 #include "base/core/text.h"
+#include "platform/paths.h"
 
 #include <charconv>
+#include <filesystem>
+#include <system_error>
 
 namespace zov::viewer3d {
 
@@ -56,6 +59,24 @@ StartArguments parseCommandLine(const std::vector<std::string>& args) {
         required(8, result.boxHeight);
     }
     return result;
+}
+
+std::string startFilePath(const std::string& name, const std::string& projectFolder) {
+    const std::string trimmed = base::trimBlanks(name);
+    if (trimmed.empty() || trimmed == "-")
+        return {};
+    const std::string path = platform::pathFromText(trimmed);
+    if (path.front() == '/' || projectFolder.empty())
+        return platform::existingSpelling(path);
+    const std::string inProject =
+        platform::existingSpelling(platform::joinPath(projectFolder, path));
+    if (platform::fileExists(inProject))
+        return inProject;
+    // Made absolute, so that it stays the same file whatever folder the program works in.
+    std::error_code error;
+    const std::string inWorkingFolder =
+        std::filesystem::absolute(platform::existingSpelling(path), error).string();
+    return !error && platform::fileExists(inWorkingFolder) ? inWorkingFolder : inProject;
 }
 
 } // namespace zov::viewer3d

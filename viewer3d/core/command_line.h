@@ -34,4 +34,12 @@ struct StartArguments {
 // args without the program name.
 StartArguments parseCommandLine(const std::vector<std::string>& args);
 
+// The file a start-up name (grid, drape picture, catalogue; Windows-1252 text) stands for,
+// as a file-system path: empty for none ("-" or blank). A relative name is the project
+// folder's file when it is there (the editor keeps a project's files in its folder,
+// whatever folder the viewer was started from), else the working folder's; when neither
+// exists, the project folder's, so that the message names where it was looked for.
+// `projectFolder` is a file-system path. Letter case is found as on disk.
+std::string startFilePath(const std::string& name, const std::string& projectFolder);
+
 } // namespace zov::viewer3d

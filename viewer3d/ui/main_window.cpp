@@ -106,6 +106,17 @@ namespace zov::viewer3d {
 
 namespace {
 
+// "Filen <fil> findes ikke !", or "Filerne <a> og <b> findes ikke !".
+std::string missingFilesText(const std::vector<std::string>& paths) {
+    std::string names;
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        if (i > 0)
+            names += i + 1 == paths.size() ? " og " : ", ";
+        names += zov::base::messageName(paths[i]);
+    }
+    return (paths.size() == 1 ? "Filen " : "Filerne ") + names + " findes ikke !";
+}
+
 osg::Vec4 colourOf(unsigned windowsColour) {
     const Colour c = colourOfWindows(windowsColour);
     return osg::Vec4(c.r, c.g, c.b, 1);
@@ -285,14 +296,13 @@ bool TfrmMain::FormCreate() {
     m_bounds = SceneBounds{};
     m_view->setBackground(colourOf(m_settings.BackgroundColor));
 
-    const std::string catalogue =
-        zov::platform::existingSpelling(zov::platform::pathFromText(m_args.catalogueFile));
-    const bool catalogueExists =
-        zov::base::trimBlanks(m_args.catalogueFile) != "-" && zov::platform::fileExists(catalogue);
+    const StartFiles files = findStartFiles();
+    const std::string& catalogue = files.catalogue;
+    const bool catalogueExists = !catalogue.empty() && zov::platform::fileExists(catalogue);
     if (catalogueExists)
         m_inputList = zov::base::readTextLines(catalogue).value_or(std::vector<std::string>{});
 
-    loadTerrain();
+    loadTerrain(files.grid);
     {
         // The thinning field shows the surface's step; details only for a thinned surface.
         const QSignalBlocker quiet(m_generalTab->m_thinning);
@@ -312,13 +322,8 @@ bool TfrmMain::FormCreate() {
         placeWithoutTerrain(cx, cy, m_geometry);
     }
 
-    if (m_gridLoaded && zov::base::trimBlanks(m_args.drapeFile) != "-" &&
-        !zov::base::trimBlanks(m_args.drapeFile).empty()) {
-        const std::string drape =
-            zov::platform::existingSpelling(zov::platform::pathFromText(m_args.drapeFile));
-        if (zov::platform::fileExists(drape))
-            m_terrainTab->loadDrape(drape);
-    }
+    if (m_gridLoaded && !files.drape.empty() && zov::platform::fileExists(files.drape))
+        m_terrainTab->loadDrape(files.drape);
     m_objects.heightScale = m_geometry.dataHeightScale;
     zov::base::writeDebugLog("Loaddata start");
     if (!m_abort && catalogueExists) {
@@ -414,10 +419,31 @@ void TfrmMain::readCodeTable() {
     m_codeTable.changed = false;
 }
 
-void TfrmMain::loadTerrain() {
-    const std::string name = zov::base::trimBlanks(m_args.gridFile);
-    const std::string path = zov::platform::existingSpelling(zov::platform::pathFromText(name));
-    if (name == "-" || !zov::platform::fileExists(path))
+// The files named for the start-up: a relative name is the project folder's file, and one
+// that is nowhere is named in a message instead of leaving an empty scene unsaid.
+TfrmMain::StartFiles TfrmMain::findStartFiles() {
+    const std::string& projectFolder = zov::base::settings().projectFolder;
+    std::vector<std::string> missing;
+    auto named = [&](std::string& name) {
+        std::string path = startFilePath(name, projectFolder);
+        if (path.empty())
+            return path;
+        name = zov::platform::pathToText(path); // the Info window shows where it is
+        if (!zov::platform::fileExists(path))
+            missing.push_back(path);
+        return path;
+    };
+    StartFiles files;
+    files.grid = named(m_args.gridFile);
+    files.drape = named(m_args.drapeFile);
+    files.catalogue = named(m_args.catalogueFile);
+    if (!missing.empty())
+        platform::ui().showError(missingFilesText(missing));
+    return files;
+}
+
+void TfrmMain::loadTerrain(const std::string& path) {
+    if (path.empty() || !zov::platform::fileExists(path))
         return;
     zov::base::writeDebugLog("grdFile");
     m_grid = std::make_unique<zov::base::TGrd>();
@@ -435,7 +461,7 @@ void TfrmMain::loadTerrain() {
     }
     zov::base::writeDebugLog("grdFile end");
     if (!loaded.ok) {
-        platform::ui().showError(loaded.message.empty() ? zov::base::cannotOpenText(name)
+        platform::ui().showError(loaded.message.empty() ? zov::base::cannotOpenText(path)
                                                         : loaded.message);
         m_grid.reset();
         return;
@@ -530,7 +556,9 @@ void TfrmMain::showScene() {
     m_generalTab->applyWireFrame(scene.get());
     m_view->setScene(scene);
     m_view->setDepthOfView(m_generalTab->m_depthOfView);
-    navigateUpdate();
+    // A new scene is no navigation step: the sun, a light or a colour leaves the camera
+    // where it stood.
+    updateView();
 }
 
 void TfrmMain::firstView() {
@@ -572,6 +600,10 @@ void TfrmMain::followTerrain() {
 
 void TfrmMain::navigateUpdate() {
     followTerrain();
+    updateView();
+}
+
+void TfrmMain::updateView() {
     m_view->lookAt(osg::Vec3d(m_camera.eye.x, m_camera.eye.y, m_camera.eye.z),
                    osg::Vec3d(m_camera.target.x, m_camera.target.y, m_camera.target.z));
     m_view->setFocalLength(m_camera.focalLength);

@@ -25,8 +25,12 @@ public:
     const CodeTable3D& codeTable() const { return m_codeTable; }
     Camera& camera() { return m_camera; }
     const ViewerSettings& settings() const { return m_settings; }
-    // Camera changed: the view, the fields, the status bar and the north arrow follow.
+    // A navigation step: "Z-snap" and "Z-lås" put the target and the camera on the terrain,
+    // then the view follows (updateView).
     void navigateUpdate();
+    // Camera or scene changed: the view, the fields, the status bar and the north arrow
+    // follow; the camera stays where it is.
+    void updateView();
     // One 50 ms tick of the key polling.
     void HandleKeys();
     // A click at a point of the view: picks the object or line under it.
@@ -100,7 +104,14 @@ private:
     void restoreSettings();
     // The 3D code table named on the command line, by entry 237, or none ("-").
     void readCodeTable();
-    void loadTerrain();
+    // The grid, drape picture and catalogue of the start-up as file-system paths (empty for
+    // none), the missing ones said.
+    struct StartFiles {
+        std::string grid, drape, catalogue;
+    };
+    StartFiles findStartFiles();
+    // The grid at `path` (a file-system path; empty for none).
+    void loadTerrain(const std::string& path);
     void GetPntFile();
     void showScene();
     void firstView();

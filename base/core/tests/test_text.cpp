@@ -2,6 +2,7 @@
 // files: a value, its status and the position after it must come out exactly so, and
 // no input may make them read past the line.
 #include "base/core/text.h"
+#include "base/core/text_file.h"
 
 #include "platform/cp1252.h"
 
@@ -276,4 +277,26 @@ TEST(MatchesWildcard, Table) {
     for (const Case& c : cases)
         EXPECT_EQ(matchesWildcard(c.text, c.mask), c.match) << c.text << " / " << c.mask;
     EXPECT_TRUE(matchesWildcard("BRØND"_cp, "brø*"_cp));
+}
+
+// A message's count and the lines it names take the number the count asks for.
+TEST(Text, CountsAndLineNumbers) {
+    const struct {
+        std::size_t count;
+        const char* text;
+    } counts[] = {{0, "0 linier"}, {1, "1 linie"}, {2, "2 linier"}, {21, "21 linier"}};
+    for (const auto& c : counts)
+        EXPECT_EQ(countedText(c.count, "linie", "linier"), c.text);
+    const struct {
+        std::vector<std::size_t> numbers;
+        const char* text;
+    } lists[] = {
+        {{3}, "linie 3"},
+        {{3, 7}, "linierne 3 og 7"},
+        {{3, 7, 12}, "linierne 3, 7 og 12"},
+        {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11},
+         "linierne 1, 2, 3, 4, 5, 6, 7, 8, 9, 10 m.fl. (11 i alt)"},
+    };
+    for (const auto& l : lists)
+        EXPECT_EQ(lineNumbersText(l.numbers), l.text);
 }

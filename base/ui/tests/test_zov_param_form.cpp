@@ -213,6 +213,43 @@ private slots:
                     .contains(dir.filePath("dsfl.kod")));
     }
 
+    // The coordinate system shows the rows it uses, each caption with its field: a local
+    // system its scale, UTM its zone and hemisphere, NTM its zone, the rest none of them.
+    void coordinateSystemShowsWholeRows() {
+        base::ProjectParameters p = utmProject();
+        TZOVParamForm form(p);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        auto* system = qobject_cast<QComboBox*>(form.control("ComboBox2"));
+        QVERIFY(system);
+        struct Row {
+            const char* system;
+            bool scale, zone, hemisphere;
+        };
+        const Row rows[] = {
+            {"LOK", true, false, false},    {"LOKXY", true, false, false},
+            {"UTM", false, true, true},     {"NTM", false, true, false},
+            {"DKTM1", false, false, false}, {"S34J", false, false, false},
+        };
+        const std::pair<const char*, const char*> fields[] = {
+            {"Edit28", "Målestok"}, {"BMSpinEdit1", "UTM-Zone"}, {"ComboBox11", "Nord/Syd"}};
+        QWidget* page = form.pages()->widget(0);
+        for (const Row& row : rows) {
+            system->setCurrentText(QString::fromLatin1(row.system));
+            const bool expected[] = {row.scale, row.zone, row.hemisphere};
+            for (std::size_t i = 0; i < 3; ++i) {
+                QLabel* caption = nullptr;
+                for (QLabel* label : page->findChildren<QLabel*>())
+                    if (label->text() == QString::fromUtf8(fields[i].second))
+                        caption = label;
+                QVERIFY(caption);
+                QCOMPARE(form.control(fields[i].first)->isVisible(), expected[i]);
+                QVERIFY2(caption->isVisible() == expected[i],
+                         qPrintable(QStringLiteral("%1: %2").arg(row.system, fields[i].second)));
+            }
+        }
+    }
+
     // The group boxes hold their fields, which show their entries and give them back; a
     // reopened form shows what was stored.
     void groupBoxesShowAndStoreTheirEntries() {

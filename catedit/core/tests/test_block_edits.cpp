@@ -92,6 +92,43 @@ TEST(BlockEdits, FailedConversionsSaySo) {
     EXPECT_FALSE(conversionFailureText(ConversionFailure::NotUtf8).empty());
 }
 
+// The hint on open says "UTF8 -> Windows" would mend the text exactly when that command
+// succeeds and changes the text; each row is a file's bytes as the window held them when
+// read as Windows-1252.
+TEST(BlockEdits, Utf8HintAgreesWithTheConversion) {
+    struct Row {
+        const char* name;
+        std::string fileBytes;
+        bool keepsAnsi;
+        bool mends;
+    };
+    const std::string longAscii(70000, 'x');
+    const Row rows[] = {
+        {"UTF-8 æøå", "6 1 SK\xC3\xA6L \xC3\xB8 \xC3\xA5", true, true},
+        {"UTF-8 euro", "\xE2\x82\xAC 12", true, true},
+        {"Windows-1252 æøå", "6 1 SK\xE6L \xF8 \xE5", true, false},
+        {"ASCII only", "6 1 3 6223990.402", true, false},
+        {"empty", "", true, false},
+        {"UTF-8 cut at the end", "ok \xC3", true, false},
+        {"lead byte before ASCII",
+         "\xC3"
+         "a",
+         true, false},
+        {"Omega, not in Windows-1252, kept as ANSI", "\xCE\xA9", true, false},
+        {"Omega, saved as UTF-8", "\xCE\xA9", false, true},
+        {"UTF-8 after 70000 ASCII", longAscii + "\xC3\xA6", true, true},
+        {"Windows-1252 after UTF-8", "\xC3\xA6 \xE6", true, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string held = windowsToUtf8(row.fileBytes); // as the window reads it
+        EXPECT_EQ(utf8ToWindowsWouldMend(held, row.keepsAnsi), row.mends);
+        const Conversion converted = utf8ToWindows(held, row.keepsAnsi);
+        EXPECT_EQ(converted.failure == ConversionFailure::None && converted.utf8 != held,
+                  row.mends);
+    }
+}
+
 TEST(BlockEdits, UrlEncodeDecode) {
     EXPECT_EQ(urlEncode("a b/\xC3\xA6~"), "a%20b%2F%C3%A6~");
     EXPECT_EQ(urlDecode("a%20b%2F%C3%A6~").utf8, "a b/\xC3\xA6~");

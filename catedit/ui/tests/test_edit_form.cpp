@@ -551,6 +551,45 @@ private slots:
         QCOMPARE(form.textUtf8(), std::string("\xC3\xA6\r\n"));
     }
 
+    // A UTF-8 catalogue read as Windows-1252 shows its letters garbled; the status bar names
+    // the conversion that mends it, and only then. The conversion ends the hint.
+    void utf8FileIsHintedTowardsTheConversion_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("hinted");
+        QTest::newRow("UTF-8 æøå")
+            << "utf8.pkt" << QByteArray(" 8 SK\xC3\xA6L \xC3\xB8\r\n") << true;
+        QTest::newRow("Windows-1252 æøå")
+            << "ansi.pkt" << QByteArray(" 8 SK\xE6L \xF8\r\n") << false;
+        QTest::newRow("ASCII") << "ascii.pkt" << QByteArray(" 8 SKEL\r\n") << false;
+        QTest::newRow("UTF-8 with its mark")
+            << "mark.pkt" << QByteArray("\xEF\xBB\xBF 8 \xC3\xA6\r\n") << false;
+        QTest::newRow("GML, read as UTF-8")
+            << "a.gml" << QByteArray("<a>\xC3\xA6</a>\r\n") << false;
+    }
+    void utf8FileIsHintedTowardsTheConversion() {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, hinted);
+        Workplace place;
+        const QString file = place.path(name);
+        writeBytes(file, bytes.toStdString());
+        TEditForm form;
+        form.Open(file);
+        QCOMPARE(form.statusText(1).contains(QStringLiteral("\"UTF8 -> Windows\"")), hinted);
+        if (!hinted)
+            return;
+        form.UTF8Windows1Click();
+        QCOMPARE(form.textUtf8(), std::string(" 8 SK\xC3\xA6L \xC3\xB8\r\n"));
+        QVERIFY(form.statusText(1).isEmpty());
+        // The next file without the fault shows no hint of the one before.
+        const QString plain = place.path(QStringLiteral("plain.pkt"));
+        writeBytes(plain, " 8 SKEL\r\n");
+        form.Open(file);
+        form.Open(plain);
+        QVERIFY(form.statusText(1).isEmpty());
+    }
+
     void stationEditWithoutChangesGivesTheSameLine() {
         Workplace place;
         zov::base::StationRecord s;
@@ -624,6 +663,49 @@ private slots:
         form.Formatering1Click();
         QCOMPARE(form.textUtf8(), std::string("<a><b></a>"));
         QCOMPARE(place.errors().size(), std::size_t(2));
+    }
+
+    // The lines "Formatering" leaves are named in the number their count asks for, and a
+    // long list is counted once.
+    void reformatNamesTheLinesItLeaves() {
+        struct Row {
+            int unreadable;
+            std::string message;
+        };
+        const Row rows[] = {
+            {1, "Formatering: linie 1 kan ikke l\xE6ses og er u\xE6ndret (1 i alt)."},
+            {2, "Formatering: linierne 1 og 2 kan ikke l\xE6ses og er u\xE6ndrede (2 i alt)."},
+            {11, "Formatering: linierne 1, 2, 3, 4, 5, 6, 7, 8, 9, 10 m.fl. (11 i alt) kan ikke "
+                 "l\xE6ses og er u\xE6ndrede."},
+        };
+        for (const Row& row : rows) {
+            Workplace place;
+            TEditForm form;
+            std::string text;
+            for (int i = 0; i < row.unreadable; ++i)
+                text += " 6 7 3 12,5x 2.5\r\n";
+            form.setTextUtf8(text + " 6 5 3 1.5 2.5\r\n");
+            form.Formatering1Click();
+            QCOMPARE(place.errors(), std::vector<std::string>{row.message});
+        }
+    }
+
+    // "Kode-2" names the codes it cannot lengthen in the number their count asks for.
+    void codeSuffixSortNamesTheLinesItLeaves() {
+        const std::pair<int, std::string> rows[] = {
+            {1, "Koden bliver l\xE6ngere end 10 tegn i linie 1; den linie er u\xE6ndret."},
+            {2, "Koden bliver l\xE6ngere end 10 tegn i linierne 1 og 2; de linier er u\xE6ndrede."},
+        };
+        for (const auto& [tooLong, message] : rows) {
+            Workplace place;
+            TEditForm form;
+            std::string text;
+            for (int i = 0; i < tooLong; ++i)
+                text += " 6 1 ABCDEFGHI 100 200 10\r\n"; // + ".0" is 11 characters
+            form.setTextUtf8(text + " 6 2 K 100 200 10\r\n");
+            form.Kode21Click();
+            QCOMPARE(place.errors(), std::vector<std::string>{message});
+        }
     }
 
     void insertFileOnLineOnePutsItFirst() {

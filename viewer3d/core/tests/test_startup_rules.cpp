@@ -8,10 +8,14 @@
 #include "viewer3d/core/target_point_input.h"
 #include "viewer3d/core/viewer_settings.h"
 
+#include "platform/tests/scratch_folder.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <map>
+#include <unistd.h>
 
 using namespace zov::viewer3d;
 
@@ -36,6 +40,42 @@ TEST(CommandLine, ArgumentForms) {
     EXPECT_TRUE(nine.error.empty());
     // The decimal point only; a comma is no number.
     EXPECT_FALSE(parseCommandLine({"/p", "g", "b", "k", "10,5", "20", "0"}).error.empty());
+}
+
+// The files of the start-up: a relative name is the project folder's file, else the working
+// folder's; a name found in neither is named in the project folder.
+TEST(CommandLine, StartFilesAreFoundInTheProjectFolder) {
+    using zov::platform::testing::ScratchFolder;
+    const ScratchFolder project;
+    const ScratchFolder working;
+    project.write("terr.asc", "x");
+    project.write("Demo.PKT", "x");
+    working.write("terr.asc", "x");
+    working.write("kun_her.pkt", "x");
+    const std::string before = std::filesystem::current_path().string();
+    ASSERT_EQ(::chdir(working.path().c_str()), 0);
+    struct Row {
+        const char* name;
+        std::string expected;
+    };
+    const Row rows[] = {
+        {"-", ""},
+        {"  ", ""},
+        {" - ", ""},
+        {"terr.asc", project.file("terr.asc")},           // the project's, not the working one
+        {"demo.pkt", project.file("Demo.PKT")},           // as spelt on disk
+        {"kun_her.pkt", working.path() + "/kun_her.pkt"}, // only in the working folder
+        {"mangler.asc", project.file("mangler.asc")},     // nowhere: where it was looked for
+        {"./terr.asc", project.file("./terr.asc")},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(startFilePath(row.name, project.path()), row.expected) << row.name;
+    // An absolute name is taken as it stands.
+    EXPECT_EQ(startFilePath(working.file("terr.asc"), project.path()), working.file("terr.asc"));
+    EXPECT_EQ(startFilePath(working.file("TERR.ASC"), project.path()), working.file("terr.asc"));
+    // Without a project folder a relative name is the working folder's.
+    EXPECT_EQ(startFilePath("terr.asc", ""), "terr.asc");
+    ASSERT_EQ(::chdir(before.c_str()), 0);
 }
 
 TEST(ViewerSettings, ReadingStopsAtTheFirstValueOfAnotherKind) {

@@ -23,6 +23,7 @@
 #include <QDoubleSpinBox>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -382,6 +383,80 @@ private slots:
         QVERIFY2(out.contains(QLatin1String("height=240")), qPrintable(out));
         QVERIFY2(out.contains(QLatin1String("nb_read_frames=7")), qPrintable(out));
         QVERIFY2(out.contains(QLatin1String("r_frame_rate=5/1")), qPrintable(out));
+    }
+
+    // Names relative to the project folder, the viewer started from another folder (as
+    // "zov3d DIR terr.asc - demo.pkt"): the project's files are found there; a name that is
+    // nowhere is said, with the place it was looked for, and the Info window shows it red.
+    void relativeNamesAreTheProjectsFiles_data() {
+        QTest::addColumn<QString>("grid");
+        QTest::addColumn<QString>("catalogue");
+        QTest::addColumn<bool>("gridLoaded");
+        QTest::addColumn<bool>("objectsBuilt");
+        QTest::addColumn<QStringList>("missing");
+        QTest::newRow("both there") << "terr.asc"
+                                    << "demo.pkt" << true << true << QStringList{};
+        QTest::newRow("letter case") << "TERR.ASC"
+                                     << "Demo.pkt" << true << true << QStringList{};
+        QTest::newRow("the grid missing")
+            << "mangler.asc"
+            << "demo.pkt" << false << true << QStringList{"mangler.asc"};
+        QTest::newRow("both missing")
+            << "mangler.asc"
+            << "mangler.pkt" << false << false << QStringList{"mangler.asc", "mangler.pkt"};
+    }
+
+    void relativeNamesAreTheProjectsFiles() {
+        QFETCH(QString, grid);
+        QFETCH(QString, catalogue);
+        QFETCH(bool, gridLoaded);
+        QFETCH(bool, objectsBuilt);
+        QFETCH(QStringList, missing);
+        QTemporaryDir project;
+        QVERIFY(copyDemo(project.path()));
+        QFile terrain(project.path() + QStringLiteral("/terr.asc"));
+        QVERIFY(terrain.open(QIODevice::WriteOnly));
+        QByteArray text = "ncols 20\r\nnrows 20\r\nxllcorner 574880\r\nyllcorner 6223880\r\n"
+                          "cellsize 20\r\nNODATA_value -9999\r\n";
+        for (int r = 0; r < 20; ++r)
+            text += QByteArray("40 ").repeated(20) + "\r\n";
+        terrain.write(text);
+        terrain.close();
+        QTemporaryDir elsewhere;
+        const QString before = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(elsewhere.path()));
+        zov::platform::FakeUiPort port;
+        zov::platform::ScopedUiPort scoped(port);
+        TfrmMain window(
+            {project.path().toStdString(), grid.toStdString(), "-", catalogue.toStdString()});
+        const bool created = window.FormCreate();
+        QVERIFY(QDir::setCurrent(before));
+        QVERIFY(created);
+        QCOMPARE(window.gridLoaded(), gridLoaded);
+        QCOMPARE(window.objects().count(ObjectKind::Polygon) > 0, objectsBuilt);
+        std::vector<std::string> said;
+        if (!missing.isEmpty()) {
+            std::string names;
+            for (int i = 0; i < missing.size(); ++i)
+                names += (i == 0 ? "" : " og ") + project.path().toStdString() + "/" +
+                         missing[i].toStdString();
+            said.push_back((missing.size() == 1 ? "Filen " : "Filerne ") + names +
+                           " findes ikke !");
+        }
+        QCOMPARE(port.texts(zov::platform::UiCallKind::ShowError), said);
+        // The Info window names each file where it is, red where it is not.
+        TAboutBox* about = window.showAbout();
+        QVERIFY(about);
+        for (QLineEdit* field : about->findChildren<QLineEdit*>()) {
+            const QString name = QFileInfo(field->text()).fileName();
+            if (name.endsWith(QStringLiteral(".asc"), Qt::CaseInsensitive) ||
+                name.endsWith(QStringLiteral(".pkt"), Qt::CaseInsensitive)) {
+                QVERIFY2(field->text().startsWith(project.path()), qPrintable(field->text()));
+                QCOMPARE(field->styleSheet().contains(QStringLiteral("red")),
+                         missing.contains(name));
+            }
+        }
+        window.close();
     }
 
     void spaceMouseWithoutDaemonIsSilent() {
