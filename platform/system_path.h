@@ -6,6 +6,7 @@
 // listing's header), so a text used as a name, or a name used as a text, does not compile.
 // The Qt side crosses through `toQString` and `pathFromQString` (platform/qt/qt_text.h).
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,10 @@ public:
     SystemPath() = default;
     // A name the system gave: a command-line argument, a folder listing, a file dialog.
     explicit SystemPath(std::string name) : m_name(std::move(name)) {}
+    // A literal of the source, which is UTF-8 like the system ("zov3d", "dtm.par"); texts
+    // in Windows-1252 are never plain literals (they are written "..."_cp). Only an array
+    // binds here, so a pointer to a text's bytes cannot pass for a name.
+    template <std::size_t N> SystemPath(const char (&literal)[N]) : m_name(literal) {}
 
     // A Windows-1252 name, its `\` separators made `/` (pathFromText).
     static SystemPath fromText(std::string_view cp1252);

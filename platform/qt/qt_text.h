@@ -15,6 +15,10 @@ namespace zov::platform {
 
 // Windows-1252 bytes as a QString; total, every byte has its character.
 QString toQString(std::string_view cp1252);
+// A plain literal is a text here, not a name on disk.
+inline QString toQString(const char* cp1252) {
+    return toQString(std::string_view(cp1252));
+}
 
 // A QString as Windows-1252 bytes. A character the code page lacks (also one outside the
 // Basic Multilingual Plane, and a lone surrogate) becomes one '?'; `lossy` (when given)
