@@ -210,9 +210,8 @@ void TfrmMain::buildTools() {
 }
 
 bool TfrmMain::ReadParameters() {
-    std::string& folder = zov::base::settings().projectFolder;
-    while (folder.size() > 1 && (folder.back() == '\\' || folder.back() == '/'))
-        folder.pop_back();
+    zov::platform::SystemPath& folder = zov::base::settings().projectFolder;
+    folder = folder.withoutTrailingSeparator();
     m_projectFolder = folder;
     return zov::base::readProjectParameters() == 0 && zov::base::readProjectAdmin() == 0;
 }
@@ -222,27 +221,28 @@ bool TfrmMain::FormCreate() {
     zov::base::writeDebugLog("Create start");
     std::string commandLine;
     for (const std::string& argument : m_arguments)
-        commandLine += (commandLine.empty() ? "" : " ") + argument;
+        commandLine += (commandLine.empty() ? "" : " ") + zov::platform::pathToText(argument);
     zov::base::writeDebugLog(commandLine);
     m_args = parseCommandLine(m_arguments);
     zov::base::writeDebugLog(std::to_string(m_args.count));
     if (m_args.count == 7 || m_args.count == 9)
         for (const std::string& argument : m_arguments)
-            zov::base::writeDebugLog(argument);
+            zov::base::writeDebugLog(zov::platform::pathToText(argument));
     if (!m_args.error.empty()) {
         platform::ui().showError(m_args.error);
         return false;
     }
     if (m_args.projectFolder)
-        zov::base::settings().projectFolder = zov::platform::pathFromText(*m_args.projectFolder);
+        zov::base::settings().projectFolder = *m_args.projectFolder;
     if (m_args.count == 0 && !zov::base::changeToDefaultProject()) {
         zov::base::changeToLastProject();
-        zov::base::Topenproj dialog(this, q(zov::base::settings().projectFolder));
+        zov::base::Topenproj dialog(this,
+                                    zov::platform::toQString(zov::base::settings().projectFolder));
         dialog.setWindowTitle(QStringLiteral("ZOV 3D - Åbn Projektmappe"));
         dialog.setTag(0);
         dialog.setInitialiseVisible(true);
         if (dialog.exec() == QDialog::Accepted) {
-            zov::base::settings().projectFolder = dialog.folder().toStdString();
+            zov::base::settings().projectFolder = zov::platform::pathFromQString(dialog.folder());
         } else {
             platform::ui().showError("ZOV 3D afsluttes ...");
             m_abort = true;
@@ -257,9 +257,10 @@ bool TfrmMain::FormCreate() {
             zov::base::trimBlanks(zov::base::projectParameters().value(237));
         start.setCodeTable(entry237.empty() ? QStringLiteral("-") : q(entry237));
         if (start.exec() == QDialog::Accepted) {
-            m_args.gridFile = start.gridFile();
-            m_args.drapeFile = start.pictureFile();
-            m_args.catalogueFile = start.catalogueFile();
+            // The fields hold names as typed: Windows-1252.
+            m_args.gridFile = zov::platform::SystemPath::fromText(start.gridFile());
+            m_args.drapeFile = zov::platform::SystemPath::fromText(start.pictureFile());
+            m_args.catalogueFile = zov::platform::SystemPath::fromText(start.catalogueFile());
             m_codeTable.fileName = start.codeTableFile();
         } else {
             platform::ui().showError("ZOV 3D afsluttes ...");
@@ -285,10 +286,9 @@ bool TfrmMain::FormCreate() {
     m_bounds = SceneBounds{};
     m_view->setBackground(colourOf(m_settings.BackgroundColor));
 
-    const std::string catalogue =
-        zov::platform::existingSpelling(zov::platform::pathFromText(m_args.catalogueFile));
-    const bool catalogueExists =
-        zov::base::trimBlanks(m_args.catalogueFile) != "-" && zov::platform::fileExists(catalogue);
+    const std::string catalogue = zov::platform::existingSpelling(m_args.catalogueFile.native());
+    const bool catalogueExists = zov::base::trimBlanks(m_args.catalogueFile.native()) != "-" &&
+                                 zov::platform::fileExists(catalogue);
     if (catalogueExists)
         m_inputList = zov::base::readTextLines(catalogue).value_or(std::vector<std::string>{});
 
@@ -312,10 +312,9 @@ bool TfrmMain::FormCreate() {
         placeWithoutTerrain(cx, cy, m_geometry);
     }
 
-    if (m_gridLoaded && zov::base::trimBlanks(m_args.drapeFile) != "-" &&
-        !zov::base::trimBlanks(m_args.drapeFile).empty()) {
-        const std::string drape =
-            zov::platform::existingSpelling(zov::platform::pathFromText(m_args.drapeFile));
+    if (m_gridLoaded && zov::base::trimBlanks(m_args.drapeFile.native()) != "-" &&
+        !zov::base::trimBlanks(m_args.drapeFile.native()).empty()) {
+        const std::string drape = zov::platform::existingSpelling(m_args.drapeFile.native());
         if (zov::platform::fileExists(drape))
             m_terrainTab->loadDrape(drape);
     }
@@ -415,8 +414,8 @@ void TfrmMain::readCodeTable() {
 }
 
 void TfrmMain::loadTerrain() {
-    const std::string name = zov::base::trimBlanks(m_args.gridFile);
-    const std::string path = zov::platform::existingSpelling(zov::platform::pathFromText(name));
+    const std::string name = zov::base::trimBlanks(m_args.gridFile.native());
+    const std::string path = zov::platform::existingSpelling(name);
     if (name == "-" || !zov::platform::fileExists(path))
         return;
     zov::base::writeDebugLog("grdFile");
@@ -625,11 +624,11 @@ void TfrmMain::Button28Click() {
 
 TAboutBox* TfrmMain::showAbout() {
     AboutFacts facts;
-    facts.projectFolder = m_projectFolder;
+    facts.projectFolder = m_projectFolder.text();
     facts.codeTable = m_codeTable.fileName;
-    facts.gridFile = m_args.gridFile;
-    facts.drapeFile = m_args.drapeFile;
-    facts.catalogueFile = m_args.catalogueFile;
+    facts.gridFile = m_args.gridFile.text();
+    facts.drapeFile = m_args.drapeFile.text();
+    facts.catalogueFile = m_args.catalogueFile.text();
     facts.referenceSystem = zov::base::settings().coordinateSystemName;
     facts.catalogueLines = int(m_inputList.size());
     for (int i = 0; i < 3; ++i)
@@ -712,7 +711,7 @@ void TfrmMain::saveNewPoints() {
     // The points made in the viewer go after those saved before, in newpnt.pkt of the
     // project folder.
     const std::string path = zov::platform::existingSpelling(
-        zov::platform::joinPath(zov::base::settings().projectFolder, "newpnt.pkt"));
+        zov::platform::joinPath(zov::base::settings().projectFolder.native(), "newpnt.pkt"));
     std::vector<std::string> lines;
     if (zov::platform::fileExists(path)) {
         const auto existing = zov::base::readTextLines(path);
@@ -815,7 +814,7 @@ std::string TfrmMain::askSaveFile(const std::string& caption, const std::string&
                                   const std::string& filter, const std::string& extension) {
     platform::FileRequest request;
     request.caption = caption;
-    request.folder = base::settings().projectFolder;
+    request.folder = base::settings().projectFolder.native();
     request.fileName = name;
     request.filter = filter;
     request.defaultExtension = extension;
