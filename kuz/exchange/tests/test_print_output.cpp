@@ -125,7 +125,7 @@ TEST(PlotRun, ArgumentListWriteErrorsStopAndAMissingProgramIsReported) {
     PlotWindowState plot;
     plot.plotfil = "kort.plt";
     RecordingRunner runner;
-    const PlotParameterInput input{project, "QYV.KOD", "NW"};
+    const PlotParameterInput input{platform::SystemPath(project), "QYV.KOD", "NW"};
     ASSERT_TRUE(runPlot(model, area, plot, "500", input, "/opt/zov/bin", runner));
     ASSERT_EQ(runner.requests.size(), 1u);
     EXPECT_EQ(runner.requests[0].program, "/opt/zov/bin/zov13");
@@ -145,7 +145,7 @@ TEST(PlotRun, ArgumentListWriteErrorsStopAndAMissingProgramIsReported) {
     // The project folder cannot be written: the plot program is not started.
     runner.started = true;
     runner.requests.clear();
-    const PlotParameterInput missing{folder.file("missing"), "QYV.KOD", "NW"};
+    const PlotParameterInput missing{platform::SystemPath(folder.file("missing")), "QYV.KOD", "NW"};
     EXPECT_FALSE(runPlot(model, area, plot, "500", missing, "/opt/zov/bin", runner));
     EXPECT_TRUE(runner.requests.empty());
     EXPECT_FALSE(runPlot(model, area, plot, "0", input, "/opt/zov/bin", runner));
