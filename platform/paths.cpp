@@ -155,9 +155,11 @@ std::string pathFromText(std::string_view cp1252) {
     return cp1252ToUtf8(normalizeSeparators(cp1252));
 }
 
-std::string pathToText(std::string_view path) {
+std::string pathToText(std::string_view path, bool* lossy) {
+    if (lossy)
+        *lossy = false;
     if (isValidUtf8(path))
-        return utf8ToCp1252(path);
+        return utf8ToCp1252(path, lossy);
     return std::string(path);
 }
 

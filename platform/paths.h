@@ -6,9 +6,10 @@
 //
 // A path here is a file-system name: bytes as the system takes them (UTF-8 on our
 // machines). Texts from project files are Windows-1252; `pathFromText` and
-// `pathToText` convert between the two. The case-insensitive lookup compares a
-// Windows-1252 name with a UTF-8 name on disk correctly, so a name read from a
-// project file finds its file without converting first.
+// `pathToText` convert between the two, and nothing else does. A name that is held
+// (a project folder, a loaded catalogue) is a `SystemPath` (platform/system_path.h). The
+// case-insensitive lookup compares a Windows-1252 name with a UTF-8 name on disk correctly, so a
+// name read from a project file finds its file without converting first.
 
 #include <optional>
 #include <string>
@@ -56,7 +57,7 @@ std::string existingSpelling(std::string_view path);
 std::string pathFromText(std::string_view cp1252);
 // A file-system name as Windows-1252 text for messages and project files. A name that is
 // not valid UTF-8 is taken as Windows-1252 already; a character the code page lacks
-// becomes '?'.
-std::string pathToText(std::string_view path);
+// becomes '?', and `lossy` (when given) tells whether that happened.
+std::string pathToText(std::string_view path, bool* lossy = nullptr);
 
 } // namespace zov::platform

@@ -50,7 +50,7 @@ int main(int argc, char* argv[]) {
     }
     std::vector<std::string> arguments;
     for (const QString& argument : QApplication::arguments().mid(1))
-        arguments.push_back(zov::platform::fromQString(argument));
+        arguments.push_back(zov::platform::pathFromQString(argument).native());
     zov::viewer3d::TfrmMain window(arguments);
     if (!window.FormCreate())
         return 1;

@@ -544,16 +544,17 @@ int readCodeTableLines(const std::vector<std::string>& lines, CodeTable& table,
     return dropped;
 }
 
-void readCodeTable(std::string_view name) {
+namespace {
+
+// The table from the file `target` on disk; `qualified` is its name as messages show it.
+void readCodeTableFrom(const std::string& qualified, const std::string& target) {
     CodeTable& table = codeTable();
-    const std::string qualified = qualifyFileName(name, 2);
     table.codeTableFileName = qualified;
     table.entries.assign(1, codeTableTemplate());
     table.codeCount = 0;
     table.completeRead = true;
     table.codeTableChanged = false;
-    const std::string path = zov::platform::resolveExisting(zov::platform::pathFromText(qualified))
-                                 .value_or(zov::platform::pathFromText(qualified));
+    const std::string path = zov::platform::resolveExisting(target).value_or(target);
     if (trimBlanks(qualified).empty() || !zov::platform::fileExists(path)) {
         zov::platform::ui().showError("Kodetabel: " + qualified + " eksisterer ikke!");
         return;
@@ -579,6 +580,16 @@ void readCodeTable(std::string_view name) {
             " koder. " + std::to_string(dropped) +
             std::string(" koder er ikke indlæst, og tabellen gemmes ikke!"_cp));
     }
+}
+
+} // namespace
+
+void readCodeTable(std::string_view name) {
+    readCodeTableFrom(qualifyFileName(name, 2), qualifiedPath(name, 2).native());
+}
+
+void readCodeTable(const zov::platform::SystemPath& file) {
+    readCodeTableFrom(file.text(), file.native());
 }
 
 std::vector<std::string> formatCodeTableLines(const CodeTable& table, bool writeEntries,
@@ -635,7 +646,7 @@ CodeTableWrite writeCodeTable(std::string_view name, bool writeEntries) {
     const std::string qualified = qualifyFileName(name, 2);
     if (writeEntries && !confirmCutCodes(table, qualified))
         return CodeTableWrite::Refused;
-    const std::string target = zov::platform::pathFromText(qualified);
+    const std::string target = qualifiedPath(name, 2).native();
     const std::string path = zov::platform::resolveExisting(target).value_or(target);
     if (!writeTextLines(path, formatCodeTableLines(table, writeEntries, currentDateText()))) {
         showFileError(path);

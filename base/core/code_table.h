@@ -5,6 +5,8 @@
 // search. Files (".kod") come in two layouts: the line layout this program writes, and the
 // read-only column layout whose "!TYP" ... "!DSF" key lines give the start columns.
 
+#include "platform/system_path.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -74,6 +76,8 @@ CodeTable& codeTable();
 // "Fejl ved filen: <name>", the entries read so far kept. More entries than fit: a message,
 // the first 499 kept, and the table is not saved over the file.
 void readCodeTable(std::string_view name);
+// The same from a file on disk as it is named (the project's code table found there).
+void readCodeTable(const platform::SystemPath& file);
 // Reads the lines of a code table file into `table` (no messages); the number of entries
 // that did not fit. Lines that are no code table lines (a field that is neither a number
 // nor dashes, a control character, a number too wide for its columns) are left out, and

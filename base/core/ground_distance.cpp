@@ -198,7 +198,7 @@ std::string fromHub(const SideDefinition& side) {
 // The shipped definitions: share/zov/proj beside the program's bin folder, as the
 // transformation library finds them beside its lib folder.
 std::string shippedDefinitionsFolder() {
-    const std::string exe = zov::platform::pathFromText(executableFolder());
+    const std::string exe = executableFolder().native();
     if (exe.empty())
         return {};
     std::error_code error;

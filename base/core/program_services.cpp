@@ -76,7 +76,7 @@ struct RunningFlag {
 bool startInProjectFolder(zov::platform::ProcessRequest& request, const std::string& commandLine,
                           bool wait) {
     const std::string failure = "Kan ikke starte program: " + commandLine;
-    request.workingFolder = zov::platform::pathFromText(settings().projectFolder);
+    request.workingFolder = settings().projectFolder.native();
     if (request.program.empty() || !zov::platform::folderExists(request.workingFolder)) {
         zov::platform::ui().showError(failure);
         return false;
@@ -107,16 +107,16 @@ bool runProgram(const std::string& command, bool wait) {
         return false;
     }
     const std::string trimmed = trimBlanks(command);
-    const std::string programFolder = settings().programFolder;
+    const zov::platform::SystemPath& programFolder = settings().programFolder;
     const std::vector<std::string> words = zov::platform::splitCommandLine(trimmed);
 
     zov::platform::ProcessRequest request;
     std::string commandLine;
     if (words.size() == 1 && trimmed.find(' ') == std::string::npos && !hasFolderPart(trimmed)) {
-        const std::string folderPath = zov::platform::pathFromText(programFolder);
+        const std::string& folderPath = programFolder.native();
         request.program = programInFolder(folderPath, zov::platform::pathFromText(trimmed));
         request.arguments.push_back(folderPath);
-        commandLine = programFolder + trimmed + " " + programFolder;
+        commandLine = programFolder.text() + trimmed + " " + programFolder.text();
     } else {
         commandLine = trimmed;
         if (!words.empty()) {
@@ -144,18 +144,34 @@ bool runProgramWithArguments(const std::string& program, const std::vector<std::
     return startInProjectFolder(request, commandLine, wait);
 }
 
+bool runProgramWithSystemArguments(const zov::platform::SystemPath& program,
+                                   const std::vector<std::string>& arguments, bool wait) {
+    if (g_programRunning) {
+        zov::platform::ui().showError(std::string("Luk åbent ZOV-modul først ..."_cp));
+        return false;
+    }
+    const auto word = [](const std::string& name) {
+        const std::string text = zov::platform::pathToText(name);
+        return text.find(' ') == std::string::npos ? text : "\"" + text + "\"";
+    };
+    zov::platform::ProcessRequest request;
+    request.program = program.native();
+    request.arguments = arguments;
+    std::string commandLine = word(program.native());
+    for (const std::string& argument : arguments)
+        commandLine += " " + word(argument);
+    return startInProjectFolder(request, commandLine, wait);
+}
+
 bool openTextFileForEditing(const std::string& file) {
     const ProjectSettings& s = settings();
-    // The runner takes Windows-1252 texts and converts them once: file-system names go
-    // back to text first, so that a Danish letter in a folder is not converted twice.
-    const std::string fileText = platform::pathToText(file);
+    // Names on disk go to the program as they are; only the editor of entry 65 is a text.
     if (s.useBuiltinEditor)
-        return runProgramWithArguments(
-            platform::pathToText(
-                platform::joinPath(platform::pathFromText(s.programFolder), "zoveditor")),
-            {platform::pathToText(platform::pathFromText(s.projectFolder)), fileText}, false);
+        return runProgramWithSystemArguments(s.programFolder / "zoveditor",
+                                             {s.projectFolder.native(), file}, false);
     const std::string editor = trimBlanks(projectParameters().value(65));
-    return runProgramWithArguments(editor, {fileText}, true);
+    return runProgramWithSystemArguments(zov::platform::SystemPath::fromText(editor), {file},
+                                         true);
 }
 
 // ---- Debug trace ----------------------------------------------------------------------
@@ -221,14 +237,14 @@ ProjectRegistry* g_registry = nullptr;
 bool changeToStoredProject(std::string_view valueName) {
     if (!g_registry)
         return false;
-    const auto stored = g_registry->value(valueName);
+    const auto stored = g_registry->folder(valueName);
     if (!stored)
         return false;
-    const std::string folder = trimBlanks(*stored);
-    if (!folderExists(folder))
+    const zov::platform::SystemPath folder(trimBlanks(stored->native()));
+    if (folder.empty() || !zov::platform::folderExists(folder.native()))
         return false;
     std::error_code ec;
-    std::filesystem::current_path(zov::platform::pathFromText(folder), ec);
+    std::filesystem::current_path(folder.native(), ec);
     if (ec)
         return false;
     settings().projectFolder = folder;
@@ -249,20 +265,20 @@ bool changeToDefaultProject() {
 
 void saveLastProject() {
     if (g_registry)
-        g_registry->setValue("Lastproj", settings().projectFolder);
+        g_registry->setFolder("Lastproj", settings().projectFolder);
 }
 
 // ---- Files and folders -----------------------------------------------------------------
 
 namespace {
 
-// The folder text of a kind as it can be used here.
-std::string usableFolder(const std::string& folderText) {
+// The folder text of a kind as it can be used here; nothing when the project folder serves.
+std::optional<std::string> usableFolder(const std::string& folderText) {
     const std::string folder = trimBlanks(folderText);
     const bool drive = folder.size() >= 2 && folder[1] == ':';
     if (folder.empty() || drive ||
         !zov::platform::folderExists(zov::platform::pathFromText(folder)))
-        return settings().projectFolder;
+        return std::nullopt;
     return folder;
 }
 
@@ -275,14 +291,19 @@ std::string joinText(const std::string& folder, const std::string& name) {
 
 } // namespace
 
-std::string qualifyFileName(std::string_view nameText, int kind) {
-    const std::string name = trimBlanks(nameText);
+namespace {
+
+// The folder a bare name goes into, as qualifyFileName's rule finds it: the text of its
+// kind's folder, or nothing for the project folder. `asGiven` when the name stays as it is.
+std::optional<std::string> qualifyingFolder(const std::string& name, int kind, bool& asGiven) {
+    asGiven = true;
     if (name.size() <= 4 || hasFolderPart(name))
-        return name;
+        return std::nullopt;
     const std::size_t dot = name.rfind('.');
     const std::string ext = dot == std::string::npos ? std::string() : name.substr(dot);
     if (ext == ".ADM" || ext == ".PAR" || ext == ".PRJ" || ext == ".HLP")
-        return name;
+        return std::nullopt;
+    asGiven = false;
 
     const ProjectSettings& s = settings();
     const auto kindExt = [&](int k) {
@@ -330,7 +351,27 @@ std::string qualifyFileName(std::string_view nameText, int kind) {
         if (trimBlanks(folder).empty())
             folder = s.kindFolders[1];
     }
-    return joinText(usableFolder(folder), name);
+    return usableFolder(folder);
+}
+
+} // namespace
+
+std::string qualifyFileName(std::string_view nameText, int kind) {
+    const std::string name = trimBlanks(nameText);
+    bool asGiven = false;
+    const std::optional<std::string> folder = qualifyingFolder(name, kind, asGiven);
+    if (asGiven)
+        return name;
+    return joinText(folder ? *folder : settings().projectFolder.text(), name);
+}
+
+zov::platform::SystemPath qualifiedPath(std::string_view nameText, int kind) {
+    const std::string name = trimBlanks(nameText);
+    bool asGiven = false;
+    const std::optional<std::string> folder = qualifyingFolder(name, kind, asGiven);
+    if (asGiven || folder)
+        return zov::platform::SystemPath::fromText(asGiven ? name : joinText(*folder, name));
+    return settings().projectFolder / zov::platform::SystemPath::fromText(name);
 }
 
 std::string siblingFile(std::string_view name, std::string_view newExtension, bool& exists) {
@@ -372,12 +413,11 @@ bool folderExists(std::string_view path) {
     return !trimmed.empty() && zov::platform::folderExists(zov::platform::pathFromText(trimmed));
 }
 
-bool folderIsWritable(std::string_view folder) {
-    if (!folderExists(folder))
+bool folderIsWritable(const zov::platform::SystemPath& folder) {
+    if (folder.empty() || !zov::platform::folderExists(folder.native()))
         return false;
     // A fresh name of our own, so no file of the user's is ever touched.
-    std::string pattern =
-        zov::platform::joinPath(zov::platform::pathFromText(trimBlanks(folder)), "zovchk-XXXXXX");
+    std::string pattern = zov::platform::joinPath(folder.native(), "zovchk-XXXXXX");
     std::vector<char> buffer(pattern.begin(), pattern.end());
     buffer.push_back('\0');
     const int fd = ::mkstemp(buffer.data());
@@ -388,19 +428,19 @@ bool folderIsWritable(std::string_view folder) {
     return true;
 }
 
-bool isReadOnlyFile(std::string_view name) {
-    const std::string path = zov::platform::pathFromText(trimBlanks(name));
+bool isReadOnlyFile(const zov::platform::SystemPath& name) {
+    const std::string& path = name.native();
     if (!zov::platform::fileExists(path))
         return false;
     return ::access(path.c_str(), W_OK) != 0;
 }
 
-std::string executableFolder() {
+zov::platform::SystemPath executableFolder() {
     std::error_code ec;
     const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (ec || exe.empty())
         return {};
-    return zov::platform::pathToText(exe.parent_path().string() + "/");
+    return zov::platform::SystemPath(exe.parent_path().string() + "/");
 }
 
 void showMessageText(std::string_view text) {

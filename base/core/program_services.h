@@ -4,6 +4,8 @@
 // settings, completing a bare file name with the working folder of its file kind, the axis
 // order of a coordinate system, the display filter's ranges, and file and folder queries.
 
+#include "platform/system_path.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,6 +28,11 @@ bool runProgram(const std::string& command, bool wait);
 // the program and the arguments separated by blanks.
 bool runProgramWithArguments(const std::string& program, const std::vector<std::string>& arguments,
                              bool wait);
+// The same for a program on disk and arguments as the system takes them (names on disk
+// among them): nothing is converted, so a name keeps every letter. The failure message
+// shows them as text, a word with a blank in double quotes.
+bool runProgramWithSystemArguments(const platform::SystemPath& program,
+                                   const std::vector<std::string>& arguments, bool wait);
 // Opens a text file for editing: in the suite's catalogue text editor (zoveditor, beside
 // the running program, with the project folder) when the built-in editor is chosen (kelu.par
 // entry 233), else in the external editor of entry 65, waited for. Program and file go
@@ -49,12 +56,13 @@ std::string debugLogLine(int hour, int minute, int second, int millisecond, std:
 
 // ---- Project folder in the settings ---------------------------------------------------
 // The store behind the values "Lastproj" and "Defproj" (under Software/zov); the programs
-// install one over their settings. Without one nothing is stored.
+// install one over their settings. Without one nothing is stored. The values are folders on
+// disk, kept as the system spells them.
 class ProjectRegistry {
 public:
     virtual ~ProjectRegistry() = default;
-    virtual std::optional<std::string> value(std::string_view name) = 0;
-    virtual void setValue(std::string_view name, std::string_view value) = 0;
+    virtual std::optional<platform::SystemPath> folder(std::string_view name) = 0;
+    virtual void setFolder(std::string_view name, const platform::SystemPath& folder) = 0;
 };
 // Installs `registry` (not owned); nullptr removes it.
 void setProjectRegistry(ProjectRegistry* registry);
@@ -71,6 +79,9 @@ void saveLastProject();
 // drive stays as it is, and so do .ADM, .PAR, .PRJ and .HLP names. A working folder that
 // names a drive ("c:\zov6\") or does not exist here is replaced by the project folder.
 std::string qualifyFileName(std::string_view name, int kind);
+// The same name on disk: the project folder as it is spelt there, so a letter that
+// Windows-1252 lacks survives.
+platform::SystemPath qualifiedPath(std::string_view name, int kind);
 // The name with its extension replaced by `newExtension` (with its dot), made absolute,
 // and whether that file exists.
 std::string siblingFile(std::string_view name, std::string_view newExtension, bool& exists);
@@ -82,15 +93,15 @@ std::string tempFolder();
 // The trimmed path is not empty and names an existing folder.
 bool folderExists(std::string_view path);
 // A new file can be created in the folder (a fresh temporary file, removed at once).
-bool folderIsWritable(std::string_view folder);
+bool folderIsWritable(const platform::SystemPath& folder);
 // The file exists and may not be written by this user.
-bool isReadOnlyFile(std::string_view name);
+bool isReadOnlyFile(const platform::SystemPath& name);
 // A plain message box.
 void showMessageText(std::string_view text);
 
 // The folder of the running program file with a trailing separator (for
 // settings().programFolder at start-up); empty when the system does not tell.
-std::string executableFolder();
+platform::SystemPath executableFolder();
 
 // ---- Axis order -------------------------------------------------------------------------
 // "NE" for NE, UTM, KP2000J, KP2000S, KP2000B, GEO, NTM, SWEREF99; "EN" for EN, DKTM1-4,

@@ -3,6 +3,8 @@
 // the services, geometry and code-table routines read. readProjectParameters and
 // readEditorParameters fill them; until then they hold the values of an empty project.
 
+#include "platform/system_path.h"
+
 #include <array>
 #include <string>
 
@@ -15,8 +17,9 @@ inline constexpr double realTolerance = 1e-6;
 inline constexpr int fileKindCount = 19;
 
 struct ProjectSettings {
-    std::string projectFolder; // the project folder (no trailing separator needed)
-    std::string programFolder; // the folder of the running program
+    // Names on disk; every other text here is Windows-1252 as kelu.par holds it.
+    platform::SystemPath projectFolder; // the project folder (no trailing separator needed)
+    platform::SystemPath programFolder; // the folder of the running program
 
     std::string angleUnitName = "400 GON";    // entry 1
     std::string coordinateSystemName = "LOK"; // entry 2

@@ -85,7 +85,11 @@ std::string countedText(std::size_t count, std::string_view one, std::string_vie
 }
 
 std::string fileInFolder(std::string_view folder, std::string_view name) {
-    const std::string folderPath = zov::platform::pathFromText(folder);
+    return fileInFolder(zov::platform::SystemPath::fromText(folder), name);
+}
+
+std::string fileInFolder(const zov::platform::SystemPath& folder, std::string_view name) {
+    const std::string& folderPath = folder.native();
     if (auto found =
             zov::platform::findFileCaseInsensitive(folderPath.empty() ? "." : folderPath, name))
         return *found;
@@ -96,8 +100,8 @@ std::string messageName(const std::string& path) {
     return zov::platform::pathToText(path);
 }
 
-std::string fileInAlternativeFolder(std::string_view folder, std::string_view alternativeFolder,
-                                    std::string_view name) {
+std::string fileInAlternativeFolder(const zov::platform::SystemPath& folder,
+                                    std::string_view alternativeFolder, std::string_view name) {
     const std::string alternative = trimBlanks(alternativeFolder);
     if (!alternative.empty()) {
         const std::string folderPath = zov::platform::pathFromText(alternative);
@@ -133,6 +137,19 @@ void showCannotSave(const std::string& path) {
 }
 void showFileError(const std::string& path) {
     zov::platform::ui().showError(fileErrorText(path));
+}
+
+std::string lossyNameText(const std::string& text) {
+    return "Navnet " + text +
+           std::string(" har tegn, som Windows-tegnsættet ikke har. De skrives som \"?\"."_cp);
+}
+
+std::string nameForFile(const zov::platform::SystemPath& path) {
+    bool lossy = false;
+    std::string text = path.text(&lossy);
+    if (lossy)
+        zov::platform::ui().showMessage(lossyNameText(text));
+    return text;
 }
 
 } // namespace zov::base

@@ -36,7 +36,7 @@ void bindTransformLibrary(int& status, std::string* error,
     binding.release();
     std::vector<std::string> folders;
     if (!settings().programFolder.empty())
-        folders.push_back(settings().programFolder);
+        folders.push_back(settings().programFolder.native());
     folders.insert(folders.end(), searchFolders.begin(), searchFolders.end());
 
     TransformLibrary candidate;

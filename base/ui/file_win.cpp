@@ -119,7 +119,7 @@ std::string kindDefaultExtension(int kind) {
     return status == tokenFound ? first : std::string();
 }
 
-std::string kindFolder(int kind) {
+platform::SystemPath kindFolder(int kind) {
     const ProjectSettings& s = settings();
     // The kinds without a folder of their own; kind 15 shares that of the catalogues.
     std::string folder;
@@ -129,9 +129,9 @@ std::string kindFolder(int kind) {
         folder = trimBlanks(s.kindFolders[kind]);
     if (folder.empty())
         folder = trimBlanks(s.kindFolders[1]);
-    std::string path = platform::pathFromText(folder);
-    if (path.empty() || !platform::folderExists(path))
-        path = platform::pathFromText(s.projectFolder);
+    const platform::SystemPath path = platform::SystemPath::fromText(folder);
+    if (path.empty() || !platform::folderExists(path.native()))
+        return s.projectFolder;
     return path;
 }
 
@@ -149,10 +149,10 @@ const std::vector<std::string>& selectedFileList() {
     return g_selectedFiles;
 }
 
-bool selectFile(std::string& fileName, const std::string& initialName, std::string_view title,
-                int kind, const SelectFileOptions& options) {
+bool selectFile(platform::SystemPath& fileName, const platform::SystemPath& initialName,
+                std::string_view title, int kind, const SelectFileOptions& options) {
     QFileDialog dialog(QApplication::activeWindow(), platform::toQString(title),
-                       QString::fromStdString(kindFolder(kind)));
+                       platform::toQString(kindFolder(kind)));
     dialog.setObjectName(QStringLiteral("selectFile"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(options.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
@@ -173,7 +173,7 @@ bool selectFile(std::string& fileName, const std::string& initialName, std::stri
     if (options.save && filterIndex == -1) {
         ownExtension = true;
         const std::string ext =
-            platform::fromQString(QFileInfo(QString::fromStdString(initialName)).suffix());
+            platform::fromQString(QFileInfo(platform::toQString(initialName)).suffix());
         if (!ext.empty()) {
             filter = "Billede (*." + ext + ")|*." + ext;
             defaultExtension = ext;
@@ -187,7 +187,7 @@ bool selectFile(std::string& fileName, const std::string& initialName, std::stri
     if (!defaultExtension.empty() && ownExtension)
         dialog.setDefaultSuffix(platform::toQString(defaultExtension));
     if (!initialName.empty())
-        dialog.selectFile(QString::fromStdString(initialName));
+        dialog.selectFile(platform::toQString(initialName));
     dialog.setLabelText(QFileDialog::Accept,
                         options.save ? QStringLiteral("&Gem") : QStringLiteral("&Åbn"));
     dialog.setLabelText(QFileDialog::Reject, cancelCaption());
@@ -196,10 +196,10 @@ bool selectFile(std::string& fileName, const std::string& initialName, std::stri
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
     const QStringList chosen = dialog.selectedFiles();
-    fileName = chosen.constFirst().toStdString();
+    fileName = platform::pathFromQString(chosen.constFirst());
     if (options.save && kind == 14 && options.filterIndex != -1)
-        fileName = pictureSaveName(
-            fileName, static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1);
+        fileName = platform::SystemPath(pictureSaveName(
+            fileName.native(), static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1));
     if (options.multiSelect && !options.save) {
         g_selectedFiles.clear();
         for (const QString& file : chosen)

@@ -6,6 +6,8 @@
 // Filters are in the suite's "Caption|patterns|Caption|patterns" form; the dialog turns
 // them into Qt's. File names in and out are file-system names; captions are Windows-1252.
 
+#include "platform/system_path.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,7 +35,7 @@ std::string kindDefaultExtension(int kind);
 // The folder a dialog of the kind starts in: the kind's folder trimmed, the folder of
 // kind 1 when that is empty (or the kind has none), and the project folder when the
 // folder does not exist on this system (a Windows path such as "c:\zov6\").
-std::string kindFolder(int kind);
+platform::SystemPath kindFolder(int kind);
 
 // The name a picture save dialog (kind 14) returns: a name without extension gets that
 // of the chosen filter (1 ".bmp", 2 ".bmp", 3 ".gif", 4 ".jpg", 5 ".png", 6 ".tif",
@@ -52,8 +54,9 @@ struct SelectFileOptions {
 };
 
 // Shows the modal dialog; true and the chosen name in `fileName` when the user confirms.
-bool selectFile(std::string& fileName, const std::string& initialName, std::string_view title,
-                int kind, const SelectFileOptions& options = {});
+// `initialName` (a name or a pattern such as "*.frm") and the answer are names on disk.
+bool selectFile(platform::SystemPath& fileName, const platform::SystemPath& initialName,
+                std::string_view title, int kind, const SelectFileOptions& options = {});
 
 // The dialog of a request in the user-interface port's form (caption, folder, file name,
 // filter, save): the chosen file, or with `several` (open only) every chosen file; empty on

@@ -178,12 +178,12 @@ void Tred3DKodfrm::chooseFile() {
     const int kind = m_type->currentText().contains(QStringLiteral("3DS")) ? 18 : 17;
     SelectFileOptions options;
     options.optionVariant = 2;
-    std::string chosen;
+    platform::SystemPath chosen;
     if (selectFile(chosen, {},
                    "\xC5"
                    "bn",
                    kind, options))
-        m_file->setText(QString::fromStdString(chosen));
+        m_file->setText(platform::toQString(chosen));
 }
 
 bool Tred3DKodfrm::eventFilter(QObject* watched, QEvent* event) {

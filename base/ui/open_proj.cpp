@@ -92,7 +92,7 @@ QString withoutTrailingSeparator(QString folder) {
     return folder;
 }
 
-bool readTemplates(const std::string& folder, std::vector<initline>& templates) {
+bool readTemplates(const platform::SystemPath& folder, std::vector<initline>& templates) {
     const auto lines = readTextLines(fileInFolder(folder, "zovinit.par"));
     if (!lines)
         return false;
@@ -100,18 +100,14 @@ bool readTemplates(const std::string& folder, std::vector<initline>& templates) 
     return true;
 }
 
-std::string folderText(const QString& folder) {
-    return platform::pathToText(withoutTrailingSeparator(folder).toStdString());
+// The folder of the list as a name on disk.
+platform::SystemPath folderPath(const QString& folder) {
+    return platform::pathFromQString(withoutTrailingSeparator(folder));
 }
 
 bool isProgramFolder(const QString& folder) {
-    const std::string program = platform::pathToText(
-        withoutTrailingSeparator(
-            QString::fromStdString(platform::pathFromText(settings().programFolder)))
-            .toStdString());
-    return danishUpperCase(folderText(QDir::cleanPath(folder))) ==
-           danishUpperCase(folderText(
-               QDir::cleanPath(QString::fromStdString(platform::pathFromText(program)))));
+    const QString program = withoutTrailingSeparator(toQString(settings().programFolder));
+    return QDir::cleanPath(folder).toUpper() == QDir::cleanPath(program).toUpper();
 }
 
 } // namespace
@@ -279,7 +275,7 @@ void Topenproj::setFolder(const QString& folder) {
 void Topenproj::checkFolder() {
     m_initialise->setEnabled(true);
     m_checked = ProjectParameters();
-    const std::string folder = folderText(m_folder);
+    const platform::SystemPath folder = folderPath(m_folder);
     const std::string keluPar = fileInFolder(folder, "kelu.par");
     if (platform::fileExists(keluPar)) {
         m_status->setText(QStringLiteral("ZOV Projektmappe"));
@@ -289,7 +285,7 @@ void Topenproj::checkFolder() {
             m_checked.readSucceeded = parseProjectParameterLines(*lines, m_checked);
             m_checked.fileName = keluPar;
         }
-        if (isReadOnlyFile(platform::pathToText(keluPar))) {
+        if (isReadOnlyFile(platform::SystemPath(keluPar))) {
             m_status->setText(QStringLiteral("ZOV Parameterfiler kan ikke være readonly!"));
             m_ok->setEnabled(false);
         }
@@ -333,14 +329,14 @@ void Topenproj::historyEntered() {
 }
 
 void Topenproj::browseCatalogue() {
-    std::string chosen;
+    platform::SystemPath chosen;
     SelectFileOptions options;
     options.optionVariant = 1;
     if (selectFile(chosen, {},
                    "\xC5"
                    "bn punktkatalog",
                    8, options))
-        m_catalogue->setEditText(QString::fromStdString(chosen));
+        m_catalogue->setEditText(platform::toQString(chosen));
     else
         m_catalogue->setEditText(QStringLiteral("-"));
 }
@@ -374,30 +370,25 @@ void Topenproj::initialise() {
         return;
     }
     const LoadedState keep;
-    const std::string chosen = folderText(m_folder);
-    const std::string programFolder = settings().programFolder;
-    std::string source = platform::pathToText(
-        withoutTrailingSeparator(QString::fromStdString(platform::pathFromText(programFolder)))
-            .toStdString());
+    const platform::SystemPath chosen = folderPath(m_folder);
+    const platform::SystemPath& programFolder = settings().programFolder;
+    platform::SystemPath source = programFolder.withoutTrailingSeparator();
 
     std::vector<initline> templates;
     if (readTemplates(source, templates) && !templates.empty()) {
         TzovInitParF form(this, m_folder, templates);
         if (form.exec() != QDialog::Accepted)
             return;
-        source = form.sourceFolder();
-        if (!folderExists(source)) {
-            showError("Mappen \r\n" + source + "\r\n findes ikke.");
+        // The template's folder as zovinit.par or the field has it: Windows-1252.
+        const std::string typed = form.sourceFolder();
+        if (!folderExists(typed)) {
+            showError("Mappen \r\n" + typed + "\r\n findes ikke.");
             return;
         }
+        source = platform::SystemPath::fromText(trimBlanks(typed));
     }
     const std::string shownSource =
-        source == platform::pathToText(
-                      withoutTrailingSeparator(
-                          QString::fromStdString(platform::pathFromText(programFolder)))
-                          .toStdString())
-            ? programFolder
-            : source;
+        source == programFolder.withoutTrailingSeparator() ? programFolder.text() : source.text();
     if (!TacceptForm::accept_win("Kopi\xE9r parametre fra: " + shownSource + "?"))
         return;
 
@@ -411,8 +402,9 @@ void Topenproj::initialise() {
     readProjectAdmin();
 
     settings().projectFolder = chosen;
-    settings().kindFolders[1] = chosen + "/";
-    projectParameters().setValue(51, chosen + "/");
+    const std::string chosenText = nameForFile(chosen);
+    settings().kindFolders[1] = chosenText + "/";
+    projectParameters().setValue(51, chosenText + "/");
     // Every file goes into the chosen folder, never to a template's alternative folders.
     settings().instrumentTableFolder.clear();
     settings().toolMenuFolder.clear();

@@ -14,12 +14,14 @@ SettingsProjectRegistry::~SettingsProjectRegistry() {
     setProjectRegistry(nullptr);
 }
 
-std::optional<std::string> SettingsProjectRegistry::value(std::string_view name) {
-    return m_settings->text("", name);
+std::optional<platform::SystemPath> SettingsProjectRegistry::folder(std::string_view name) {
+    if (auto stored = m_settings->path("", name))
+        return platform::SystemPath(std::move(*stored));
+    return std::nullopt;
 }
 
-void SettingsProjectRegistry::setValue(std::string_view name, std::string_view value) {
-    m_settings->setText("", name, value);
+void SettingsProjectRegistry::setFolder(std::string_view name, const platform::SystemPath& folder) {
+    m_settings->setPath("", name, folder.native());
     m_settings->sync();
 }
 

@@ -2,7 +2,7 @@
 // "Lastproj" and "Defproj" (under Software/zov) in the user's settings, for the project
 // folder of the start-up; installed for the lifetime of the object. Every program of the
 // suite uses this one store, so a folder one program saves is the folder the next opens:
-// the values are Windows-1252 texts like every project folder, whatever its letters.
+// the values are folders on disk, whatever their letters.
 
 #include "base/core/program_services.h"
 
@@ -22,9 +22,9 @@ public:
     SettingsProjectRegistry(const SettingsProjectRegistry&) = delete;
     SettingsProjectRegistry& operator=(const SettingsProjectRegistry&) = delete;
 
-    std::optional<std::string> value(std::string_view name) override;
+    std::optional<platform::SystemPath> folder(std::string_view name) override;
     // Written through at once: another program may start before this one ends.
-    void setValue(std::string_view name, std::string_view value) override;
+    void setFolder(std::string_view name, const platform::SystemPath& folder) override;
 
 private:
     std::unique_ptr<platform::Settings> m_own;

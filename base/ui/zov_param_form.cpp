@@ -259,7 +259,7 @@ void TZOVParamForm::openCodeTable(const char* name) {
     platform::FileRequest request;
     request.caption = platform::utf8ToCp1252(
         std::string_view(name) == "stdKodeFil1" ? "Åbn standard kodefil" : "Åbn DSFL kodefil");
-    request.folder = platform::pathFromText(kindFolder(2));
+    request.folder = kindFolder(2).native();
     request.filter = "Kodetabeller|*.kod|Alle filer|*.*";
     request.defaultExtension = "kod";
     const auto chosen = platform::ui().selectFile(request);
@@ -286,7 +286,8 @@ void TZOVParamForm::chooseFolderOfField(const char* name) {
         if (std::string_view(c.name) == name)
             caption = utf8(c.caption);
     const std::string start = fromQString(edit->text().trimmed());
-    const auto chosen = m_chooseFolder(caption, start.empty() ? settings().projectFolder : start);
+    const auto chosen =
+        m_chooseFolder(caption, start.empty() ? settings().projectFolder.text() : start);
     if (!chosen)
         return;
     if (const auto refused = checkChosenFolder(*chosen)) {
@@ -302,7 +303,7 @@ void TZOVParamForm::chooseExternalEditor() {
         return;
     platform::FileRequest request;
     request.caption = "Redigeringsprogram";
-    request.folder = platform::pathFromText(settings().programFolder);
+    request.folder = settings().programFolder.native();
     request.filter = "Programfiler|*|Alle filer|*";
     const auto chosen = platform::ui().selectFile(request);
     if (chosen && !chosen->empty())
@@ -511,7 +512,7 @@ void TZOVParamForm::chooseFolderOfKind(int kind) {
     if (start.empty())
         start = fromQString(m_folders->item(0, 1)->text());
     if (start.empty())
-        start = settings().projectFolder;
+        start = settings().projectFolder.text();
     const auto chosen = m_chooseFolder(m_folders->item(kind - 1, 0)->text(), start);
     if (!chosen)
         return;

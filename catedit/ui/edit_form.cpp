@@ -6,6 +6,7 @@
 #include "base/core/project_parameters.h"
 #include "base/core/project_settings.h"
 #include "base/core/text.h"
+#include "base/core/text_file.h"
 #include "base/ui/about_box_editor.h"
 #include "base/ui/conf_form.h"
 #include "base/ui/drag_files_trg.h"
@@ -661,9 +662,9 @@ void TEditForm::FileNew() {
 void TEditForm::Open1Click() {
     if (!CheckFileSave())
         return;
-    std::string chosen;
+    platform::SystemPath chosen;
     if (base::selectFile(chosen, {}, "Åbn katalog"_cp, 1))
-        Open(QFile::decodeName(QByteArray::fromStdString(chosen)));
+        Open(platform::toQString(chosen));
 }
 
 void TEditForm::RecentFileClick(const QString& fileName) {
@@ -722,18 +723,18 @@ bool TEditForm::Save1Click() {
 }
 
 bool TEditForm::Saveas1Click() {
-    std::string chosen;
+    platform::SystemPath chosen;
     base::SelectFileOptions options;
     options.save = true;
     options.optionVariant = 2;
-    if (!base::selectFile(chosen, fromQString(QFileInfo(m_pathName).fileName()), "Gem data", 1,
-                          options))
+    if (!base::selectFile(chosen, platform::pathFromQString(QFileInfo(m_pathName).fileName()),
+                          "Gem data", 1, options))
         return false;
-    const QString path = QFile::decodeName(QByteArray::fromStdString(chosen));
+    const QString path = platform::toQString(chosen);
     if (path != m_pathName) {
         // A new name takes the encoding of its kind only when the text had no file yet.
         if (isUntitled(m_pathName))
-            m_encoding = encodingForNewFile(chosen);
+            m_encoding = encodingForNewFile(chosen.native());
         m_loadFailed = false;
     }
     if (!saveTo(path))
@@ -784,8 +785,8 @@ void TEditForm::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     const auto& s = base::settings();
     if (!s.projectFolder.empty()) {
-        base::readColorTable(s.projectFolder + "/" + s.colorTableFileName);
-        base::readFontTable(s.programFolder + "/zovWin.fon");
+        base::readColorTable(base::fileInFolder(s.projectFolder, s.colorTableFileName));
+        base::readFontTable(base::fileInFolder(s.programFolder, "zovWin.fon"));
     }
     m_editor->setFocus();
     updateCursorPos(false);
@@ -836,7 +837,7 @@ bool TEditForm::eventFilter(QObject* watched, QEvent* event) {
 
 void TEditForm::openProjekt(bool savePar) {
     auto& s = base::settings();
-    base::Topenproj dialog(this, QFile::decodeName(QByteArray::fromStdString(s.projectFolder)));
+    base::Topenproj dialog(this, platform::toQString(s.projectFolder));
     dialog.setWindowTitle(QStringLiteral("ZOV - Åbn Projektmappe"));
     dialog.setInitialiseVisible(true);
     dialog.setTag(0);
@@ -850,23 +851,21 @@ void TEditForm::openProjekt(bool savePar) {
         (void)base::writeProjectParameters();
         (void)base::writeProjectAdmin();
     }
-    s.projectFolder = QFile::encodeName(dialog.folder()).toStdString();
+    s.projectFolder = platform::pathFromQString(dialog.folder());
     if (savePar)
         (void)ReadParameters();
 }
 
 bool TEditForm::ReadParameters() {
     auto& s = base::settings();
-    while (s.projectFolder.size() > 1 &&
-           (s.projectFolder.back() == '\\' || s.projectFolder.back() == '/'))
-        s.projectFolder.pop_back();
+    s.projectFolder = s.projectFolder.withoutTrailingSeparator();
     if (base::readProjectParameters() != 0 || base::readProjectAdmin() != 0)
         return false;
     if (base::readEditorParameters() != 0)
         (void)base::writeEditorParameters();
-    base::readColorTable(s.projectFolder + "/" + s.colorTableFileName);
+    base::readColorTable(base::fileInFolder(s.projectFolder, s.colorTableFileName));
     if (base::trimBlanks(s.kindFolders[1]).empty()) {
-        s.kindFolders[1] = s.projectFolder + "/";
+        s.kindFolders[1] = base::nameForFile(s.projectFolder) + "/";
         (void)base::writeProjectParameters();
     }
     m_parametersRead = true;
@@ -921,8 +920,8 @@ void TEditForm::Om1Click() {
     auto* about = new base::TAboutBoxEditor(this);
     about->setAttribute(Qt::WA_DeleteOnClose);
     const auto& s = base::settings();
-    about->setFields(QFile::decodeName(QByteArray::fromStdString(s.projectFolder)), m_pathName,
-                     QString::number(lineCount()), toQString(s.currentTaskText));
+    about->setFields(platform::toQString(s.projectFolder), m_pathName, QString::number(lineCount()),
+                     toQString(s.currentTaskText));
     about->show();
 }
 

@@ -24,13 +24,9 @@ namespace {
 
 constexpr std::string_view endText = "ZOVEDITOR afsluttes ...";
 
-std::string fileSystemName(const QString& path) {
-    return QFile::encodeName(path).toStdString();
-}
-
 void setProjectFolder(const QString& folder) {
     base::settings().projectFolder =
-        fileSystemName(QDir::cleanPath(QFileInfo(folder).absoluteFilePath()));
+        platform::pathFromQString(QDir::cleanPath(QFileInfo(folder).absoluteFilePath()));
     QDir::setCurrent(folder);
 }
 
@@ -88,12 +84,12 @@ bool startEditor(TEditForm& form, const QStringList& arguments) {
             platform::ui().showInfo(editorUsageText());
             return false;
         }
-        QDir::setCurrent(QString::fromStdString(base::settings().projectFolder));
+        QDir::setCurrent(platform::toQString(base::settings().projectFolder));
     }
 
     if (!base::projectFilesExist()) {
         base::showError(std::string("Parameterfiler findes ikke i ") +
-                        base::trimBlanks(base::settings().projectFolder));
+                        base::trimBlanks(base::settings().projectFolder.text()));
         base::showMessageText(endText);
         return false;
     }

@@ -193,7 +193,7 @@ private slots:
             QVERIFY(QFile::copy(demo + QLatin1String(name), m_dir->filePath(QLatin1String(name))));
         QVERIFY(startZovExcel({folder, "demo.pkt"}, catalogue));
         QCOMPARE(catalogue, std::string("demo.pkt"));
-        QCOMPARE(zov::base::settings().projectFolder, folder);
+        QCOMPARE(zov::base::settings().projectFolder.native(), folder);
         QCOMPARE(zov::base::settings().kindFolders[1], folder + "/");
         QCOMPARE(QDir::currentPath().toStdString(), folder);
         QVERIFY(m_ui.calls().empty());

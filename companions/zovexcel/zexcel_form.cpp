@@ -4,6 +4,7 @@
 #include "base/core/program_services.h"
 #include "base/core/project_parameters.h"
 #include "base/core/project_settings.h"
+#include "base/core/text_file.h"
 #include "base/ui/error_box.h"
 #include "base/ui/file_win.h"
 #include "base/ui/open_proj.h"
@@ -273,10 +274,10 @@ void TForm1::TransferCatalogue() {
 }
 
 void TForm1::SpeedButton1Click() {
-    std::string chosen;
-    if (base::selectFile(chosen, m_catalogue->text().trimmed().toStdString(), "Åbn punktkatalog"_cp,
-                         8)) {
-        m_catalogue->setText(QString::fromStdString(chosen));
+    platform::SystemPath chosen;
+    if (base::selectFile(chosen, platform::pathFromQString(m_catalogue->text().trimmed()),
+                         "Åbn punktkatalog"_cp, 8)) {
+        m_catalogue->setText(platform::toQString(chosen));
         m_ok->setEnabled(true);
     }
 }
@@ -306,12 +307,12 @@ namespace {
 
 constexpr std::string_view endText = "ZOV Excel afsluttes ...";
 
-bool changeTo(const std::string& folderText) {
+bool changeTo(const platform::SystemPath& folder) {
     std::error_code ec;
-    std::filesystem::current_path(platform::pathFromText(folderText), ec);
+    std::filesystem::current_path(folder.native(), ec);
     if (ec)
         return false;
-    base::settings().projectFolder = folderText;
+    base::settings().projectFolder = folder;
     return true;
 }
 
@@ -323,15 +324,14 @@ bool startZovExcel(const std::vector<std::string>& arguments, std::string& catal
     if (arguments.size() == 1 || arguments.size() == 2) {
         // The folder of the usage text's two forms; the catalogue of the longer one is
         // taken in that folder.
-        const std::string folder = platform::pathToText(arguments[0]);
+        const platform::SystemPath folder(arguments[0]);
         if (!changeTo(folder))
             changeTo(settings.programFolder);
         if (arguments.size() == 2)
             catalogue = arguments[1];
     } else if (!base::changeToDefaultProject()) {
         base::changeToLastProject();
-        base::Topenproj dialog(
-            nullptr, QString::fromStdString(platform::pathFromText(settings.projectFolder)));
+        base::Topenproj dialog(nullptr, platform::toQString(settings.projectFolder));
         dialog.setWindowTitle(QStringLiteral("ZOV Excel - Åbn Projektdirectory"));
         dialog.setCatalogueVisible(false);
         if (dialog.exec() != QDialog::Accepted) {
@@ -340,10 +340,10 @@ bool startZovExcel(const std::vector<std::string>& arguments, std::string& catal
             base::showMessageText(endText);
             return false;
         }
-        changeTo(platform::pathToText(dialog.folder().toStdString()));
+        changeTo(platform::pathFromQString(dialog.folder()));
     }
     if (!base::projectFilesExist()) {
-        std::string folder = settings.projectFolder;
+        std::string folder = settings.projectFolder.text();
         while (!folder.empty() && folder.back() == ' ')
             folder.pop_back();
         while (!folder.empty() && folder.front() == ' ')
@@ -355,7 +355,7 @@ bool startZovExcel(const std::vector<std::string>& arguments, std::string& catal
     base::readProjectParameters();
     base::readProjectAdmin();
     // Standard folder 1 and kelu.par entry 51 are the project folder (in memory only).
-    std::string folder = settings.projectFolder;
+    std::string folder = base::nameForFile(settings.projectFolder);
     if (folder.empty() || folder.back() != '/')
         folder += '/';
     settings.kindFolders[1] = folder;

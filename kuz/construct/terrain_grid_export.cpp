@@ -6,6 +6,7 @@
 #include "base/core/program_services.h"
 #include "base/core/project_settings.h"
 #include "base/core/text.h"
+#include "base/core/text_file.h"
 #include "kuz/model/picture_list.h"
 #include "kuz/model/terrain.h"
 #include "kuz/model/view_extents.h"
@@ -322,22 +323,21 @@ void start3DViewer(GeometryWork& work, const Terrain3DOptions& o) {
     // The viewer reads a number for the height: an unknown active height starts it at 0.
     const double height = isUndefinedReal(work.activeHeight) ? 0 : work.activeHeight;
     platform::ProcessRequest request;
-    request.program =
-        (std::filesystem::path(platform::pathFromText(ps.programFolder)) / "zov3d").string();
-    request.arguments = {platform::pathFromText(ps.projectFolder),
+    request.program = (std::filesystem::path(ps.programFolder.native()) / "zov3d").string();
+    request.arguments = {ps.projectFolder.native(),
                          o.makeGrid ? o.gridFile : "-",
                          o.makeBitmap ? o.bitmapFile : "-",
                          "-",
                          "0.0",
                          "0.0",
                          trimmed(base::formatHeight(height))};
-    request.workingFolder = platform::pathFromText(ps.projectFolder);
+    request.workingFolder = ps.projectFolder.native();
     request.wait = true;
     std::string error;
     if (!platform::processRunner().run(request, &error)) {
-        std::string line = request.program;
+        std::string line = platform::pathToText(request.program);
         for (const auto& a : request.arguments)
-            line += " " + a;
+            line += " " + platform::pathToText(a);
         ui.showError("Kan ikke starte program: " + line);
     }
 }
@@ -424,7 +424,7 @@ long make3DTerrainWith(GeometryWork& work, const Terrain3DOptions& o) {
         box.ymax = g.firstCentreY + g.cellSize / 2;
         box.ymin = box.ymax - g.rows * g.cellSize;
         if (!writeWorldFileOfBox(o.bitmapFile, g.columns, g.rows, box, model.settings.axisOrder)) {
-            ui.showError(std::string("Filen "_cp) + o.bitmapFile + " kan ikke gemmes !");
+            ui.showError(base::cannotSaveText(o.bitmapFile));
             return -1;
         }
     }

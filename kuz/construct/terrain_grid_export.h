@@ -83,8 +83,8 @@ Rgb fractionToRGB(double fraction, double lowNm = 380, double highNm = 700);
 // The values of the form `Tdan3DBitmapF`.
 struct Terrain3DOptions {
     bool inverseDistance = false; // "Invers afstand", else "3-kanter"
-    std::string gridFile;         // Edit1
-    std::string bitmapFile;       // Edit7
+    std::string gridFile;         // Edit1 (a name on disk)
+    std::string bitmapFile;       // Edit7 (a name on disk)
     double spacing = 1;           // "Afstand mellem punkter"
     double searchDistance = 1;    // "Maks. søgeafstand"
     bool fastSearch = false;      // "Hurtig søgning": the first point found

@@ -6,6 +6,7 @@
 #include "kuz/exchange/geomedia_import.h"
 #include "kuz/exchange/kml_writer.h"
 #include "kuz/exchange/shape_files.h"
+#include "platform/system_path.h"
 
 #include <array>
 #include <string>
@@ -49,7 +50,7 @@ struct MifDialogAnswer {
 
 // The fields of "Vis i Google Earth".
 struct KmlDialogValues {
-    std::string file;
+    platform::SystemPath file;
     std::string placeName;
     KmlOptions options;
     // The camera fields as typed: first and second coordinate and the altitude.

@@ -130,7 +130,7 @@ bool writeKmlNetworkSet(Model& model, const std::string& file, std::string_view 
     line(out, "  <open>0</open>");
     regionLines(out, master, options.minLodPixels);
 
-    const std::filesystem::path masterPath(platform::pathFromText(file));
+    const std::filesystem::path masterPath(file);
     bool ok = true;
     for (const std::string& b : blocks) {
         selectAll(model, false);
@@ -140,12 +140,13 @@ bool writeKmlNetworkSet(Model& model, const std::string& file, std::string_view 
                 model.setSelected(p, true);
         std::filesystem::path blockPath =
             masterPath.parent_path() / (masterPath.stem().string() + "_" + b + ".kml");
-        const std::string blockFile = platform::pathToText(blockPath.string());
-        const std::string blockName = platform::pathToText(blockPath.filename().string());
+        // The link is a name inside the file: Windows-1252 text like every other.
         const std::string link =
-            base::trimBlanks(webAddress).empty() ? blockFile : std::string(webAddress) + blockName;
+            base::trimBlanks(webAddress).empty()
+                ? platform::pathToText(blockPath.string())
+                : std::string(webAddress) + platform::pathToText(blockPath.filename().string());
         KmlOptions o = blockOptions;
-        if (!writeKmlFile(model, blockFile, b, label, o, transform)) {
+        if (!writeKmlFile(model, blockPath.string(), b, label, o, transform)) {
             ok = false;
             break;
         }

@@ -21,9 +21,9 @@ int blockAtLevel(int bloknr, int level);
 // sorted as texts ("10" before "9").
 std::vector<std::string> kmlBlockList(const Model& model, int level);
 
-// The network set: "<folder>/<name>_<block>.kml" per block and the master `file` linking
-// them ("<webAddress><file name>" when an address is given). Nothing is selected
-// afterwards. False when the library is missing or a file cannot be written.
+// The network set: "<folder>/<name>_<block>.kml" per block and the master `file` (the
+// system's name) linking them ("<webAddress><file name>" when an address is given). Nothing is
+// selected afterwards. False when the library is missing or a file cannot be written.
 bool writeKmlNetworkSet(Model& model, const std::string& file, std::string_view placeName,
                         const std::string& label, KmlOptions& options, int level,
                         const std::vector<std::string>& blocks, std::string_view webAddress,

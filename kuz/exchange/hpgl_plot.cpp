@@ -2,11 +2,13 @@
 
 #include "base/core/number_format.h"
 #include "base/core/text.h"
+#include "base/core/text_file.h"
 #include "kuz/model/model.h"
 #include "kuz/model/model_tools.h"
 #include "kuz/model/point_exports.h"
 #include "platform/atomic_file.h"
 #include "platform/cp1252.h"
+#include "platform/paths.h"
 #include "platform/ui_port.h"
 
 #include <charconv>
@@ -33,8 +35,8 @@ std::optional<std::int32_t> positiveScale(std::string_view text) {
     return value;
 }
 
-std::string pathInFolder(const std::string& folder, const std::string& name) {
-    return (std::filesystem::path(folder) / name).string();
+std::string pathInFolder(const platform::SystemPath& folder, const std::string& name) {
+    return (folder / platform::SystemPath(name)).native();
 }
 
 std::array<std::pair<double, double>, 10> paperFormatTable() {
@@ -138,7 +140,10 @@ std::string zovplot2ParText(const PrintArea& area, const PlotWindowState& plot,
         plot.northArrow
             ? r(area.northArrowPos.y) + r(eastFirst ? -area.northArrowPos.x : area.northArrowPos.x)
             : "0.0  0.0";
-    const std::string lines[] = {"2",          pathInFolder(input.projectFolder, plotCatalogueName),
+    // The plot program reads the catalogue's name as Windows-1252 text.
+    const std::string catalogue = base::nameForFile(
+        input.projectFolder / platform::SystemPath(std::string(plotCatalogueName)));
+    const std::string lines[] = {"2",          catalogue,
                                  " ",          input.codeTable,
                                  plot.plotfil, " ",
                                  "9",          plot.rotate90 ? "J" : "N",
@@ -153,7 +158,7 @@ std::string zovplot2ParText(const PrintArea& area, const PlotWindowState& plot,
     return text;
 }
 
-platform::ProcessRequest plotProgramRequest(const std::string& programFolder,
+platform::ProcessRequest plotProgramRequest(const platform::SystemPath& programFolder,
                                             const std::string& parameterFile) {
     platform::ProcessRequest request;
     request.program = pathInFolder(programFolder, plotProgramName);
@@ -163,7 +168,7 @@ platform::ProcessRequest plotProgramRequest(const std::string& programFolder,
 }
 
 bool runPlot(Model& model, PrintArea& area, PlotWindowState& plot, std::string_view scaleText,
-             const PlotParameterInput& input, const std::string& programFolder,
+             const PlotParameterInput& input, const platform::SystemPath& programFolder,
              platform::ProcessRunner& runner) {
     const std::optional<std::int32_t> scale = positiveScale(scaleText);
     if (!scale) {
@@ -182,14 +187,15 @@ bool runPlot(Model& model, PrintArea& area, PlotWindowState& plot, std::string_v
             model.setSelected(t, false);
     const std::string parameterFile = pathInFolder(input.projectFolder, plotParameterName);
     if (!platform::writeFileAtomically(parameterFile, zovplot2ParText(area, plot, input))) {
-        platform::ui().showError("Fejl ved filen: " + parameterFile);
+        base::showFileError(parameterFile);
         return false;
     }
     const platform::ProcessRequest request = plotProgramRequest(programFolder, parameterFile);
     std::string error;
     if (!runner.run(request, &error)) {
-        platform::ui().showError("Kan ikke starte program: " + request.program + " " +
-                                 parameterFile);
+        platform::ui().showError(
+            "Kan ikke starte program: " + platform::pathToText(request.program) + " " +
+            platform::pathToText(parameterFile));
         return false;
     }
     platform::ui().showInfo("Plotfil " + base::trimBlanks(plot.plotfil) + " dannet!");

@@ -6,6 +6,7 @@
 
 #include "kuz/exchange/print_area.h"
 #include "platform/process/process_runner.h"
+#include "platform/system_path.h"
 
 #include <string>
 #include <vector>
@@ -41,7 +42,7 @@ void rotatePlotArea(PrintArea& area, PlotWindowState& plot, double degrees);
 
 // The 17 lines of ZOVPLOT2.PAR, CRLF, as the plot program reads them.
 struct PlotParameterInput {
-    std::string projectFolder;
+    platform::SystemPath projectFolder;
     std::string codeTable; // kelu.par entry 161
     std::string axisOrder;
 };
@@ -50,7 +51,7 @@ std::string zovplot2ParText(const PrintArea& area, const PlotWindowState& plot,
 
 // The plot program and its one argument, the parameter file: never one command text,
 // so no length limit and no shell.
-platform::ProcessRequest plotProgramRequest(const std::string& programFolder,
+platform::ProcessRequest plotProgramRequest(const platform::SystemPath& programFolder,
                                             const std::string& parameterFile);
 
 // "&Plot": writes the plot catalogue and ZOVPLOT2.PAR and runs the plot program. A file
@@ -58,7 +59,7 @@ platform::ProcessRequest plotProgramRequest(const std::string& programFolder,
 // plot an old or a missing parameter file. A program that cannot be started gives
 // "Kan ikke starte program: <command>". Success: "Plotfil <plotfil> dannet!".
 bool runPlot(Model& model, PrintArea& area, PlotWindowState& plot, std::string_view scaleText,
-             const PlotParameterInput& input, const std::string& programFolder,
+             const PlotParameterInput& input, const platform::SystemPath& programFolder,
              platform::ProcessRunner& runner);
 
 } // namespace zov::kuz

@@ -36,9 +36,9 @@ struct KmlOptions {
     double west = 180, east = -180, south = 90, north = -90;
 };
 
-// Writes the document to `file` (atomically, CR LF lines). False when the library is
-// missing ("KMSTrans er ikke installeret!", nothing written) or the file cannot be written
-// (its message shown). Points whose transformation fails are left out and counted once.
+// Writes the document to `file`, the system's name (atomically, CR LF lines). False when the
+// library is missing ("KMSTrans er ikke installeret!", nothing written) or the file cannot be
+// written (its message shown). Points whose transformation fails are left out and counted once.
 bool writeKmlFile(const Model& model, const std::string& file, std::string_view placeName,
                   const std::string& label, KmlOptions& options, GeoTransform& transform);
 

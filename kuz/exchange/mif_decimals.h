@@ -38,7 +38,7 @@ private:
 };
 
 // The file written whole (beside the target, then moved into place); false after the
-// message.
+// message. `path` is a Windows-1252 text, as every name of the MIF files is.
 bool createMifFile(const std::string& path, const std::string& bytes);
 
 } // namespace zov::kuz

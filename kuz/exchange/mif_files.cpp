@@ -395,9 +395,9 @@ std::optional<int> writeMifMid(const std::string& catalogueFile, const MifWriteO
     const std::vector<KodeType> table = readMifCodeTable(o.codeTableFile);
 
     ui.setStatus(0, "Læser punktkatalog"_cp);
-    const auto lines = base::readTextLines(catalogueFile);
+    const auto lines = base::readTextLines(platform::pathFromText(catalogueFile));
     if (!lines) {
-        base::showCannotOpen(catalogueFile);
+        base::showCannotOpen(platform::pathFromText(catalogueFile));
         return std::nullopt;
     }
     std::vector<std::string> codeList;
@@ -467,14 +467,16 @@ std::optional<int> exportMifMid(const Model& model, const MifWriteOptions& optio
     const auto file = defaultSelectionFile();
     if (!file)
         return std::nullopt;
-    if (!createMifFile(*file, formatCatalogue(model, true)))
+    // The writer names its files in Windows-1252, the selection file as well.
+    const std::string fileText = platform::pathToText(*file);
+    if (!createMifFile(fileText, formatCatalogue(model, true)))
         return std::nullopt;
     MifWriteOptions o = options;
     if (o.axisOrder.empty())
         o.axisOrder = model.settings.axisOrder; // the order the catalogue was written in
-    auto n = writeMifMid(*file, o);
+    auto n = writeMifMid(fileText, o);
     std::error_code ec;
-    std::filesystem::remove(platform::pathFromText(*file), ec);
+    std::filesystem::remove(*file, ec);
     return n;
 }
 

@@ -59,9 +59,10 @@ struct MifWriteOptions {
     std::string resultFile = "zov2mif.res";
 };
 
-// Writes the pairs for every type 6 record of `catalogueFile`; the number of points read,
-// or nothing when a file could not be read or written (its message shown). A second code
-// whose table name is taken in this run gets "_2", "_3" ... so no table replaces another.
+// Writes the pairs for every type 6 record of `catalogueFile` (a Windows-1252 text, as the
+// names of the options are); the number of points read, or nothing when a file could not
+// be read or written (its message shown). A second code whose table name is taken in this
+// run gets "_2", "_3" ... so no table replaces another.
 std::optional<int> writeMifMid(const std::string& catalogueFile, const MifWriteOptions& options);
 // The export command: the selection as the writer's catalogue (in the private temporary
 // folder, removed afterwards). "Der er ikke valgt punkter !" with nothing selected.

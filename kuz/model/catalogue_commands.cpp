@@ -34,10 +34,11 @@ SaveAnswer askSaveChanges(Model& model, SaveSession& session) {
     }
     if (!model.dataChanged)
         return SaveAnswer::Continue;
-    const std::string name = std::filesystem::path(model.catalogueFile).filename().string();
-    const std::string question = name == untitledCatalogue
-                                     ? std::string("Gem ændringer?"_cp)
-                                     : std::string("Gem ændringer i "_cp) + name + "?";
+    const std::string name =
+        std::filesystem::path(model.catalogueFile.native()).filename().string();
+    const std::string question = name == untitledCatalogue ? std::string("Gem ændringer?"_cp)
+                                                           : std::string("Gem ændringer i "_cp) +
+                                                                 platform::pathToText(name) + "?";
     switch (ui.confirm(question)) {
     case platform::ConfirmAnswer::Cancel:
         return SaveAnswer::Cancel;
@@ -70,7 +71,7 @@ bool openCatalogue(Model& model, SaveSession& session) {
     platform::FileRequest request;
     request.caption = "Indlæs"_cp;
     // This project's folder, not the folder the dialog was last left in.
-    request.folder = platform::pathFromText(base::trimBlanks(base::settings().projectFolder));
+    request.folder = base::settings().projectFolder.native();
     request.filter = "Punktkatalog (*.pkt)|*.pkt|Alle filer (*.*)|*.*";
     const auto chosen = platform::ui().selectFile(request);
     if (!chosen)
@@ -90,7 +91,7 @@ bool openCatalogue(Model& model, SaveSession& session) {
     // catalogue is closed.
     preparePointStorageForFile(model, text->view().size(), options);
     closeCatalogueExtras(model);
-    loadCatalogueText(model, text->view(), *chosen, options);
+    loadCatalogueText(model, text->view(), platform::SystemPath(*chosen), options);
     session.catalogueFileAge = age;
     if (std::filesystem::exists(listFileOf(*chosen), ec))
         getPictlist(model, listFileOf(*chosen), session.pictureHooks);
@@ -111,7 +112,7 @@ bool newCatalogue(Model& model, SaveSession& session) {
     setDefaultExtents(model.dataExtents, model.settings.axisOrder);
     model.view.viewFromExtents(model.dataExtents);
     model.view.squareCurrentView();
-    model.catalogueFile = std::string(untitledCatalogue);
+    model.catalogueFile = platform::SystemPath(std::string(untitledCatalogue));
     model.dataChanged = false;
     model.activeGroup = 0;
     return true;

@@ -1112,7 +1112,7 @@ std::string withExtension(const std::string& path, std::string_view extension) {
 
 } // namespace
 
-bool loadCatalogueText(Model& model, std::string_view bytes, const std::string& name,
+bool loadCatalogueText(Model& model, std::string_view bytes, const platform::SystemPath& name,
                        const LoadOptions& options) {
     platform::UiPort& ui = platform::ui();
     model.activeGroup = 0;
@@ -1188,14 +1188,14 @@ bool loadCatalogueText(Model& model, std::string_view bytes, const std::string& 
     applyCodeTable(model);
     if (!options.append) {
         std::error_code ec;
-        const std::string dbf = withExtension(name, ".dbf");
+        const std::string dbf = withExtension(name.native(), ".dbf");
         model.dbfLinked = std::filesystem::exists(dbf, ec);
         model.linkedDbfFile = model.dbfLinked ? dbf : std::string();
     }
     if (options.showWait)
         ui.endWait();
 
-    const std::string file = "Filen " + name + ": ";
+    const std::string file = "Filen " + name.text() + ": ";
     // One line is "den", several are "de".
     const auto they = [](const std::vector<std::size_t>& lines) {
         return std::string(lines.size() == 1 ? "den" : "de");
@@ -1240,13 +1240,13 @@ std::optional<CatalogueText> readCatalogueFile(const std::string& asked) {
     if (auto bytes = readWholeFile(path))
         text = catalogueText(std::move(*bytes), encoding);
     if (!text)
-        platform::ui().showError("Filen " + asked + std::string(" kan ikke åbnes !"_cp));
+        platform::ui().showError(base::cannotOpenText(asked));
     else if (encoding == TextEncoding::Utf8)
-        platform::ui().showInfo("Filen " + path +
+        platform::ui().showInfo("Filen " + platform::pathToText(path) +
                                 std::string(" er skrevet i UTF-8 og er læst som UTF-8."_cp));
     else if (encoding == TextEncoding::Utf8Lossy)
         platform::ui().showInfo(
-            "Filen " + path +
+            "Filen " + platform::pathToText(path) +
             std::string(" er skrevet i UTF-8 og er læst som UTF-8; tegn, som Windows-1252 "
                         "ikke har, er blevet til ?."_cp));
     return text;
@@ -1278,7 +1278,7 @@ bool loadCatalogue(Model& model, const std::string& asked, const LoadOptions& op
         model.releaseSpareRecords();
         return false;
     }
-    return loadCatalogueText(model, text->view(), openFileName, options);
+    return loadCatalogueText(model, text->view(), platform::SystemPath(openFileName), options);
 }
 
 bool computeOrthoPoint(const Model& model, const punkttype& point, double& x, double& y) {

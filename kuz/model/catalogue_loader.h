@@ -3,6 +3,8 @@
 // it. The file is read whole before anything in the model changes: a file that cannot
 // be read (or is not a text file) leaves the loaded catalogue as it was.
 
+#include "platform/system_path.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -66,7 +68,7 @@ std::optional<CatalogueText> readCatalogueFile(const std::string& path);
 
 // The same from catalogue text already in memory (the clipboard); `name` becomes the
 // catalogue file on a replacing load.
-bool loadCatalogueText(Model& model, std::string_view bytes, const std::string& name,
+bool loadCatalogueText(Model& model, std::string_view bytes, const platform::SystemPath& name,
                        const LoadOptions& options);
 
 // Plane position of an orthogonal point from its base line: false when a base point is

@@ -1,5 +1,7 @@
 #include "kuz/model/catalogue_writer.h"
 
+#include "base/core/text_file.h"
+
 #include "base/core/number_format.h"
 #include "base/core/project_settings.h"
 #include "base/core/record_lines.h"
@@ -391,7 +393,7 @@ bool copyToBackup(const std::string& target) {
         }
     }
     if (!in.good() && !in.eof()) {
-        platform::ui().showError("Filen " + target + std::string(" kan ikke åbnes !"_cp));
+        platform::ui().showError(base::cannotOpenText(target));
         return false;
     }
     std::string error;
@@ -430,7 +432,7 @@ std::optional<std::string> chooseTarget(const std::string& proposal) {
     request.folder = p.parent_path().string();
     // A catalogue without a file of its own is saved into this project's folder.
     if (request.folder.empty())
-        request.folder = platform::pathFromText(base::trimBlanks(base::settings().projectFolder));
+        request.folder = base::settings().projectFolder.native();
     request.fileName = p.filename().string();
     request.filter = "Punktkatalog (*.pkt)|*.pkt|Alle filer (*.*)|*.*";
     request.defaultExtension = "pkt";
@@ -471,9 +473,9 @@ bool Save_win(Model& model, SaveSession& session, bool backup) {
     SaveMode mode = session.saveMode;
     if (mode == SaveMode::AllIfChanged && !model.dataChanged)
         return false;
-    std::string proposal = model.catalogueFile;
+    std::string proposal = model.catalogueFile.native();
     if ((mode == SaveMode::Catalogue || mode == SaveMode::SaveAs) &&
-        std::filesystem::path(model.catalogueFile).filename() == untitledCatalogue) {
+        std::filesystem::path(proposal).filename() == untitledCatalogue) {
         mode = SaveMode::SaveAs;
         proposal.clear();
     }
@@ -482,7 +484,7 @@ bool Save_win(Model& model, SaveSession& session, bool backup) {
     bool selectedOnly = false;
     switch (mode) {
     case SaveMode::Catalogue:
-        target = model.catalogueFile;
+        target = model.catalogueFile.native();
         break;
     case SaveMode::AllIfChanged:
     case SaveMode::Selected:
@@ -507,9 +509,10 @@ bool Save_win(Model& model, SaveSession& session, bool backup) {
 
     platform::UiPort& ui = platform::ui();
     const bool overSource = mode != SaveMode::Clipboard && mode != SaveMode::SelectionFile &&
-                            isSameFile(target, model.catalogueFile);
+                            isSameFile(target, model.catalogueFile.native());
     if (overSource && model.linesLeftOut > 0 &&
-        ui.confirm("Filen " + target + ": " + std::to_string(model.linesLeftOut) +
+        ui.confirm("Filen " + platform::pathToText(target) + ": " +
+                   std::to_string(model.linesLeftOut) +
                    (model.linesLeftOut == 1 ? " linie blev" : " linier blev") +
                    std::string(" ikke indlæst og skrives ikke tilbage. Overskrive "
                                "filen alligevel J/N ?"_cp)) != platform::ConfirmAnswer::Yes)
@@ -539,9 +542,7 @@ bool Save_win(Model& model, SaveSession& session, bool backup) {
         if (linked)
             copyToBackup(target);
         ui.endWait();
-        ui.showError(writer.error().empty()
-                         ? "Filen " + target + std::string(" kan ikke gemmes !"_cp)
-                         : writer.error());
+        ui.showError(writer.error().empty() ? base::cannotSaveText(target) : writer.error());
         return false;
     }
     session.saveTarget = target;
@@ -551,7 +552,7 @@ bool Save_win(Model& model, SaveSession& session, bool backup) {
     if (mode == SaveMode::Catalogue || mode == SaveMode::AllIfChanged)
         model.dataChanged = false;
     if (mode == SaveMode::SaveAs) {
-        model.catalogueFile = target;
+        model.catalogueFile = platform::SystemPath(target);
         model.dataChanged = false;
     }
     bool anyPicture = false;

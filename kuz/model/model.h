@@ -14,6 +14,7 @@
 #include "kuz/model/records.h"
 #include "kuz/model/stable_pool.h"
 #include "kuz/model/view_transform.h"
+#include "platform/system_path.h"
 
 #include <array>
 #include <cstdint>
@@ -74,7 +75,8 @@ public:
     std::int32_t deleteGeneration = 0;
     bool dataChanged = false;
     bool codeTableChanged = false;
-    std::string catalogueFile{untitledCatalogue};
+    // The loaded catalogue's name on disk; untitledCatalogue before one is loaded or saved.
+    platform::SystemPath catalogueFile{std::string(untitledCatalogue)};
     bool blocksStale = false; // the next redraw recomputes block codes
     // Counts edits of point positions and of the list order. Commands that move points
     // or relink them call pointsEdited(), so that the pick index follows them.

@@ -2,6 +2,7 @@
 
 #include "base/core/number_format.h"
 #include "base/core/text.h"
+#include "base/core/text_file.h"
 #include "kuz/model/catalogue_loader.h"
 #include "kuz/model/catalogue_writer.h"
 #include "kuz/model/model.h"
@@ -115,7 +116,7 @@ bool exportKmsCoordinateList(Model& model) {
     const auto journal = ui.promptText("KMS", "Indtast Journalnr.", model.settings.journalNumber);
     if (!journal)
         return false;
-    std::filesystem::path proposal(model.catalogueFile);
+    std::filesystem::path proposal(model.catalogueFile.native());
     proposal.replace_extension(".kms");
     const auto target =
         chooseFile("Gem valgte i KMS Digital koordinatliste", proposal.string(), "kms");
@@ -143,7 +144,7 @@ std::string affixListText(const Model& model, const std::string& prefix,
 
 bool saveListWithAffixes(Model& model) {
     platform::UiPort& ui = platform::ui();
-    const auto target = chooseFile("Gem data i liste", model.catalogueFile, "");
+    const auto target = chooseFile("Gem data i liste", model.catalogueFile.native(), "");
     if (!target)
         return false;
     const auto prefix = ui.promptText("Liste", "Prefix-tekst: ", " ");
@@ -212,7 +213,7 @@ std::string plotCatalogueText(const Model& model, int saveMode) {
 
 bool writePlotCatalogue(const Model& model, int saveMode, const std::string& plotCatalogueFile) {
     if (!platform::writeFileAtomically(plotCatalogueFile, plotCatalogueText(model, saveMode))) {
-        platform::ui().showError("Fejl ved filen: " + plotCatalogueFile);
+        base::showFileError(plotCatalogueFile);
         return false;
     }
     return true;

@@ -2,6 +2,7 @@
 
 #include "base/core/number_format.h"
 #include "base/core/text.h"
+#include "base/core/text_file.h"
 #include "kuz/model/model.h"
 #include "platform/atomic_file.h"
 #include "platform/ui_port.h"
@@ -39,7 +40,8 @@ void ResultList::writeFileInfo(const Model& model) {
     store(leftColumn + "Jnr. : ");
     store("");
     store(rule);
-    store("Katalog          : " + model.catalogueFile);
+    // The listing is Windows-1252: the name as the file can hold it, said when it cannot.
+    store("Katalog          : " + base::nameForFile(model.catalogueFile));
     store("Antal punkter    : " + base::padLeft(std::to_string(model.pointCount), 6));
     store("Gradsystem       : " + settings.angleUnit);
     store("Koordinatsystem  : " + settings.coordinateSystem);

@@ -36,9 +36,8 @@ std::string existingOr(const std::string& path) {
     return path;
 }
 
-std::string inProject(const std::string& projectFolder, std::string_view nameText) {
-    return existingOr(platform::joinPath(platform::pathFromText(projectFolder),
-                                         platform::pathFromText(nameText)));
+std::string inProject(const platform::SystemPath& projectFolder, std::string_view nameText) {
+    return existingOr(platform::joinPath(projectFolder.native(), platform::pathFromText(nameText)));
 }
 
 // Reads the vertex lines of the report's file; its state tells what became of it.
@@ -143,7 +142,7 @@ StartupFilesRequest startupFilesRequest(const base::ProjectSettings& project,
 }
 
 std::string startupFilePath(std::string_view nameText, int fileKind,
-                            const std::string& projectFolder) {
+                            const platform::SystemPath& projectFolder) {
     const std::string name = base::trimBlanks(nameText);
     if (name.empty())
         return {};
@@ -158,8 +157,9 @@ std::string startupFilePath(std::string_view nameText, int fileKind,
         return inProject(projectFolder, name);
     const std::string qualified = base::qualifyFileName(name, fileKind);
     if (qualified != name) {
-        const std::string inKind =
-            hasDrive(qualified) ? std::string() : existingOr(platform::pathFromText(qualified));
+        const std::string inKind = hasDrive(qualified)
+                                       ? std::string()
+                                       : existingOr(base::qualifiedPath(name, fileKind).native());
         if (!inKind.empty() && platform::fileExists(inKind))
             return inKind;
     }
@@ -199,8 +199,8 @@ StartupFiles loadStartupFiles(const StartupFilesRequest& request) {
     } else if (!platform::fileExists(out.symbolList.path)) {
         out.symbolList.state = StartupFileState::Missing;
     } else if (const auto lines = base::readTextLines(out.symbolList.path)) {
-        const std::string listFolder =
-            platform::pathToText(std::filesystem::path(out.symbolList.path).parent_path().string());
+        const platform::SystemPath listFolder(
+            std::filesystem::path(out.symbolList.path).parent_path().string());
         for (const std::string& line : *lines) {
             const std::string name = base::trimBlanks(line);
             if (name.empty())

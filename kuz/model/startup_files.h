@@ -10,6 +10,8 @@
 // the pen digit of the vertex; the code names the symbol (upper-cased) or, by its last
 // character, the font's character (case kept).
 
+#include "platform/system_path.h"
+
 #include <array>
 #include <string>
 #include <string_view>
@@ -78,8 +80,8 @@ struct StartupFileReport {
 
 // Where the files are looked for and which of them are wanted.
 struct StartupFilesRequest {
-    std::string projectFolder; // Windows-1252 texts, as the settings hold them
-    std::string programFolder;
+    platform::SystemPath projectFolder; // names on disk, as the settings hold them
+    platform::SystemPath programFolder;
     std::string symbolFile;     // kelu.par entry 80 as typed (Windows-1252 text)
     std::string symbolListFile; // kuz.par entry 51 as typed
     bool ownSymbols = true;     // kuz.par 27: symbols from the symbol file
@@ -113,7 +115,7 @@ struct StartupFiles {
 // ignored. Empty for a blank name.
 // The result is a file-system name; the texts are Windows-1252.
 std::string startupFilePath(std::string_view nameText, int fileKind,
-                            const std::string& projectFolder);
+                            const platform::SystemPath& projectFolder);
 
 // Reads the files the request wants. Nothing is shown; see `messages`.
 StartupFiles loadStartupFiles(const StartupFilesRequest& request);

@@ -25,7 +25,7 @@ AboutStatistics aboutStatistics(const Model& model, const std::string& projectFo
                                 const std::string& terrainGridFile) {
     AboutStatistics s;
     s.projectFolder = projectFolder;
-    s.catalogue = model.catalogueFile;
+    s.catalogue = model.catalogueFile.text();
     s.points = std::to_string(model.pointCount);
     s.texts = std::to_string(model.textCount);
     s.infoLines = std::to_string(model.infoCount);

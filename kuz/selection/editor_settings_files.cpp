@@ -102,16 +102,15 @@ bool writeSymbolList(const std::string& path, const std::vector<std::string>& na
 }
 
 std::string symbolPicturePath(std::string_view name, const std::string& listPath) {
-    const std::string& project = base::settings().projectFolder;
+    const platform::SystemPath& project = base::settings().projectFolder;
     if (name.find_first_of("\\/:") != std::string_view::npos)
         return startupFilePath(name, 17, project);
-    const std::string listFolder =
-        platform::pathToText(std::filesystem::path(listPath).parent_path().string());
+    const platform::SystemPath listFolder(std::filesystem::path(listPath).parent_path().string());
     const std::string beside = base::fileInFolder(listFolder, name);
     if (platform::fileExists(beside))
         return beside;
     const std::string inProject =
-        platform::joinPath(platform::pathFromText(project), platform::pathFromText(name));
+        platform::joinPath(project.native(), platform::pathFromText(name));
     return platform::resolveExisting(inProject).value_or(inProject);
 }
 

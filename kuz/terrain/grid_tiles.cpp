@@ -102,13 +102,13 @@ std::string dtmParLine(const std::string& fileName, const TileExtent& e) {
            "," + base::formatCoordinate(north) + "," + base::formatCoordinate(east);
 }
 
-std::vector<std::string> listTileFiles(const std::string& folder, const std::string& mask) {
+std::vector<std::string> listTileFiles(const platform::SystemPath& folder,
+                                       const std::string& mask) {
     std::vector<std::string> names;
     const std::string wanted = upper(mask.substr(
         mask.find_last_of('.') == std::string::npos ? mask.size() : mask.find_last_of('.')));
     std::error_code ec;
-    for (const auto& entry :
-         std::filesystem::directory_iterator(platform::pathFromText(folder), ec)) {
+    for (const auto& entry : std::filesystem::directory_iterator(folder.native(), ec)) {
         if (!entry.is_regular_file(ec))
             continue;
         const std::string name = entry.path().filename().string();
@@ -121,14 +121,14 @@ std::vector<std::string> listTileFiles(const std::string& folder, const std::str
     return names;
 }
 
-bool createDtmPar(const std::string& folder, const std::vector<std::string>& names) {
+bool createDtmPar(const platform::SystemPath& folder, const std::vector<std::string>& names) {
     std::vector<std::string> lines;
     for (const std::string& name : names) {
-        const std::string file = base::fileInFolder(folder, name);
-        if (!platform::fileExists(file))
+        const platform::SystemPath file = folder / platform::SystemPath(name);
+        if (!platform::fileExists(file.native()))
             continue;
-        if (const std::optional<TileExtent> extent = readTileExtent(file))
-            lines.push_back(dtmParLine(name, *extent));
+        if (const std::optional<TileExtent> extent = readTileExtent(file.native()))
+            lines.push_back(dtmParLine(base::nameForFile(platform::SystemPath(name)), *extent));
     }
     const std::string target = base::fileInFolder(folder, "dtm.par");
     if (!base::writeTextLines(target, lines)) {
@@ -138,7 +138,7 @@ bool createDtmPar(const std::string& folder, const std::vector<std::string>& nam
     return true;
 }
 
-DtmParState dtmParState(const std::string& folder, std::size_t filesListed) {
+DtmParState dtmParState(const platform::SystemPath& folder, std::size_t filesListed) {
     DtmParState state;
     const auto lines = base::readTextLines(base::fileInFolder(folder, "dtm.par"));
     if (!lines) {
@@ -213,8 +213,9 @@ int ArcInfogridfilPlacering1Click(Model& model, const std::vector<std::string>& 
         const double n0 = e->south, n1 = e->south + e->rows * e->cellSize;
         addQuadArea(model, {Position3{-e0, n0, z}, Position3{-e0, n1, z}, Position3{-e1, n1, z},
                             Position3{-e1, n0, z}});
-        addTileLabel(model, std::filesystem::path(file).filename().string(), (-e0 - e1) / 2,
-                     (n0 + n1) / 2, 5000);
+        // The label is a text of the drawing: Windows-1252.
+        addTileLabel(model, platform::pathToText(std::filesystem::path(file).filename().string()),
+                     (-e0 - e1) / 2, (n0 + n1) / 2, 5000);
         ++placed;
     }
     model.dataChanged = true;

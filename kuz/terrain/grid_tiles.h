@@ -5,6 +5,7 @@
 
 #include "base/core/terrain_grid.h"
 #include "kuz/terrain/grid_adapter.h"
+#include "platform/system_path.h"
 
 #include <cstdint>
 #include <functional>
@@ -35,13 +36,14 @@ std::optional<TileExtent> readTileExtent(const std::string& path);
 std::string dtmParLine(const std::string& fileName, const TileExtent& extent);
 
 // The files of `folder` (not its sub-folders) matching the mask "*.asc" or "*.tif" (".tiff"
-// too), in any letter case, sorted by name.
-std::vector<std::string> listTileFiles(const std::string& folder, const std::string& mask);
+// too), in any letter case, sorted by name: names on disk.
+std::vector<std::string> listTileFiles(const platform::SystemPath& folder, const std::string& mask);
 
 // "&Opret"/"Opdatér": the lines of the listed tiles that exist and can be read, written
 // to "<folder>dtm.par" atomically. A vanished or unreadable tile is left out (a bare name
-// would read as an extent of undefined numbers). False when the file cannot be written.
-bool createDtmPar(const std::string& folder, const std::vector<std::string>& names);
+// would read as an extent of undefined numbers). The list names them in Windows-1252. False
+// when the file cannot be written.
+bool createDtmPar(const platform::SystemPath& folder, const std::vector<std::string>& names);
 
 // On showing the dialog: "DTM parameter-fil bør opdateres." when dtm.par exists with
 // another number of lines than files listed; the create button's caption ("Opdatér" or
@@ -51,7 +53,7 @@ struct DtmParState {
     bool outdated = false;
     std::string buttonCaption = "Opret";
 };
-DtmParState dtmParState(const std::string& folder, std::size_t filesListed);
+DtmParState dtmParState(const platform::SystemPath& folder, std::size_t filesListed);
 
 // `gridfilPlacering2`: every tile of the list as a closed four-corner area with the code
 // (first 10 characters of `objkode`) and its name as a text at its centre. Nothing for a

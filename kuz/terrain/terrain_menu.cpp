@@ -102,17 +102,17 @@ bool Hjdekurver1Click(Model& model) {
     return added;
 }
 
-bool ArcInfogridfil2Click(Model& model, const std::string& terrainFolder, double centreXp,
+bool ArcInfogridfil2Click(Model& model, const platform::SystemPath& terrainFolder, double centreXp,
                           double centreYp,
                           const std::function<void(Model&, const std::string&)>& loadWithPicture) {
     base::writeDebugLog("ArcInfogridfil2Click");
     platform::FileRequest request;
     request.caption = std::string("Indlæs DHM grid-data"_cp);
-    request.folder = platform::pathFromText(terrainFolder);
+    request.folder = terrainFolder.native();
     const TileHit tile =
         findTileAtPoint(base::fileInFolder(terrainFolder, "dtm.par"), -centreXp, centreYp);
     if (tile.status == 0)
-        request.fileName = platform::pathFromText(base::fileInFolder(terrainFolder, tile.name));
+        request.fileName = base::fileInFolder(terrainFolder, tile.name);
     if (model.terrainGrid) {
         base::writeDebugLog("grdDTM");
         closeTerrainGrid(model);

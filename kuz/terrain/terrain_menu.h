@@ -5,6 +5,7 @@
 
 #include "kuz/terrain/square_net.h"
 #include "kuz/terrain/triangulation.h"
+#include "platform/system_path.h"
 
 #include <functional>
 #include <optional>
@@ -47,7 +48,7 @@ bool Hjdekurver1Click(Model& model);
 
 // "&Grid-fil": closes the loaded grid, asks for a grid ("Indlæs DHM grid-data", the tile
 // under the window centre proposed) and loads it with its picture; true when loaded.
-bool ArcInfogridfil2Click(Model& model, const std::string& terrainFolder, double centreXp,
+bool ArcInfogridfil2Click(Model& model, const platform::SystemPath& terrainFolder, double centreXp,
                           double centreYp,
                           const std::function<void(Model&, const std::string&)>& loadWithPicture);
 

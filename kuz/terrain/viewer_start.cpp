@@ -22,8 +22,8 @@ using namespace platform::literals;
 
 namespace {
 
-std::string orDash(const std::string& text) {
-    const std::string trimmed = base::trimBlanks(text);
+std::string orDash(const platform::SystemPath& file) {
+    const std::string trimmed = base::trimBlanks(file.native());
     return trimmed.empty() ? "-" : trimmed;
 }
 
@@ -35,7 +35,7 @@ std::vector<std::string> viewerArguments(const ViewerRequest& request) {
     if (model && base::isUndefinedReal(height))
         height = 0;
     std::vector<std::string> arguments = {
-        request.projectFolder,
+        request.projectFolder.native(),
         model ? "-" : orDash(request.gridFile),
         model ? "-" : orDash(request.pictureFile),
         orDash(request.catalogueFile),
@@ -50,24 +50,23 @@ std::vector<std::string> viewerArguments(const ViewerRequest& request) {
     return arguments;
 }
 
-std::string viewerProgram(const std::string& programFolder) {
-    std::string folder = programFolder;
-    if (!folder.empty() && folder.back() != '/' && folder.back() != '\\')
-        folder.push_back('/');
-    return folder + "zov3d";
+platform::SystemPath viewerProgram(const platform::SystemPath& programFolder) {
+    return programFolder / platform::SystemPath("zov3d");
 }
 
-std::optional<std::string> proposedGridFile(const std::string& loadedGrid,
-                                            const std::string& terrainFolder, double centreXp,
-                                            double centreYp) {
+std::optional<platform::SystemPath> proposedGridFile(const std::string& loadedGrid,
+                                                     const platform::SystemPath& terrainFolder,
+                                                     double centreXp, double centreYp) {
     if (!loadedGrid.empty())
-        return platform::fileExists(loadedGrid) ? std::optional(loadedGrid) : std::nullopt;
+        return platform::fileExists(loadedGrid) ? std::optional(platform::SystemPath(loadedGrid))
+                                                : std::nullopt;
     const TileHit tile =
         findTileAtPoint(base::fileInFolder(terrainFolder, "dtm.par"), -centreXp, centreYp);
     if (tile.status != 0)
         return std::nullopt;
+    // dtm.par names its tiles in Windows-1252.
     const std::string file = base::fileInFolder(terrainFolder, tile.name);
-    return platform::fileExists(file) ? std::optional(file) : std::nullopt;
+    return platform::fileExists(file) ? std::optional(platform::SystemPath(file)) : std::nullopt;
 }
 
 std::optional<std::string> writeSelectionForViewer(const Model& model) {
@@ -96,17 +95,17 @@ std::optional<std::string> writeSelectionForViewer(const Model& model) {
     return path;
 }
 
-bool startViewer(const std::string& programFolder, const ViewerRequest& request) {
+bool startViewer(const platform::SystemPath& programFolder, const ViewerRequest& request) {
     const std::vector<std::string> arguments = viewerArguments(request);
-    std::string trace = viewerProgram(programFolder);
+    std::string trace = viewerProgram(programFolder).text();
     for (const std::string& a : arguments)
-        trace += " " + a;
+        trace += " " + platform::pathToText(a);
     base::writeDebugLog(trace);
-    return base::runProgramWithArguments(viewerProgram(programFolder), arguments, true);
+    return base::runProgramWithSystemArguments(viewerProgram(programFolder), arguments, true);
 }
 
-bool Vis3D1Click(Model& model, const std::string& programFolder, const std::string& projectFolder,
-                 double centreXp, double centreYp) {
+bool Vis3D1Click(Model& model, const platform::SystemPath& programFolder,
+                 const platform::SystemPath& projectFolder, double centreXp, double centreYp) {
     platform::UiPort& ui = platform::ui();
     if (model.selectedCount == 0) {
         if (!ui.accept("Der er ikke valgt data. Vælg alle J/N ?"_cp))
@@ -123,15 +122,15 @@ bool Vis3D1Click(Model& model, const std::string& programFolder, const std::stri
     ViewerRequest request;
     request.kind = ViewerStart::model;
     request.projectFolder = projectFolder;
-    request.catalogueFile = *selection;
+    request.catalogueFile = platform::SystemPath(*selection);
     request.centreXp = centreXp;
     request.centreYp = centreYp;
     request.activeHeight = base::editorSettings().activeHeight;
     return startViewer(programFolder, request);
 }
 
-bool Vis3Dmodel1Click(const Model& model, const std::string& programFolder,
-                      const std::string& projectFolder, const MapWindowPlace& window,
+bool Vis3Dmodel1Click(const Model& model, const platform::SystemPath& programFolder,
+                      const platform::SystemPath& projectFolder, const MapWindowPlace& window,
                       const Kuz3dChoice& choice,
                       const std::function<std::optional<std::string>()>& picture) {
     ViewerRequest request;
@@ -144,11 +143,11 @@ bool Vis3Dmodel1Click(const Model& model, const std::string& programFolder,
         const std::optional<std::string> selection = writeSelectionForViewer(model);
         if (!selection)
             return false;
-        request.catalogueFile = *selection;
+        request.catalogueFile = platform::SystemPath(*selection);
     }
     if (picture)
         if (const std::optional<std::string> drape = picture())
-            request.pictureFile = *drape;
+            request.pictureFile = platform::SystemPath(*drape);
     request.centreXp = window.centreXp;
     request.centreYp = window.centreYp;
     request.currentExtent = choice.currentExtent;

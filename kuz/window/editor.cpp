@@ -123,7 +123,7 @@ std::string KuzEditor::scaleText() const {
 }
 
 std::string KuzEditor::caption() const {
-    return "ZOV Version " + std::string(programVersion) + " - " + model.catalogueFile;
+    return "ZOV Version " + std::string(programVersion) + " - " + model.catalogueFile.text();
 }
 
 MapCursor KuzEditor::cursorForMode() const {
@@ -261,9 +261,9 @@ void KuzEditor::catalogueFileTaken() {
 }
 
 std::optional<std::filesystem::file_time_type> KuzEditor::catalogueFileTime() const {
-    if (model.catalogueFile == untitledCatalogue)
+    if (model.catalogueFile.native() == untitledCatalogue)
         return std::nullopt;
-    const auto path = platform::resolveExisting(platform::pathFromText(model.catalogueFile));
+    const auto path = platform::resolveExisting(model.catalogueFile.native());
     if (!path)
         return std::nullopt;
     std::error_code ec;

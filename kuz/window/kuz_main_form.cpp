@@ -243,16 +243,16 @@ bool TKuzMainForm::FormCreate(const std::vector<std::string>& arguments) {
     while (shown.elapsed() < 100)
         QApplication::processEvents(QEventLoop::AllEvents, 20);
     base::settings().programFolder = base::executableFolder();
-    const ProjectChoice choice =
-        chooseProject(arguments, platform::pathFromText(base::settings().programFolder),
-                      [this](const std::string& start) -> std::optional<ProjectDialogAnswer> {
-                          base::Topenproj dialog(this, QString::fromStdString(start));
-                          dialog.setWindowTitle(toQString("ZOV - Åbn Projektmappe"_cp));
-                          if (dialog.exec() != QDialog::Accepted)
-                              return std::nullopt;
-                          return ProjectDialogAnswer{dialog.folder().toStdString(),
-                                                     dialog.catalogue().toStdString()};
-                      });
+    const ProjectChoice choice = chooseProject(
+        arguments, base::settings().programFolder,
+        [this](const std::string& start) -> std::optional<ProjectDialogAnswer> {
+            base::Topenproj dialog(this, platform::toQString(platform::SystemPath(start)));
+            dialog.setWindowTitle(toQString("ZOV - Åbn Projektmappe"_cp));
+            if (dialog.exec() != QDialog::Accepted)
+                return std::nullopt;
+            return ProjectDialogAnswer{platform::pathFromQString(dialog.folder()).native(),
+                                       platform::pathFromQString(dialog.catalogue()).native()};
+        });
     splash.close();
     if (choice.terminate)
         return false;
@@ -260,8 +260,8 @@ bool TKuzMainForm::FormCreate(const std::vector<std::string>& arguments) {
     render::attachMiniViews(m_editor->session, m_miniViews);
     if (!startEditor(*m_editor, choice))
         return false;
-    if (m_editor->model.catalogueFile != untitledCatalogue)
-        m_recentFiles->AddFile(toQString(m_editor->model.catalogueFile));
+    if (m_editor->model.catalogueFile.native() != untitledCatalogue)
+        m_recentFiles->AddFile(platform::toQString(m_editor->model.catalogueFile));
     setCaption(m_editor->caption());
     loadStartupDrawingFiles();
     restoreKuzKeys();
@@ -269,7 +269,7 @@ bool TKuzMainForm::FormCreate(const std::vector<std::string>& arguments) {
 }
 
 void TKuzMainForm::finishStartUp() {
-    platform::ui().setStatus(2, base::settings().projectFolder);
+    platform::ui().setStatus(2, base::settings().projectFolder.text());
     m_editor->plotpunkter();
     m_editor->state = 100;
     m_editor->functionName = "Info";

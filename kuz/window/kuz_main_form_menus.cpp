@@ -109,11 +109,11 @@ void TKuzMainForm::registerWindowCommands() {
            "",
            "",
            [this](KuzEditor& e) {
-               base::Topenproj dialog(this, toQString(base::settings().projectFolder));
+               base::Topenproj dialog(this, platform::toQString(base::settings().projectFolder));
                dialog.setWindowTitle(toQString("ZOV - Åbn Projektmappe"_cp));
                dialog.setCatalogueVisible(false);
                if (dialog.exec() == QDialog::Accepted &&
-                   !switchProject(e, dialog.folder().toStdString())) {
+                   !switchProject(e, platform::pathFromQString(dialog.folder()))) {
                    QApplication::exit(1);
                    return;
                }

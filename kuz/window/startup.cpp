@@ -49,31 +49,25 @@ void endWithMessage(std::string_view text) {
 
 // The catalogue of the command line as the program opens it: a relative name in the
 // project folder, found whatever its letter case and separators.
-std::string catalogueOnDisk(const std::string& projectFolder, const std::string& catalogue) {
+std::string catalogueOnDisk(const platform::SystemPath& projectFolder,
+                            const std::string& catalogue) {
     if (catalogue.empty())
         return {};
     std::string path = platform::normalizeSeparators(base::trimBlanks(catalogue));
     if (!path.empty() && path.front() != '/')
-        path = platform::joinPath(projectFolder, path);
+        path = platform::joinPath(projectFolder.native(), path);
     return platform::existingSpelling(path);
-}
-
-// A folder name without the trailing separators the user may have typed.
-std::string withoutTrailingSeparator(std::string folder) {
-    while (folder.size() > 1 && (folder.back() == '/' || folder.back() == '\\'))
-        folder.pop_back();
-    return folder;
 }
 
 // The project folder as a full name, taken in the folder the program was started in: the
 // start-up changes into it before it reads the parameter files, and a relative name would
-// then point below itself.
-std::string absoluteFolder(const std::string& folder) {
+// then point below itself. The trailing separators the user may have typed go.
+platform::SystemPath absoluteFolder(const std::string& folder) {
     std::error_code ec;
     const std::filesystem::path full = std::filesystem::absolute(folder, ec);
     if (ec)
-        return withoutTrailingSeparator(folder);
-    return withoutTrailingSeparator(full.lexically_normal().string());
+        return platform::SystemPath(folder).withoutTrailingSeparator();
+    return platform::SystemPath(full.lexically_normal().string()).withoutTrailingSeparator();
 }
 
 } // namespace
@@ -84,7 +78,8 @@ std::string usageText() {
 }
 
 ProjectChoice chooseProject(const std::vector<std::string>& arguments,
-                            const std::string& programFolder, const ProjectDialog& dialog) {
+                            const platform::SystemPath& programFolder,
+                            const ProjectDialog& dialog) {
     ProjectChoice choice;
     base::writeDebugLog("Paramstr");
     for (const std::string& a : arguments)
@@ -94,7 +89,8 @@ ProjectChoice chooseProject(const std::vector<std::string>& arguments,
         if (folder.empty())
             return;
         const std::string inProject =
-            folder.front() == '/' ? folder : platform::joinPath(choice.projectFolder, folder);
+            folder.front() == '/' ? folder
+                                  : platform::joinPath(choice.projectFolder.native(), folder);
         if (!isFolder(platform::existingSpelling(inProject))) {
             endWithMessage("Mappe for " + platform::pathToText(argument) + " findes ikke!");
             choice.terminate = true;
@@ -103,8 +99,8 @@ ProjectChoice chooseProject(const std::vector<std::string>& arguments,
     if (arguments.size() == 1) {
         base::writeDebugLog("paramCount = 1");
         choice.catalogue = arguments[0];
-        choice.projectFolder = absoluteFolder(programFolder);
-        base::writeDebugLog("ZOVPrjDir: " + platform::pathToText(choice.projectFolder));
+        choice.projectFolder = absoluteFolder(programFolder.native());
+        base::writeDebugLog("ZOVPrjDir: " + choice.projectFolder.text());
         checkCatalogueFolder(arguments[0]);
         return choice;
     }
@@ -119,19 +115,19 @@ ProjectChoice chooseProject(const std::vector<std::string>& arguments,
             return choice;
         }
         choice.projectFolder = absoluteFolder(folder);
-        base::writeDebugLog("ZOVPrjDir: " + platform::pathToText(choice.projectFolder));
+        base::writeDebugLog("ZOVPrjDir: " + choice.projectFolder.text());
         checkCatalogueFolder(arguments[1]);
         return choice;
     }
     base::writeDebugLog("paramCount = 0");
     if (base::changeToDefaultProject()) {
-        choice.projectFolder = platform::pathFromText(base::settings().projectFolder);
+        choice.projectFolder = base::settings().projectFolder;
         return choice;
     }
-    std::string start = programFolder;
+    platform::SystemPath start = programFolder;
     if (base::changeToLastProject())
-        start = platform::pathFromText(base::settings().projectFolder);
-    const auto answer = dialog ? dialog(start) : std::nullopt;
+        start = base::settings().projectFolder;
+    const auto answer = dialog ? dialog(start.native()) : std::nullopt;
     if (!answer) {
         platform::ui().showInfo(usageText());
         choice.terminate = true;
@@ -148,22 +144,20 @@ namespace {
 // with the defaults, a damaged one is kept as it is (and never written over).
 bool readParameters() {
     base::ProjectSettings& s = base::settings();
-    s.projectFolder =
-        platform::pathToText(withoutTrailingSeparator(platform::pathFromText(s.projectFolder)));
+    s.projectFolder = s.projectFolder.withoutTrailingSeparator();
     if (base::readProjectParameters() != 0)
         return false;
     if (base::readProjectAdmin() != 0)
         return false;
     const bool editorFileThere =
-        platform::resolveExisting(
-            platform::joinPath(platform::pathFromText(s.projectFolder), "kuz.par"))
+        platform::resolveExisting(platform::joinPath(s.projectFolder.native(), "kuz.par"))
             .has_value();
     base::readEditorParameters();
     if (!editorFileThere)
         base::writeEditorParameters();
     base::ProjectParameters& p = base::projectParameters();
     if (base::trimBlanks(p.value(51)).empty()) {
-        p.setValue(51, s.projectFolder + "/");
+        p.setValue(51, base::nameForFile(s.projectFolder) + "/");
         base::applyProjectParameters(p);
         base::writeProjectParameters();
     }
@@ -188,18 +182,18 @@ void applyProjectToModel(Model& model) {
 
 bool startEditor(KuzEditor& editor, const ProjectChoice& choice) {
     base::ProjectSettings& s = base::settings();
-    s.projectFolder = platform::pathToText(choice.projectFolder);
+    s.projectFolder = choice.projectFolder;
     std::error_code ec;
-    std::filesystem::current_path(choice.projectFolder, ec);
+    std::filesystem::current_path(choice.projectFolder.native(), ec);
     if (!base::projectFilesExist()) {
         platform::ui().showError("Parameterfiler findes ikke i " +
-                                 base::trimBlanks(s.projectFolder));
+                                 base::trimBlanks(s.projectFolder.text()));
         platform::ui().showInfo(endText);
         return false;
     }
     base::writeDebugLog("zovplot start");
     Model& model = editor.model;
-    model.catalogueFile = std::string(untitledCatalogue);
+    model.catalogueFile = platform::SystemPath(std::string(untitledCatalogue));
     model.deleteGeneration = 0;
     model.selectedCount = 0;
     base::writeDebugLog("readparameters");
@@ -225,7 +219,7 @@ bool startEditor(KuzEditor& editor, const ProjectChoice& choice) {
     model.view.gridSnap = e.gridSnap;
     base::writeDebugLog("read_code_table");
     const std::string codeFile = base::fileInFolder(s.projectFolder, s.codeTableFileName);
-    base::readCodeTable(platform::pathToText(codeFile));
+    base::readCodeTable(platform::SystemPath(codeFile));
     editor.session.codeTableFile = codeFile;
 
     const std::string catalogue = catalogueOnDisk(choice.projectFolder, choice.catalogue);
@@ -257,19 +251,19 @@ bool startEditor(KuzEditor& editor, const ProjectChoice& choice) {
     return true;
 }
 
-bool switchProject(KuzEditor& editor, const std::string& folder) {
+bool switchProject(KuzEditor& editor, const platform::SystemPath& folder) {
     base::writeEditorParameters();
     base::writeProjectParameters();
     base::writeProjectAdmin();
     base::ProjectSettings& s = base::settings();
-    s.projectFolder = platform::pathToText(withoutTrailingSeparator(folder));
+    s.projectFolder = folder.withoutTrailingSeparator();
     std::error_code ec;
-    std::filesystem::current_path(folder, ec);
+    std::filesystem::current_path(folder.native(), ec);
     if (!readParameters())
         return false;
     applyProjectToModel(editor.model);
     const std::string codeFile = base::fileInFolder(s.projectFolder, s.codeTableFileName);
-    base::readCodeTable(platform::pathToText(codeFile));
+    base::readCodeTable(platform::SystemPath(codeFile));
     editor.session.codeTableFile = codeFile;
     applyCodeTable(editor.model);
     return true;
@@ -296,8 +290,8 @@ void closeEditor(KuzEditor& editor) {
 
 bool initialiseProjectFolder() {
     const base::ProjectSettings& s = base::settings();
-    const std::string project = platform::pathFromText(s.projectFolder);
-    const std::string program = platform::pathFromText(s.programFolder);
+    const std::string& project = s.projectFolder.native();
+    const std::string& program = s.programFolder.native();
     if (base::projectFilesExist() &&
         !platform::ui().accept("Skal eksisterende parameterfiler overskrives ?"))
         return false;
@@ -317,7 +311,7 @@ bool initialiseProjectFolder() {
             if (!lines || !base::parseProjectParameterLines(*lines, parameters))
                 continue;
             base::defaultProjectParameters(parameters);
-            parameters.setValue(51, s.projectFolder + "/");
+            parameters.setValue(51, base::nameForFile(s.projectFolder) + "/");
             copied |= base::writeProjectParametersTo(
                 platform::existingSpelling(platform::joinPath(project, names[i])), parameters);
             continue;

@@ -5,6 +5,8 @@
 // when the window closes. The main window calls these around its own widgets, and tests
 // call them on a fixture project.
 
+#include "platform/system_path.h"
+
 #include <functional>
 #include <optional>
 #include <string>
@@ -22,9 +24,9 @@ struct ProjectDialogAnswer {
 using ProjectDialog = std::function<std::optional<ProjectDialogAnswer>(const std::string& start)>;
 
 struct ProjectChoice {
-    std::string projectFolder; // file-system name
-    std::string catalogue;     // file-system name as given (may be empty)
-    bool terminate = false;    // the start-up ends with the program
+    platform::SystemPath projectFolder;
+    std::string catalogue;  // file-system name as given (may be empty)
+    bool terminate = false; // the start-up ends with the program
 };
 
 // Step 12 of the start-up: one argument is the catalogue in the program folder's project;
@@ -33,7 +35,7 @@ struct ProjectChoice {
 // findes ikke!" or "Mappe for <arg> findes ikke!" and "KUZ afsluttes ..."; a cancelled
 // dialog the usage text. Nothing is read yet.
 ProjectChoice chooseProject(const std::vector<std::string>& arguments,
-                            const std::string& programFolder, const ProjectDialog& dialog);
+                            const platform::SystemPath& programFolder, const ProjectDialog& dialog);
 
 // The usage text of the information window.
 std::string usageText();
@@ -47,7 +49,7 @@ bool startEditor(KuzEditor& editor, const ProjectChoice& choice);
 // are written, the chosen folder's read (false, after the reader's message, when they
 // cannot be read: the program ends), and the code table read again. The loaded
 // catalogue stays.
-bool switchProject(KuzEditor& editor, const std::string& folder);
+bool switchProject(KuzEditor& editor, const platform::SystemPath& folder);
 
 // The close question: unsaved changes offered for saving. False keeps the program running.
 bool closeQuery(KuzEditor& editor);

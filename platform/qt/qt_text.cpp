@@ -2,6 +2,8 @@
 
 #include "platform/cp1252.h"
 
+#include <QFile>
+
 namespace zov::platform {
 
 QString toQString(std::string_view cp1252) {
@@ -32,6 +34,14 @@ std::string fromQString(const QString& text, bool* lossy) {
     if (lossy)
         *lossy = lost;
     return out;
+}
+
+QString toQString(const SystemPath& path) {
+    return QFile::decodeName(QByteArray::fromStdString(path.native()));
+}
+
+SystemPath pathFromQString(const QString& path) {
+    return SystemPath(QFile::encodeName(path).toStdString());
 }
 
 } // namespace zov::platform

@@ -120,6 +120,9 @@ std::optional<std::string> Settings::path(std::string_view group, std::string_vi
     const QVariant value = m->settings.value(fullKey(group, name));
     if (!value.isValid())
         return std::nullopt;
+    // A folder with a comma in its name comes back split, like a text.
+    if (value.typeId() == QMetaType::QStringList)
+        return value.toStringList().join(QStringLiteral(", ")).toStdString();
     return value.toString().toStdString();
 }
 

@@ -4,6 +4,7 @@
 #include "platform/paths.h"
 
 #include "platform/cp1252.h"
+#include "platform/system_path.h"
 #include "scratch_folder.h"
 
 #include <gtest/gtest.h>
@@ -167,4 +168,40 @@ TEST(Paths, TextAndPathConversion) {
     EXPECT_TRUE(namesEqualIgnoringCase(std::string("š"_cp), std::string("Š"_cp)));
     EXPECT_FALSE(namesEqualIgnoringCase("a\xC3\x97", "a\xC3\xB7"))
         << "multiplication sign is no letter";
+}
+
+// A held name crosses into Windows-1252 text and back by the one rule: the Danish letters
+// survive both ways, a letter the code page lacks becomes '?' and says so.
+TEST(Paths, SystemPathCrossesOnlyThroughTheRule) {
+    struct Case {
+        const char* name;
+        std::string text;   // Windows-1252, as a project file holds it
+        std::string native; // as the system spells it
+        bool lossy;
+    };
+    const Case cases[] = {
+        {"plain", "/tmp/sag/kelu.par", "/tmp/sag/kelu.par", false},
+        {"danish folder", std::string("/tmp/Sag 2026 Åbyhøj/måling æøå.pkt"_cp),
+         "/tmp/Sag 2026 Åbyhøj/måling æøå.pkt", false},
+        {"windows separators", std::string("C:\\Sager\\Århus\\"_cp), "C:/Sager/Århus/", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SystemPath path = SystemPath::fromText(c.text);
+        EXPECT_EQ(path.native(), c.native);
+        bool lossy = !c.lossy;
+        EXPECT_EQ(path.text(&lossy), normalizeSeparators(c.text));
+        EXPECT_EQ(lossy, c.lossy);
+    }
+    bool lossy = false;
+    EXPECT_EQ(SystemPath("/tmp/Łódź").text(&lossy), "/tmp/?"
+                                                    "\xF3"
+                                                    "d?");
+    EXPECT_TRUE(lossy);
+
+    EXPECT_EQ((SystemPath("/tmp/Sager Århus/") / SystemPath("øå.kml")).native(),
+              "/tmp/Sager Århus/øå.kml");
+    EXPECT_EQ(SystemPath("/tmp/x//").withoutTrailingSeparator().native(), "/tmp/x");
+    EXPECT_EQ(SystemPath("C:\\zov\\").withoutTrailingSeparator().native(), "C:\\zov");
+    EXPECT_EQ(SystemPath("/").withoutTrailingSeparator().native(), "/");
 }

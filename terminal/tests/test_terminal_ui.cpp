@@ -7,6 +7,7 @@
 #include "base/core/project_parameters.h"
 #include "base/core/project_settings.h"
 #include "platform/cp1252.h"
+#include "platform/qt/qt_text.h"
 #include "terminal/core/ascii_protocol.h"
 #include "terminal/tests/terminal_fixture.h"
 #include "terminal/ui/com_port_options.h"
@@ -157,6 +158,21 @@ void TestTerminalUi::startUpWithoutArgumentAsksForTheProject() {
     QCOMPARE(asked, 1);
     QCOMPARE(p.ui.texts(UiCallKind::ShowInfo),
              (std::vector<std::string>{" Program startes med: ZOVCOMM <ZOVDIR> !"}));
+
+    // The dialog's folder with Danish letters: the project folder by its name on disk, the
+    // window's title in Danish letters, kelu.par's entry 51 in Windows-1252.
+    const QString danish = p.dir.filePath(QStringLiteral("Sag 2026 Åbyhøj"));
+    QVERIFY(QDir().rename(p.project, danish));
+    TMainForm chosen(p.settings);
+    chosen.projectDialog = [&]() -> std::optional<QString> { return danish; };
+    chosen.portDialog = [](const QString&, const PortChoice&) {
+        return std::optional<PortChoice>();
+    };
+    chosen.FormCreate({}, false);
+    QCOMPARE(platform::toQString(base::settings().projectFolder), danish);
+    QCOMPARE(chosen.windowTitle(), QStringLiteral("ZOV Seriel Kommunikation - ") + danish);
+    const std::string kelu = test_support::readFile((danish + "/kelu.par").toStdString());
+    QVERIFY(kelu.find("51 " + platform::fromQString(danish) + "/\r\n") != std::string::npos);
 }
 
 void TestTerminalUi::startUpWithAMissingFolderEnds() {
@@ -223,7 +239,7 @@ void TestTerminalUi::aBrokenInstrumentLineIsNamedAndTheProgramGoesOn() {
 
 void TestTerminalUi::portDialogKeepsTheTableAndWritesKelu2() {
     TerminalProject p;
-    base::settings().projectFolder = p.project.toStdString();
+    base::settings().projectFolder = platform::pathFromQString(p.project);
     QCOMPARE(base::readInstrumentTable(), 0);
     base::InstrumentTable& table = base::instrumentTable();
     int current = 1;
@@ -292,7 +308,7 @@ void TestTerminalUi::portDialogKeepsTheTableAndWritesKelu2() {
 
 void TestTerminalUi::portDialogFlowControlIsKeptInTheSettings() {
     TerminalProject p;
-    base::settings().projectFolder = p.project.toStdString();
+    base::settings().projectFolder = platform::pathFromQString(p.project);
     QCOMPARE(base::readInstrumentTable(), 0);
     int current = 1;
     p.settings.setBoolean(flowKey, "SoftwareXmit", true);
@@ -318,7 +334,7 @@ void TestTerminalUi::portDialogKeepsValuesItsListsLack() {
     p.table.rows[1].comnr = "7";
     p.table.rows[1].baud = "115200";
     p.writeTable();
-    base::settings().projectFolder = p.project.toStdString();
+    base::settings().projectFolder = platform::pathFromQString(p.project);
     QCOMPARE(base::readInstrumentTable(), 0);
     int current = 1;
     TComPortOptions dialog(nullptr, base::instrumentTable(), current, FlowSettings{}, p.settings);

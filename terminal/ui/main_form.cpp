@@ -148,7 +148,7 @@ TMainForm::TMainForm(platform::Settings& settings, QWidget* parent)
         return askPort(this, reason, current);
     };
     projectDialog = [this]() -> std::optional<QString> {
-        base::Topenproj dialog(this, toQString(base::settings().projectFolder));
+        base::Topenproj dialog(this, platform::toQString(base::settings().projectFolder));
         dialog.setWindowTitle(QStringLiteral("ZOV - Åbn Projektdirectory"));
         dialog.setNewFolderVisible(false);
         dialog.setInitialiseVisible(false);
@@ -272,7 +272,7 @@ bool TMainForm::FormCreate(const QStringList& arguments, bool splash) {
     m_abort->setVisible(false);
     const QString programFolder = QCoreApplication::applicationDirPath();
     QDir::setCurrent(programFolder);
-    base::settings().programFolder = programFolder.toStdString() + "/";
+    base::settings().programFolder = platform::pathFromQString(programFolder + QLatin1Char('/'));
     m_parametersRead = false;
 
     if (arguments.isEmpty()) {
@@ -291,7 +291,7 @@ bool TMainForm::FormCreate(const QStringList& arguments, bool splash) {
             m_end = true;
             return false;
         }
-        base::settings().projectFolder = folder.toStdString();
+        base::settings().projectFolder = platform::pathFromQString(folder);
         if (!readParameterFiles())
             return false;
     }
@@ -313,7 +313,7 @@ bool TMainForm::FileOpen() {
         }
         return true;
     }
-    base::settings().projectFolder = folder->toStdString();
+    base::settings().projectFolder = platform::pathFromQString(*folder);
     QDir::setCurrent(*folder);
     if (!readParameterFiles()) {
         if (isVisible())
@@ -327,9 +327,8 @@ bool TMainForm::FileOpen() {
 }
 
 bool TMainForm::readParameterFiles() {
-    std::string& folder = base::settings().projectFolder;
-    while (folder.size() > 1 && (folder.back() == '\\' || folder.back() == '/'))
-        folder.pop_back();
+    platform::SystemPath& folder = base::settings().projectFolder;
+    folder = folder.withoutTrailingSeparator();
     if (base::readProjectParameters() != 0 || base::readProjectAdmin() != 0 ||
         base::readInstrumentTable() != 0) {
         m_end = true;
@@ -340,16 +339,16 @@ bool TMainForm::readParameterFiles() {
     if (const auto lines = base::readTextLines(base::projectParameters().fileName))
         base::parseProjectParameterLines(*lines, inFile);
     if (base::trimBlanks(inFile.value(51)).empty()) {
-        base::projectParameters().setValue(51, folder + "/");
+        base::projectParameters().setValue(51, base::nameForFile(folder) + "/");
         base::writeProjectParameters();
     }
     // The raw-data folder (standard folder 6); the project folder when it does not exist
     // here (a Windows path from a project made there).
-    const std::string raw =
-        platform::normalizeSeparators(base::trimBlanks(base::projectParameters().value(56)));
-    m_rawDataFolder = !raw.empty() && QFileInfo(QString::fromStdString(raw)).isDir() ? raw : folder;
+    const platform::SystemPath raw =
+        platform::SystemPath::fromText(base::trimBlanks(base::projectParameters().value(56)));
+    m_rawDataFolder = !raw.empty() && platform::folderExists(raw.native()) ? raw : folder;
     m_parametersRead = true;
-    setWindowTitle(caption + QStringLiteral(" - ") + QString::fromStdString(folder));
+    setWindowTitle(caption + QStringLiteral(" - ") + platform::toQString(folder));
     return true;
 }
 
@@ -502,7 +501,7 @@ std::optional<std::string> TMainForm::chooseFile(bool save) {
     const std::string ext = base::trimBlanks(base::instrumentTable().rows[m_current].defext);
     platform::FileRequest request;
     request.caption = std::string("Vælg fil"_cp);
-    request.folder = m_rawDataFolder;
+    request.folder = m_rawDataFolder.native();
     request.fileName = ext.empty() ? std::string() : "." + platform::cp1252ToUtf8(ext);
     request.filter = std::string("Rådata filer|*."_cp) + ext + "|Alle filer|*.*";
     request.defaultExtension = ext;
@@ -666,7 +665,7 @@ void TMainForm::DownloadBtnClick() {
         return;
     }
     if (QFileInfo::exists(QString::fromStdString(*file)) &&
-        !platform::ui().accept(std::string("Filen "_cp) + platform::utf8ToCp1252(*file) +
+        !platform::ui().accept(std::string("Filen "_cp) + platform::pathToText(*file) +
                                std::string(" findes allerede.\nSkal den overskrives?"_cp))) {
         m_abort->setVisible(false);
         return;

@@ -7,6 +7,7 @@
 // keeps painting in every wait and takes commands where the protocol lets it, while the
 // commands that would disturb a transfer are disabled.
 
+#include "platform/system_path.h"
 #include "terminal/core/port_settings.h"
 #include "terminal/port/serial_port_stream.h"
 #include "terminal/ui/select_port.h"
@@ -82,7 +83,7 @@ public:
     bool endRequested() const { return m_end; }
     bool halfDuplex() const { return m_halfDuplex; }
     QAction* abortAction() const { return m_abort; }
-    const std::string& rawDataFolder() const { return m_rawDataFolder; }
+    const platform::SystemPath& rawDataFolder() const { return m_rawDataFolder; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -122,7 +123,7 @@ private:
     bool m_end = false;
     bool m_closing = false;
     bool m_halfDuplex = false;
-    std::string m_rawDataFolder;
+    platform::SystemPath m_rawDataFolder;
 
     QTimer* m_reopen = nullptr;
     std::string m_lostDevice;

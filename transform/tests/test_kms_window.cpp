@@ -118,7 +118,7 @@ void TestKmsWindow::init() {
     m_dir = std::make_unique<QTemporaryDir>();
     m_fake.clear();
     m_scoped = std::make_unique<ScopedUiPort>(m_fake);
-    settings().programFolder.clear();
+    settings().programFolder = {};
 }
 
 void TestKmsWindow::cleanup() {
@@ -174,7 +174,7 @@ void TestKmsWindow::unknownSavedSystemLeavesNoSelection() {
     QVERIFY(!other.startUp({m_dir->path() + QStringLiteral("/findes-ikke")}, false));
     const auto errors = m_fake.texts(UiCallKind::ShowError);
     QCOMPARE(errors.size(), 1u);
-    QCOMPARE(errors[0], "Parameterfiler findes ikke i " + settings().programFolder);
+    QCOMPARE(errors[0], "Parameterfiler findes ikke i " + settings().programFolder.text());
 }
 
 void TestKmsWindow::missingLibraryEndsTheStartUp() {

@@ -18,7 +18,7 @@ KmsFileResult runFileWithProgress(QWidget* parent, const KmsFileRun& run,
     std::atomic<bool> stop{false}, finished{false};
     KmsFileResult result;
     QProgressDialog dialog(QStringLiteral("Transformerer ") +
-                               platform::toQString(platform::pathToText(run.inputPath)) +
+                               platform::toQString(platform::SystemPath(run.inputPath)) +
                                QStringLiteral(" ..."),
                            QStringLiteral("&Stop"), 0, 1000, parent);
     dialog.setWindowTitle(QStringLiteral("ZOV KMSTrans"));

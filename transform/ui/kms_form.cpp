@@ -58,6 +58,7 @@ namespace zov::transform {
 using namespace zov::base;
 using namespace zov::platform::literals;
 using zov::platform::fromQString;
+using zov::platform::pathFromQString;
 using zov::platform::toQString;
 
 namespace {
@@ -257,18 +258,19 @@ QWidget* TKMSFrm::buildFilesPage() {
     grid->setRowStretch(6, 1);
 
     const auto pick = [this](TRegComboBox* box, const char* title, bool save) {
-        std::string chosen;
+        platform::SystemPath chosen;
         SelectFileOptions options;
         options.save = save;
-        if (selectFile(chosen, fromQString(box->currentText()), title, catalogueKind, options))
+        if (selectFile(chosen, pathFromQString(box->currentText()), title, catalogueKind, options))
             box->setCurrentText(toQString(chosen));
     };
     const auto show = [this](TRegComboBox* box) {
-        const std::string name = qualifyFileName(fromQString(box->currentText()), catalogueKind);
+        const platform::SystemPath name =
+            qualifiedPath(fromQString(box->currentText()), catalogueKind);
         // The file shown before may hold changes: the editor asks first, and a cancel keeps it.
         if (!EditForm->CheckFileSave())
             return;
-        EditForm->Open(QFile::decodeName(QByteArray::fromStdString(platform::pathFromText(name))));
+        EditForm->Open(platform::toQString(name));
         EditForm->show();
         EditForm->raise();
         EditForm->activateWindow();
@@ -281,10 +283,10 @@ QWidget* TKMSFrm::buildFilesPage() {
     connect(SpeedButton5, &QToolButton::clicked, this, [=, this] { show(RegComboBox2); });
     // RegComboBox2Change: an existing output shows red and can be looked at.
     connect(RegComboBox2, &QComboBox::currentTextChanged, this, [this](const QString& text) {
-        const std::string name = qualifyFileName(fromQString(text.trimmed()), catalogueKind);
+        const platform::SystemPath name = qualifiedPath(fromQString(text.trimmed()), catalogueKind);
         std::error_code error;
-        const bool exists = !text.trimmed().isEmpty() &&
-                            std::filesystem::is_regular_file(platform::pathFromText(name), error);
+        const bool exists =
+            !text.trimmed().isEmpty() && std::filesystem::is_regular_file(name.native(), error);
         SpeedButton5->setEnabled(exists);
         RegComboBox2->setStyleSheet(exists ? QStringLiteral("QComboBox { color: red; }")
                                            : QString());
@@ -451,21 +453,23 @@ QWidget* TKMSFrm::buildParametersPage() {
         projectParameters().setValue(entryStandardCode, fromQString(text));
     });
     connect(pickGeoid, &QToolButton::clicked, this, [this] {
-        std::string chosen;
+        platform::SystemPath chosen;
         const std::string current = fromQString(Edit[4]->text());
         const std::size_t slash = current.find_last_of("/\\");
         const std::string fileName =
             slash == std::string::npos ? current : current.substr(slash + 1);
-        if (selectFile(chosen, fileName, "Geoide-manager (*.tab)", 1)) {
+        if (selectFile(chosen, platform::SystemPath::fromText(fileName), "Geoide-manager (*.tab)",
+                       1)) {
             Edit[4]->setText(toQString(chosen));
             geoidFolderConfirmed();
         }
     });
     connect(Edit[4], &QLineEdit::editingFinished, this, &TKMSFrm::geoidFolderConfirmed);
     connect(pickResult, &QToolButton::clicked, this, [this] {
-        std::string chosen;
-        if (selectFile(chosen, fromQString(Edit[3]->text()), "Resultatfil (*.res)", resultKind)) {
-            m_resultFile = chosen;
+        platform::SystemPath chosen;
+        if (selectFile(chosen, pathFromQString(Edit[3]->text()), "Resultatfil (*.res)",
+                       resultKind)) {
+            m_resultFile = chosen.text();
             Edit[3]->setText(toQString(chosen));
         }
     });
@@ -522,17 +526,17 @@ bool TKMSFrm::startUp(const QStringList& arguments, bool showSplash) {
     };
     if (arguments.size() == 1) {
         settings().projectFolder =
-            changeTo(arguments[0]) ? fromQString(arguments[0]) : settings().programFolder;
+            changeTo(arguments[0]) ? pathFromQString(arguments[0]) : settings().programFolder;
     } else if (arguments.size() == 2) {
         m_inputCatalogue = fromQString(arguments[1]);
         if (!changeTo(arguments[0])) {
             platform::ui().showInfo("Mappe " + fromQString(arguments[0]) + " findes ikke!");
             return false;
         }
-        settings().projectFolder = fromQString(arguments[0]);
+        settings().projectFolder = pathFromQString(arguments[0]);
     } else if (!changeToDefaultProject()) {
         changeToLastProject();
-        Topenproj dialog(this, toQString(settings().projectFolder));
+        Topenproj dialog(this, platform::toQString(settings().projectFolder));
         dialog.setWindowTitle(QStringLiteral("ZOV - %1").arg(q("Åbn Projektmappe"_cp)));
         dialog.setInitialiseVisible(true);
         if (dialog.exec() != QDialog::Accepted) {
@@ -540,28 +544,26 @@ bool TKMSFrm::startUp(const QStringList& arguments, bool showSplash) {
                                     "eller\r\nZOVKMS <ZOVDIR>");
             return false;
         }
-        settings().projectFolder = fromQString(dialog.folder());
+        settings().projectFolder = pathFromQString(dialog.folder());
     }
     // 5. and 6. The parameter files.
     if (!projectFilesExist()) {
-        showError("Parameterfiler findes ikke i " + trimBlanks(settings().projectFolder));
+        showError("Parameterfiler findes ikke i " + trimBlanks(settings().projectFolder.text()));
         return false;
     }
-    std::string& folder = settings().projectFolder;
-    while (folder.size() > 1 && (folder.back() == '\\' || folder.back() == '/'))
-        folder.pop_back();
+    platform::SystemPath& folder = settings().projectFolder;
+    folder = folder.withoutTrailingSeparator();
     if (readProjectParameters() != 0 || readProjectAdmin() != 0)
         return false;
     if (trimBlanks(projectParameters().value(51)).empty())
-        projectParameters().setValue(51, folder + "/");
+        projectParameters().setValue(51, nameForFile(folder) + "/");
     splash.reset();
 
     // 8. The catalogue boxes.
-    const std::string input =
-        m_inputCatalogue.empty() ? std::string() : qualifyFileName(m_inputCatalogue, catalogueKind);
     std::error_code error;
-    const bool inputExists =
-        !input.empty() && std::filesystem::is_regular_file(platform::pathFromText(input), error);
+    const bool inputExists = !m_inputCatalogue.empty() &&
+                             std::filesystem::is_regular_file(
+                                 qualifiedPath(m_inputCatalogue, catalogueKind).native(), error);
     RegComboBox1->setCurrentText(inputExists ? toQString(m_inputCatalogue) : QString());
     RegComboBox2->setCurrentText(QString());
 
@@ -629,7 +631,7 @@ bool TKMSFrm::bindLibrary() {
         status = m_binder();
     } else {
         // Installed and in the build tree alike, the library lies in lib/ beside bin/.
-        const std::string programFolder = settings().programFolder;
+        const std::string& programFolder = settings().programFolder.native();
         bindTransformLibrary(status, nullptr, {programFolder + "/../lib"});
     }
     if (status != 0) {
@@ -791,10 +793,9 @@ void TKMSFrm::Button1Click() {
 void TKMSFrm::fileRun() {
     KmsFileRun run;
     const std::string inputName = fromQString(RegComboBox1->currentText().trimmed());
-    const std::string input = qualifyFileName(inputName, catalogueKind);
+    const std::string input = qualifiedPath(inputName, catalogueKind).native();
     std::error_code error;
-    if (inputName.empty() ||
-        !std::filesystem::is_regular_file(platform::pathFromText(input), error)) {
+    if (inputName.empty() || !std::filesystem::is_regular_file(input, error)) {
         showError("Fra-system ZOV katalog findes ikke");
         return;
     }
@@ -807,9 +808,8 @@ void TKMSFrm::fileRun() {
     RegComboBox2->Save();
     run.sides = currentSides();
     run.geoidFolder = folderPart(fromQString(Edit[4]->text()));
-    run.inputPath = platform::pathFromText(input);
-    const std::string output = qualifyFileName(outputName, catalogueKind);
-    run.outputPath = platform::pathFromText(output);
+    run.inputPath = input;
+    run.outputPath = qualifiedPath(outputName, catalogueKind).native();
     run.exchangeInput = CheckBox1->isChecked();
     run.exchangeOutput = CheckBox2->isChecked();
     const KmsFileResult result = runFileWithProgress(this, run, m_transform);
@@ -874,7 +874,7 @@ void TKMSFrm::singlePointRun() {
 
     const std::string resultFile = trimBlanks(m_resultFile);
     if (!resultFile.empty() && resultFile != "-" && result.status == 0) {
-        std::ofstream out(platform::pathFromText(qualifyFileName(resultFile, resultKind)),
+        std::ofstream out(qualifiedPath(resultFile, resultKind).native(),
                           std::ios::binary | std::ios::app);
         if (out) {
             for (const std::string& line : kmsResultFileLines(sides, result))
@@ -935,11 +935,11 @@ void TKMSFrm::SpeedButton6Click() {
 }
 
 void TKMSFrm::bnProjekt1Click() {
-    Topenproj dialog(this, toQString(settings().projectFolder));
+    Topenproj dialog(this, platform::toQString(settings().projectFolder));
     dialog.setWindowTitle(QStringLiteral("ZOV KMStrans - %1").arg(q("Åbn Projektmappe"_cp)));
     if (dialog.exec() != QDialog::Accepted)
         return;
-    settings().projectFolder = fromQString(dialog.folder());
+    settings().projectFolder = pathFromQString(dialog.folder());
     QDir::setCurrent(dialog.folder());
     // The selections on the window stay; they are written into this project at close.
     if (readProjectParameters() == 0)

@@ -30,19 +30,19 @@ StartArguments parseCommandLine(const std::vector<std::string>& args) {
     if (n == 5 || n == 6 || n == 8 || n > 9)
         return result;
     if (n >= 1)
-        result.projectFolder = args[0];
+        result.projectFolder = platform::SystemPath(args[0]);
     if (n >= 2)
-        result.gridFile = args[1];
+        result.gridFile = platform::SystemPath(args[1]);
     if (n >= 3)
-        result.drapeFile = args[2];
+        result.drapeFile = platform::SystemPath(args[2]);
     if (n >= 4)
-        result.catalogueFile = args[3];
+        result.catalogueFile = platform::SystemPath(args[3]);
     auto required = [&](int index, double& out) {
         const auto value = number(args[static_cast<std::size_t>(index)]);
         if (!value) {
             if (result.error.empty())
-                result.error =
-                    "'" + args[static_cast<std::size_t>(index)] + "' er ikke et gyldigt tal.";
+                result.error = "'" + platform::pathToText(args[static_cast<std::size_t>(index)]) +
+                               "' er ikke et gyldigt tal.";
             return;
         }
         out = *value;
@@ -61,11 +61,10 @@ StartArguments parseCommandLine(const std::vector<std::string>& args) {
     return result;
 }
 
-std::string startFilePath(const std::string& name, const std::string& projectFolder) {
-    const std::string trimmed = base::trimBlanks(name);
-    if (trimmed.empty() || trimmed == "-")
+std::string startFilePath(const platform::SystemPath& name, const std::string& projectFolder) {
+    const std::string path = base::trimBlanks(name.native());
+    if (path.empty() || path == "-")
         return {};
-    const std::string path = platform::pathFromText(trimmed);
     if (path.front() == '/' || projectFolder.empty())
         return platform::existingSpelling(path);
     const std::string inProject =

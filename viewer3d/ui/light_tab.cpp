@@ -492,7 +492,8 @@ bool LightTab::computeSun() {
     }
     // The position through the transformation library, loaded for this computation only.
     int status = 0;
-    const std::string programFolder = platform::fromQString(QCoreApplication::applicationDirPath());
+    const std::string programFolder =
+        platform::pathFromQString(QCoreApplication::applicationDirPath()).native();
     base::bindTransformLibrary(status, nullptr, {programFolder + "/../lib"});
     base::TransformLibrary& trf = base::transformLibrary();
     if (status != 0 || !trf.isBound()) {

@@ -221,9 +221,8 @@ void TfrmMain::buildTools() {
 }
 
 bool TfrmMain::ReadParameters() {
-    std::string& folder = zov::base::settings().projectFolder;
-    while (folder.size() > 1 && (folder.back() == '\\' || folder.back() == '/'))
-        folder.pop_back();
+    zov::platform::SystemPath& folder = zov::base::settings().projectFolder;
+    folder = folder.withoutTrailingSeparator();
     m_projectFolder = folder;
     return zov::base::readProjectParameters() == 0 && zov::base::readProjectAdmin() == 0;
 }
@@ -233,27 +232,28 @@ bool TfrmMain::FormCreate() {
     zov::base::writeDebugLog("Create start");
     std::string commandLine;
     for (const std::string& argument : m_arguments)
-        commandLine += (commandLine.empty() ? "" : " ") + argument;
+        commandLine += (commandLine.empty() ? "" : " ") + zov::platform::pathToText(argument);
     zov::base::writeDebugLog(commandLine);
     m_args = parseCommandLine(m_arguments);
     zov::base::writeDebugLog(std::to_string(m_args.count));
     if (m_args.count == 7 || m_args.count == 9)
         for (const std::string& argument : m_arguments)
-            zov::base::writeDebugLog(argument);
+            zov::base::writeDebugLog(zov::platform::pathToText(argument));
     if (!m_args.error.empty()) {
         platform::ui().showError(m_args.error);
         return false;
     }
     if (m_args.projectFolder)
-        zov::base::settings().projectFolder = zov::platform::pathFromText(*m_args.projectFolder);
+        zov::base::settings().projectFolder = *m_args.projectFolder;
     if (m_args.count == 0 && !zov::base::changeToDefaultProject()) {
         zov::base::changeToLastProject();
-        zov::base::Topenproj dialog(this, q(zov::base::settings().projectFolder));
+        zov::base::Topenproj dialog(this,
+                                    zov::platform::toQString(zov::base::settings().projectFolder));
         dialog.setWindowTitle(QStringLiteral("ZOV 3D - Åbn Projektmappe"));
         dialog.setTag(0);
         dialog.setInitialiseVisible(true);
         if (dialog.exec() == QDialog::Accepted) {
-            zov::base::settings().projectFolder = dialog.folder().toStdString();
+            zov::base::settings().projectFolder = zov::platform::pathFromQString(dialog.folder());
         } else {
             platform::ui().showError("ZOV 3D afsluttes ...");
             m_abort = true;
@@ -268,9 +268,10 @@ bool TfrmMain::FormCreate() {
             zov::base::trimBlanks(zov::base::projectParameters().value(237));
         start.setCodeTable(entry237.empty() ? QStringLiteral("-") : q(entry237));
         if (start.exec() == QDialog::Accepted) {
-            m_args.gridFile = start.gridFile();
-            m_args.drapeFile = start.pictureFile();
-            m_args.catalogueFile = start.catalogueFile();
+            // The fields hold names as typed: Windows-1252.
+            m_args.gridFile = zov::platform::SystemPath::fromText(start.gridFile());
+            m_args.drapeFile = zov::platform::SystemPath::fromText(start.pictureFile());
+            m_args.catalogueFile = zov::platform::SystemPath::fromText(start.catalogueFile());
             m_codeTable.fileName = start.codeTableFile();
         } else {
             platform::ui().showError("ZOV 3D afsluttes ...");
@@ -424,11 +425,11 @@ void TfrmMain::readCodeTable() {
 TfrmMain::StartFiles TfrmMain::findStartFiles() {
     const std::string& projectFolder = zov::base::settings().projectFolder;
     std::vector<std::string> missing;
-    auto named = [&](std::string& name) {
+    auto named = [&](zov::platform::SystemPath& name) {
         std::string path = startFilePath(name, projectFolder);
         if (path.empty())
             return path;
-        name = zov::platform::pathToText(path); // the Info window shows where it is
+        name = zov::platform::SystemPath(path); // the Info window shows where it is
         if (!zov::platform::fileExists(path))
             missing.push_back(path);
         return path;
@@ -657,11 +658,11 @@ void TfrmMain::Button28Click() {
 
 TAboutBox* TfrmMain::showAbout() {
     AboutFacts facts;
-    facts.projectFolder = m_projectFolder;
+    facts.projectFolder = m_projectFolder.text();
     facts.codeTable = m_codeTable.fileName;
-    facts.gridFile = m_args.gridFile;
-    facts.drapeFile = m_args.drapeFile;
-    facts.catalogueFile = m_args.catalogueFile;
+    facts.gridFile = m_args.gridFile.text();
+    facts.drapeFile = m_args.drapeFile.text();
+    facts.catalogueFile = m_args.catalogueFile.text();
     facts.referenceSystem = zov::base::settings().coordinateSystemName;
     facts.catalogueLines = int(m_inputList.size());
     for (int i = 0; i < 3; ++i)
@@ -744,7 +745,7 @@ void TfrmMain::saveNewPoints() {
     // The points made in the viewer go after those saved before, in newpnt.pkt of the
     // project folder.
     const std::string path = zov::platform::existingSpelling(
-        zov::platform::joinPath(zov::base::settings().projectFolder, "newpnt.pkt"));
+        zov::platform::joinPath(zov::base::settings().projectFolder.native(), "newpnt.pkt"));
     std::vector<std::string> lines;
     if (zov::platform::fileExists(path)) {
         const auto existing = zov::base::readTextLines(path);
@@ -847,7 +848,7 @@ std::string TfrmMain::askSaveFile(const std::string& caption, const std::string&
                                   const std::string& filter, const std::string& extension) {
     platform::FileRequest request;
     request.caption = caption;
-    request.folder = base::settings().projectFolder;
+    request.folder = base::settings().projectFolder.native();
     request.fileName = name;
     request.filter = filter;
     request.defaultExtension = extension;

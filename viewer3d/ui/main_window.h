@@ -152,7 +152,7 @@ private:
     std::vector<std::string> m_newPntList;
     Camera m_camera;
     Camera m_homeCamera;
-    std::string m_projectFolder;
+    platform::SystemPath m_projectFolder;
     bool m_abort = false;
     bool m_gridLoaded = false;
     bool m_newDataChanged = false;

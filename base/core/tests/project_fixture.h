@@ -27,7 +27,7 @@ protected:
         std::filesystem::create_directories(m_folder);
         m_savedSettings = settings();
         settings() = ProjectSettings{};
-        settings().projectFolder = m_folder.string();
+        settings().projectFolder = zov::platform::SystemPath(m_folder.string());
         m_previousUi = zov::platform::setUi(&ui);
     }
     void TearDown() override {

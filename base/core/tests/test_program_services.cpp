@@ -1,4 +1,5 @@
 #include "base/core/program_services.h"
+#include "base/core/tests/memory_registry.h"
 
 #include "base/core/text.h"
 #include "platform/cp1252.h"
@@ -44,7 +45,7 @@ struct RunnerScope {
 
 TEST_F(ProgramServices, BareProgramNameRunsFromTheProgramFolderWithItAsArgument) {
     write("prog/zov3d", "");
-    settings().programFolder = path("prog") + "/";
+    settings().programFolder = zov::platform::SystemPath(path("prog") + "/");
     RecordingRunner runner;
     RunnerScope scope(&runner);
     ASSERT_TRUE(runProgram("ZOV3D.exe", true));
@@ -52,7 +53,7 @@ TEST_F(ProgramServices, BareProgramNameRunsFromTheProgramFolderWithItAsArgument)
     const auto& r = runner.requests[0];
     EXPECT_EQ(r.program, path("prog") + "/zov3d");
     EXPECT_EQ(r.arguments, std::vector<std::string>{path("prog") + "/"});
-    EXPECT_EQ(r.workingFolder, settings().projectFolder);
+    EXPECT_EQ(r.workingFolder, settings().projectFolder.native());
     EXPECT_TRUE(r.wait);
     EXPECT_FALSE(programRunning());
 }
@@ -88,7 +89,7 @@ TEST_F(ProgramServices, FailedStartAndMissingProjectFolderAreReported) {
     ASSERT_EQ(errors().size(), 1u);
     EXPECT_EQ(errors()[0], "Kan ikke starte program: /bin/nothing here");
     runner.succeed = true;
-    settings().projectFolder = path("gone");
+    settings().projectFolder = zov::platform::SystemPath(path("gone"));
     EXPECT_FALSE(runProgram("/bin/true", false));
     EXPECT_EQ(errors().size(), 2u);
     EXPECT_EQ(runner.requests.size(), 1u); // nothing started without a current folder
@@ -119,7 +120,7 @@ TEST(DebugLog, WritesOnlyWhenTheFileExistsAtStart) {
 }
 
 TEST(ProgramFolder, IsTheFolderOfTheTestProgram) {
-    const std::string folder = executableFolder();
+    const std::string folder = executableFolder().native();
     ASSERT_FALSE(folder.empty());
     EXPECT_EQ(folder.back(), '/');
     EXPECT_TRUE(std::filesystem::exists(folder + "test_base_core_files"));
@@ -162,7 +163,8 @@ TEST_F(ProgramServices, QualifyFileNameByExtensionAndKind) {
         {"a.b", 2, "a.b"}, // 4 characters or less
         {"sub/x.KOD", 0, "sub/x.KOD"},
         {"c:\\x.KOD", 0, "c:\\x.KOD"},
-        {"a.DSF", 0, settings().projectFolder + "/a.DSF"}, // a drive folder does not exist here
+        {"a.DSF", 0,
+         settings().projectFolder.text() + "/a.DSF"}, // a drive folder does not exist here
     };
     for (const Case& c : cases)
         EXPECT_EQ(qualifyFileName(c.name, c.kind), c.expected) << c.name;
@@ -180,25 +182,26 @@ TEST_F(ProgramServices, FilesAndFolders) {
     std::string error;
     EXPECT_FALSE(copyFile(path("none.pkt"), path("c.pkt"), &error));
     EXPECT_FALSE(error.empty());
-    EXPECT_TRUE(folderExists(" " + settings().projectFolder + " "));
+    EXPECT_TRUE(folderExists(" " + settings().projectFolder.text() + " "));
     EXPECT_FALSE(folderExists("   "));
     EXPECT_TRUE(folderIsWritable(settings().projectFolder));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder()), {}),
               2); // nothing left behind
-    EXPECT_FALSE(isReadOnlyFile(path("a.pkt")));
-    EXPECT_FALSE(isReadOnlyFile(path("none.pkt"))); // a new file is no read-only one
+    EXPECT_FALSE(isReadOnlyFile(zov::platform::SystemPath(path("a.pkt"))));
+    EXPECT_FALSE(isReadOnlyFile(
+        zov::platform::SystemPath(path("none.pkt")))); // a new file is no read-only one
     {
         // A file nobody may write, root included.
         const zov::test_support::LockedFile lock(path("b.pkt"));
-        EXPECT_TRUE(isReadOnlyFile(path("b.pkt")));
+        EXPECT_TRUE(isReadOnlyFile(zov::platform::SystemPath(path("b.pkt"))));
     }
-    EXPECT_FALSE(isReadOnlyFile(path("b.pkt")));
+    EXPECT_FALSE(isReadOnlyFile(zov::platform::SystemPath(path("b.pkt"))));
     // A file the user made read-only: root may write it still, so the user's own case runs
     // as a user.
     const bool held = zov::test_support::asOrdinaryUser(folder(), [&] {
         ::chmod(path("a.pkt").c_str(), 0444);
-        const bool readOnly = isReadOnlyFile(path("a.pkt"));
-        const bool other = isReadOnlyFile(path("b.pkt"));
+        const bool readOnly = isReadOnlyFile(zov::platform::SystemPath(path("a.pkt")));
+        const bool other = isReadOnlyFile(zov::platform::SystemPath(path("b.pkt")));
         EXPECT_TRUE(readOnly);
         EXPECT_FALSE(other);
         return readOnly && !other;
@@ -235,19 +238,7 @@ TEST_F(ProgramServices, CodeRangesUseTheTableKey) {
 }
 
 namespace {
-class MemoryRegistry : public ProjectRegistry {
-public:
-    std::map<std::string, std::string> values;
-    std::optional<std::string> value(std::string_view name) override {
-        auto it = values.find(std::string(name));
-        if (it == values.end())
-            return std::nullopt;
-        return it->second;
-    }
-    void setValue(std::string_view name, std::string_view value) override {
-        values[std::string(name)] = value;
-    }
-};
+using zov::base::test::MemoryRegistry;
 } // namespace
 
 TEST_F(ProgramServices, LastAndDefaultProject) {
@@ -260,7 +251,7 @@ TEST_F(ProgramServices, LastAndDefaultProject) {
     std::filesystem::create_directories(folder() / "p2");
     registry.values["Defproj"] = "  " + path("p2") + " ";
     ASSERT_TRUE(changeToDefaultProject());
-    EXPECT_EQ(settings().projectFolder, path("p2"));
+    EXPECT_EQ(settings().projectFolder.native(), path("p2"));
     saveLastProject();
     EXPECT_EQ(registry.values["Lastproj"], path("p2"));
     setProjectRegistry(nullptr);

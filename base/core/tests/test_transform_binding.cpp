@@ -50,8 +50,8 @@ TEST(TransformBinding, LibraryMissingAnEntryPointIsRefused) {
 }
 
 TEST(TransformBinding, ProgramFolderComesFirst) {
-    const std::string saved = settings().programFolder;
-    settings().programFolder = ZOV_FAKE_TRF_INCOMPLETE_DIR;
+    const zov::platform::SystemPath saved = settings().programFolder;
+    settings().programFolder = zov::platform::SystemPath(ZOV_FAKE_TRF_INCOMPLETE_DIR);
     int status = -1;
     bindTransformLibrary(status, nullptr, {ZOV_FAKE_TRF_DIR});
     settings().programFolder = saved;

@@ -95,7 +95,7 @@ void TestDanish::fileDialogs() {
     settings().kindFolders[8] = m_dir.path().toStdString();
     const std::function<void()> opens[] = {
         [] {
-            std::string chosen;
+            zov::platform::SystemPath chosen;
             selectFile(chosen, "sag12.pkt", "Indl\xE6s", 8);
         },
         [this] {

@@ -2,6 +2,7 @@
 // working folder, and a picture saved without extension must get the chosen filter's.
 #include "base/core/project_settings.h"
 #include "base/ui/file_win.h"
+#include "platform/qt/qt_text.h"
 #include "scripted_user.h"
 
 #include <QComboBox>
@@ -56,7 +57,7 @@ private:
 void TestFileWin::init() {
     ProjectSettings& s = settings();
     s = ProjectSettings();
-    s.projectFolder = m_dir.path().toStdString();
+    s.projectFolder = zov::platform::pathFromQString(m_dir.path());
     s.kindExtensions[1] = "";
     s.kindExtensions[2] = "kod";
     s.kindExtensions[4] = "res";
@@ -129,13 +130,13 @@ void TestFileWin::folders() {
     const std::string catalogues = (m_dir.path() + QStringLiteral("/kat")).toStdString();
     settings().kindFolders[1] = "  " + main + "  ";
     settings().kindFolders[8] = catalogues;
-    QCOMPARE(kindFolder(8), catalogues);
-    QCOMPARE(kindFolder(15), catalogues); // dBase files share the catalogues' folder
-    QCOMPARE(kindFolder(16), main);       // no folder of its own
+    QCOMPARE(kindFolder(8).native(), catalogues);
+    QCOMPARE(kindFolder(15).native(), catalogues); // dBase files share the catalogues' folder
+    QCOMPARE(kindFolder(16).native(), main);       // no folder of its own
     settings().kindFolders[8] = "   ";
-    QCOMPARE(kindFolder(8), main);
+    QCOMPARE(kindFolder(8).native(), main);
     settings().kindFolders[8] = "c:\\zov6\\";
-    QCOMPARE(kindFolder(8), settings().projectFolder);
+    QCOMPARE(kindFolder(8).native(), settings().projectFolder.native());
 }
 
 void TestFileWin::pictureSaveNames_data() {
@@ -161,7 +162,7 @@ void TestFileWin::pictureSaveNames() {
 
 void TestFileWin::savePictureTakesTheFilterExtension() {
     settings().kindFolders[14] = m_dir.path().toStdString();
-    std::string chosen;
+    zov::platform::SystemPath chosen;
     QString directory;
     QString filter;
     {
@@ -174,7 +175,7 @@ void TestFileWin::savePictureTakesTheFilterExtension() {
     }
     QCOMPARE(directory, m_dir.path());
     QVERIFY2(filter.startsWith(QStringLiteral("Png")), qPrintable(filter));
-    QCOMPARE(QString::fromStdString(chosen), m_dir.path() + QStringLiteral("/kort.png"));
+    QCOMPARE(QString::fromStdString(chosen.native()), m_dir.path() + QStringLiteral("/kort.png"));
 
     // Filter -1 offers the extension of the proposed name only.
     User user({typeFileName(QStringLiteral("skitse"), nullptr, &filter)});
@@ -183,7 +184,7 @@ void TestFileWin::savePictureTakesTheFilterExtension() {
     options.filterIndex = -1;
     QVERIFY(selectFile(chosen, "sag.bmp", "Gem Billede", 14, options));
     QCOMPARE(filter, QStringLiteral("Billede (*.bmp *.BMP)"));
-    QCOMPARE(QString::fromStdString(chosen), m_dir.path() + QStringLiteral("/skitse.bmp"));
+    QCOMPARE(QString::fromStdString(chosen.native()), m_dir.path() + QStringLiteral("/skitse.bmp"));
 }
 
 void TestFileWin::openStartsInTheKindsFolder() {
@@ -194,7 +195,7 @@ void TestFileWin::openStartsInTheKindsFolder() {
         QVERIFY(file.open(QIODevice::WriteOnly));
     }
     settings().kindFolders[8] = folder.toStdString();
-    std::string chosen = "unchanged";
+    zov::platform::SystemPath chosen("unchanged");
     QString directory;
     QString title;
     {
@@ -205,14 +206,14 @@ void TestFileWin::openStartsInTheKindsFolder() {
         QVERIFY(!selectFile(chosen, "", "Redig\xE9r data", 8));
     }
     QCOMPARE(title, QStringLiteral("Redigér data"));
-    QCOMPARE(chosen, std::string("unchanged"));
+    QCOMPARE(chosen.native(), std::string("unchanged"));
 
     {
         User user({typeFileName(QStringLiteral("a"), &directory)});
         QVERIFY(selectFile(chosen, "", "Redig\xE9r data", 8));
     }
     QCOMPARE(directory, folder);
-    QCOMPARE(QString::fromStdString(chosen),
+    QCOMPARE(QString::fromStdString(chosen.native()),
              folder + QStringLiteral("/a.pkt")); // the default extension
 
     User user({typeFileName(QStringLiteral("\"a.pkt\" \"b.pkt\""))});
@@ -220,7 +221,7 @@ void TestFileWin::openStartsInTheKindsFolder() {
     options.multiSelect = true;
     QVERIFY(selectFile(chosen, "", "Hent", 8, options));
     QCOMPARE(selectedFileList().size(), std::size_t(2));
-    QCOMPARE(chosen, selectedFileList().front());
+    QCOMPARE(chosen.native(), selectedFileList().front());
 }
 
 QTEST_MAIN(TestFileWin)

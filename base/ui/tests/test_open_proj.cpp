@@ -19,6 +19,7 @@
 #include "base/ui/zov_init_par_form.h"
 #include "platform/cp1252.h"
 #include "platform/paths.h"
+#include "platform/qt/qt_text.h"
 #include "platform/qt/settings.h"
 #include "scripted_user.h"
 #include "tests/support/locked_folder.h"
@@ -121,9 +122,9 @@ void TestOpenProj::init() {
     writeFile(path("prog/kuzwcs.par"), "Hoejde; https://example.invalid/wcs\r\n");
     writeFile(path("sag/KELU.PAR"), demoFile("kelu.par").replace("2 UTM", "2 DKTM1"));
     QDir().mkpath(path("ny"));
-    settings().programFolder = path("prog/").toStdString();
+    settings().programFolder = zov::platform::pathFromQString(path("prog/"));
     // The loaded project, which the chooser must leave alone.
-    settings().projectFolder = "/indlaest/projekt";
+    settings().projectFolder = zov::platform::SystemPath("/indlaest/projekt");
     projectParameters().setValue(2, "INDLAEST");
     zov::platform::Settings().removeGroup("openprj");
     zov::platform::Settings().removeGroup("kuz/recentfiles");
@@ -131,7 +132,7 @@ void TestOpenProj::init() {
 }
 
 void TestOpenProj::cleanup() {
-    QCOMPARE(settings().projectFolder, std::string("/indlaest/projekt"));
+    QCOMPARE(settings().projectFolder, zov::platform::SystemPath("/indlaest/projekt"));
     QCOMPARE(projectParameters().value(2), std::string("INDLAEST"));
 }
 
@@ -393,26 +394,26 @@ void TestOpenProj::searchFindsTextInSubfolders() {
 void TestOpenProj::lastProjectKeepsDanishLetters() {
     const QString folder = path(QStringLiteral("Åbyhøj sag"));
     QVERIFY(QDir().mkpath(folder));
-    const std::string text = zov::platform::pathToText(QFile::encodeName(folder).toStdString());
+    const zov::platform::SystemPath name = zov::platform::pathFromQString(folder);
     const std::string ini = path("zov.ini").toStdString();
     const QString here = QDir::currentPath();
     {
         zov::platform::Settings stored(ini);
         SettingsProjectRegistry registry(&stored);
-        settings().projectFolder = text;
+        settings().projectFolder = name;
         saveLastProject();
     }
-    settings().projectFolder = "/andet";
+    settings().projectFolder = zov::platform::SystemPath("/andet");
     {
         zov::platform::Settings stored(ini);
-        QCOMPARE(stored.text("", "Lastproj").value_or(""), text);
+        QCOMPARE(stored.text("", "Lastproj").value_or(""), name.text());
         SettingsProjectRegistry registry(&stored);
         QVERIFY(changeToLastProject());
     }
-    QCOMPARE(settings().projectFolder, text);
+    QCOMPARE(settings().projectFolder, name);
     QCOMPARE(QDir::currentPath(), folder);
     QDir::setCurrent(here);
-    settings().projectFolder = "/indlaest/projekt";
+    settings().projectFolder = zov::platform::SystemPath("/indlaest/projekt");
 }
 
 // Shown, the chooser has its start folder chosen and in sight in the tree, however deep

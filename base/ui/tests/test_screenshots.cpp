@@ -30,6 +30,7 @@
 #include "base/ui/splash_screen.h"
 #include "base/ui/vent_form.h"
 #include "base/ui/zov_init_par_form.h"
+#include "platform/qt/qt_text.h"
 #include "scripted_user.h"
 
 #include <QComboBox>
@@ -112,8 +113,9 @@ private:
 
 void TestScreenshots::initTestCase() {
     m_scoped = std::make_unique<zov::platform::ScopedUiPort>(m_port);
-    settings().programFolder = (m_dir.path() + QStringLiteral("/prog/")).toStdString();
-    settings().projectFolder = m_dir.path().toStdString();
+    settings().programFolder =
+        zov::platform::pathFromQString(m_dir.path() + QStringLiteral("/prog/"));
+    settings().projectFolder = zov::platform::pathFromQString(m_dir.path());
     settings().listingCaptions[0] = "Punktnr";
     settings().listingCaptions[1] = "Kode";
     colourTables().fontNumbers[1] = "1";
@@ -402,7 +404,7 @@ void TestScreenshots::fileDialog() {
     settings().kindExtensions[8] = "pkt";
     settings().kindFolders[8] = m_dir.path().toStdString();
     User user({snapAndClick(QStringLiteral("selectFile"), QStringLiteral("Afbryd"))});
-    std::string chosen;
+    zov::platform::SystemPath chosen;
     selectFile(chosen, "sag12.pkt", "Redig\xE9r data", 8);
 }
 

@@ -325,7 +325,7 @@ private slots:
         QTemporaryDir dir;
         base::projectParameters() = utmProject();
         base::projectParameters().readSucceeded = true;
-        base::settings().projectFolder = platform::fromQString(dir.path() + "/");
+        base::settings().projectFolder = platform::pathFromQString(dir.path() + "/");
         QCOMPARE(base::writeProjectParameters(), base::WriteResult::Written);
         QFile file(dir.filePath("kelu.par"));
         QVERIFY(file.open(QIODevice::ReadOnly));

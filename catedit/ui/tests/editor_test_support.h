@@ -4,6 +4,7 @@
 
 #include "base/core/project_settings.h"
 #include "platform/fake_ui_port.h"
+#include "platform/qt/qt_text.h"
 #include "platform/ui_port.h"
 
 #include <QFile>
@@ -37,7 +38,7 @@ inline void writeBytes(const QString& path, const std::string& bytes) {
 struct Workplace {
     Workplace() : previous(platform::setUi(&ui)) {
         saved = base::settings();
-        base::settings().projectFolder = QFile::encodeName(dir.path()).toStdString();
+        base::settings().projectFolder = platform::pathFromQString(dir.path());
     }
     ~Workplace() {
         platform::setUi(previous);

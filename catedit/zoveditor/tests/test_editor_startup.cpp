@@ -4,9 +4,11 @@
 // opens no window. Names with blanks, quotes and "$(...)" are names, never commands.
 #include "base/core/program_services.h"
 #include "base/core/project_settings.h"
+#include "base/core/tests/memory_registry.h"
 #include "catedit/ui/edit_form.h"
 #include "catedit/zoveditor/editor_startup.h"
 #include "platform/fake_ui_port.h"
+#include "platform/qt/qt_text.h"
 
 #include <Qsci/qsciscintilla.h>
 
@@ -19,17 +21,7 @@ using namespace zov::catedit;
 
 namespace {
 
-class MemoryRegistry : public zov::base::ProjectRegistry {
-public:
-    std::map<std::string, std::string, std::less<>> values;
-    std::optional<std::string> value(std::string_view name) override {
-        const auto it = values.find(name);
-        return it == values.end() ? std::nullopt : std::optional<std::string>(it->second);
-    }
-    void setValue(std::string_view name, std::string_view value) override {
-        values[std::string(name)] = std::string(value);
-    }
-};
+using zov::base::test::MemoryRegistry;
 
 struct StartFixture {
     StartFixture()
@@ -82,7 +74,7 @@ private slots:
         QVERIFY(form.isVisible());
         QCOMPARE(form.pathName(), f.project + QStringLiteral("/demo.pkt"));
         QVERIFY(form.lineCount() > 0);
-        QCOMPARE(QString::fromStdString(zov::base::settings().projectFolder), f.project);
+        QCOMPARE(zov::platform::toQString(zov::base::settings().projectFolder), f.project);
         QCOMPARE(f.registry.values["Lastproj"], f.project.toStdString());
         QVERIFY(f.errors().empty());
         QVERIFY(!QFileInfo::exists(QDir::current().filePath(QStringLiteral("x"))));
@@ -119,7 +111,7 @@ private slots:
         TEditForm form;
         QVERIFY(startEditor(form, {f.project}));
         QCOMPARE(form.pathName(), QString::fromLatin1(untitledName));
-        QCOMPARE(QString::fromStdString(zov::base::settings().projectFolder), f.project);
+        QCOMPARE(zov::platform::toQString(zov::base::settings().projectFolder), f.project);
     }
 
     void missingFolderEndsTheProgram() {
@@ -138,7 +130,7 @@ private slots:
         f.registry.values["Defproj"] = f.project.toStdString();
         TEditForm form;
         QVERIFY(startEditor(form, {}));
-        QCOMPARE(QString::fromStdString(zov::base::settings().projectFolder), f.project);
+        QCOMPARE(zov::platform::toQString(zov::base::settings().projectFolder), f.project);
         QCOMPARE(form.pathName(), QString::fromLatin1(untitledName));
     }
 

@@ -116,11 +116,12 @@ void terrainOfBox(KuzEditor& e, WorldPoint p1, WorldPoint p2) {
     std::optional<construct::Terrain3DOptions> chosen = port->terrain3DOptions(*start, p1, p2);
     if (!chosen)
         return;
-    const std::filesystem::path project(platform::pathFromText(base::settings().projectFolder));
+    // The dialog's names are names on disk; a relative one lies in the project folder.
+    const std::filesystem::path project(base::settings().projectFolder.native());
     for (std::string* file : {&chosen->gridFile, &chosen->bitmapFile}) {
-        const std::filesystem::path path(platform::pathFromText(*file));
+        const std::filesystem::path path(*file);
         if (path.is_relative() && !project.empty())
-            *file = platform::pathToText((project / path).string());
+            *file = (project / path).string();
     }
     construct::make3DTerrainWith(work, *chosen);
 }

@@ -261,7 +261,7 @@ std::optional<std::string> saveSketchAsPicture(KuzEditor& e, bool askForFile) {
     if (!port)
         return std::nullopt;
     // The catalogue's name without its extension, as a file-system name.
-    const std::filesystem::path catalogue(platform::pathFromText(e.model.catalogueFile));
+    const std::filesystem::path catalogue(e.model.catalogueFile.native());
     std::filesystem::path stem = catalogue;
     stem.replace_extension();
     std::string file;

@@ -737,7 +737,7 @@ void saveCollectedLines(KuzEditor& e, std::vector<std::string>& lines, bool imag
     if (imageMap)
         for (const char* end : {"</MAP>", "<!-- CSIM slutter -->", "</BODY>", "</HTML>"})
             all.emplace_back(end);
-    std::filesystem::path proposed(platform::pathFromText(e.model.catalogueFile));
+    std::filesystem::path proposed(e.model.catalogueFile.native());
     proposed.replace_extension(imageMap ? ".htm" : ".kod");
     platform::FileRequest request;
     request.caption = imageMap ? "Gem HTML-fil" : "Gem kodetabel";

@@ -189,7 +189,7 @@ void shapeExport(KuzEditor& e) {
     // The task's name (else the catalogue's) as a shapefile in the GIS folder.
     std::string task = base::trimBlanks(s.currentTaskText);
     if (task.empty())
-        task = std::filesystem::path(e.model.catalogueFile).stem().string();
+        task = std::filesystem::path(e.model.catalogueFile.text()).stem().string();
     start.outputFile = base::qualifyFileName(task + ".shp", 10);
     std::optional<ShapeDialogAnswer> answer = p->shapeConversion(start);
     if (answer) {
@@ -281,7 +281,7 @@ std::optional<std::string> openFile(KuzEditor& e, std::string_view caption,
     platform::FileRequest request;
     request.caption = std::string(caption);
     request.folder = platform::pathFromText(base::settings().kindFolders[8]);
-    request.fileName = std::filesystem::path(e.model.catalogueFile)
+    request.fileName = std::filesystem::path(e.model.catalogueFile.native())
                            .replace_extension(extension)
                            .filename()
                            .string();
@@ -392,7 +392,7 @@ void googleEarth(KuzEditor& e) {
     const base::ProjectSettings& s = base::settings();
     KmlDialogValues start;
     const std::string task = e.model.settings.task;
-    start.file = (std::filesystem::path(s.projectFolder) / (task + ".kml")).string();
+    start.file = s.projectFolder / platform::SystemPath::fromText(task + ".kml");
     start.placeName = task;
     const view_type& v = e.model.view.current();
     // The view's centre as the project's first and second coordinate.
@@ -430,16 +430,16 @@ void googleEarth(KuzEditor& e) {
             answer->webAddress + std::filesystem::path(o.overlayImage).filename().string();
     bool written = false;
     if (o.region && answer->networkLinks) {
-        written = writeKmlNetworkSet(e.model, answer->file, answer->placeName, label(), o,
+        written = writeKmlNetworkSet(e.model, answer->file.native(), answer->placeName, label(), o,
                                      answer->blockLevel, answer->blocks, answer->webAddress,
                                      answer->showFolders, exchangeTransform(e));
         e.plotpunkter();
     } else {
-        written = writeKmlFile(e.model, answer->file, answer->placeName, label(), o,
+        written = writeKmlFile(e.model, answer->file.native(), answer->placeName, label(), o,
                                exchangeTransform(e));
     }
     if (written && answer->openResult)
-        p->openDocument(answer->file);
+        p->openFile(answer->file);
     e.InfoState();
 }
 

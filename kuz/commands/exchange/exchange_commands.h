@@ -30,8 +30,10 @@ public:
                                                       const KmlDialogValues& start) = 0;
     virtual std::optional<GeoMediaAnswer> geoMediaImport() = 0;
     // A document or address with the desktop's program (the browser, Google Earth); the
-    // port says so when the desktop has no program that takes it.
+    // port says so when the desktop has no program that takes it. `openFile` takes a
+    // written file by its name on disk.
     virtual void openDocument(const std::string& fileOrUrl) = 0;
+    virtual void openFile(const platform::SystemPath& file) = 0;
     // "&Sæt ind" of a picture: false when the clipboard holds none (the text is taken
     // then); true when it held one, whether it was saved and opened or not.
     virtual bool pastePicture(KuzEditor& editor) {

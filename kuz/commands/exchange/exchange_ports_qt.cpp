@@ -77,7 +77,8 @@ std::string geoidFolder() {
 
 std::string taskFileName(const KuzEditor& e) {
     const std::string task = base::trimBlanks(e.model.settings.task);
-    return task.empty() ? std::filesystem::path(e.model.catalogueFile).stem().string() : task;
+    return task.empty() ? std::filesystem::path(e.model.catalogueFile.text()).stem().string()
+                        : task;
 }
 
 } // namespace
@@ -151,6 +152,13 @@ std::optional<GeoMediaAnswer> QtExchangePort::geoMediaImport() {
     return GeoMediaAnswer{dialog.settings(), m_converter};
 }
 
+namespace {
+std::string writtenNotOpenedText(const std::string& fileText) {
+    return "Filen " + fileText +
+           std::string(" er skrevet, men skrivebordet har intet program, der kan åbne den"_cp);
+}
+} // namespace
+
 void QtExchangePort::openDocument(const std::string& fileOrUrl) {
     const QString text = toQString(fileOrUrl);
     const bool address = text.contains("://");
@@ -160,9 +168,13 @@ void QtExchangePort::openDocument(const std::string& fileOrUrl) {
     platform::ui().showError(
         address
             ? std::string("Skrivebordet har intet program, der kan åbne adressen "_cp) + fileOrUrl
-            : "Filen " + fileOrUrl +
-                  std::string(" er skrevet, men skrivebordet har intet program, der kan "
-                              "åbne den"_cp));
+            : writtenNotOpenedText(fileOrUrl));
+}
+
+void QtExchangePort::openFile(const platform::SystemPath& file) {
+    if (QDesktopServices::openUrl(QUrl::fromLocalFile(toQString(file))))
+        return;
+    platform::ui().showError(writtenNotOpenedText(file.text()));
 }
 
 bool QtExchangePort::pastePicture(KuzEditor& editor) {
@@ -174,7 +186,7 @@ bool QtExchangePort::pastePicture(KuzEditor& editor) {
     platform::FileRequest request;
     request.caption = "Gem Billede";
     request.folder = platform::pathFromText(base::settings().kindFolders[14]);
-    request.fileName = std::filesystem::path(platform::pathFromText(editor.model.catalogueFile))
+    request.fileName = std::filesystem::path(editor.model.catalogueFile.native())
                            .replace_extension(".bmp")
                            .filename()
                            .string();
@@ -223,8 +235,8 @@ bool QtExchangePort::openPrintWindow(KuzEditor& editor) {
     job.area = &printArea();
     job.settings = mapLook(editor);
     job.texts = titleBlockTextsOf(base::projectAdminLines(), editor.model.settings.task,
-                                  editor.model.catalogueFile, base::settings().coordinateSystemName,
-                                  base::currentDateText());
+                                  editor.model.catalogueFile.text(),
+                                  base::settings().coordinateSystemName, base::currentDateText());
     m_print = new ui::TprintFrm1(job, *m_printer, &m_form);
     m_print->setAttribute(Qt::WA_DeleteOnClose);
     m_print->viewRotation = editor.model.view.current().rot;
@@ -271,8 +283,7 @@ bool QtExchangePort::saveWindowAsPicture(KuzEditor& editor) {
     platform::FileRequest request;
     request.caption = "Gem Billede";
     request.folder = platform::pathFromText(base::settings().kindFolders[14]);
-    request.fileName =
-        std::filesystem::path(platform::pathFromText(editor.model.catalogueFile)).stem().string();
+    request.fileName = std::filesystem::path(editor.model.catalogueFile.native()).stem().string();
     request.filter = "Billeder|*.png;*.jpg;*.bmp;*.tif";
     request.defaultExtension = "png";
     request.save = true;

@@ -41,6 +41,7 @@ public:
                                               const KmlDialogValues& start) override;
     std::optional<GeoMediaAnswer> geoMediaImport() override;
     void openDocument(const std::string& fileOrUrl) override;
+    void openFile(const platform::SystemPath& file) override;
     bool pastePicture(KuzEditor& editor) override;
     std::optional<std::string> clipboardText() override;
     void setClipboardText(const std::string& cp1252) override;

@@ -52,7 +52,7 @@ private:
 void afterLoad(KuzEditor& e) {
     e.catalogueFileTaken();
     e.host().setCaption(e.caption());
-    e.host().catalogueNamed(platform::pathFromText(e.model.catalogueFile));
+    e.host().catalogueNamed(e.model.catalogueFile.native());
     if (e.model.pointCount > 5000)
         e.model.blocksStale = true;
     e.plotpunkter();
@@ -86,11 +86,11 @@ void Save1Click(KuzEditor& e) {
     e.hoverAllowed = false;
     e.session.saveMode = SaveMode::Catalogue;
     if (Save_win(e.model, e.session, true)) {
-        e.wr_prompt(e.model.catalogueFile + " gemt ...");
+        e.wr_prompt(e.model.catalogueFile.text() + " gemt ...");
         e.catalogueFileTaken();
     }
     e.host().setCaption(e.caption());
-    e.host().catalogueNamed(platform::pathFromText(e.model.catalogueFile));
+    e.host().catalogueNamed(e.model.catalogueFile.native());
     e.hoverAllowed = true;
 }
 
@@ -102,7 +102,7 @@ void SaveAs1Click(KuzEditor& e) {
     if (Save_win(e.model, e.session, true))
         e.catalogueFileTaken();
     e.host().setCaption(e.caption());
-    e.host().catalogueNamed(platform::pathFromText(e.model.catalogueFile));
+    e.host().catalogueNamed(e.model.catalogueFile.native());
     e.hoverAllowed = true;
 }
 
@@ -110,7 +110,7 @@ void SaveAs1Click(KuzEditor& e) {
 void Hent1Click(KuzEditor& e) {
     platform::FileRequest request;
     request.caption = std::string("Indlæs data"_cp);
-    request.folder = platform::pathFromText(base::settings().projectFolder);
+    request.folder = base::settings().projectFolder.native();
     request.filter = "Punktkatalog (*.pkt)|*.pkt|Alle filer (*.*)|*.*";
     const auto chosen = platform::ui().selectFile(request);
     if (!chosen)

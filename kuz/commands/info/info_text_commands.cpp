@@ -111,18 +111,16 @@ void TekstEditor1Click(KuzEditor& e) {
             return;
         e.catalogueFileTaken();
         e.host().setCaption(e.caption());
-        // The model holds the catalogue's file-system name.
-        file = e.model.catalogueFile;
+        file = e.model.catalogueFile.native();
         e.host().catalogueNamed(file);
     } else {
         const std::string extension = base::trimBlanks(base::settings().kindExtensions[8]);
         const std::string pattern = "*." + (extension.empty() ? std::string("pkt") : extension);
         platform::FileRequest request;
         request.caption = std::string("Redigér data"_cp);
-        const std::filesystem::path path(e.model.catalogueFile);
-        request.folder = path.has_parent_path()
-                             ? path.parent_path().string()
-                             : platform::pathFromText(base::settings().projectFolder);
+        const std::filesystem::path path(e.model.catalogueFile.native());
+        request.folder = path.has_parent_path() ? path.parent_path().string()
+                                                : base::settings().projectFolder.native();
         request.fileName = path.filename().string();
         request.filter = "Punktkataloger (" + pattern + ")|" + pattern + "|Alle filer (*.*)|*.*";
         const std::optional<std::string> chosen = ui.selectFile(request);

@@ -300,8 +300,9 @@ void savePart(KuzEditor& e, PixelPoint firstPx, PixelPoint lastPx) {
     if (inside && size.width > 0 && p->Rect.xmax > p->Rect.xmin && p->Rect.ymax > p->Rect.ymin) {
         platform::FileRequest ask;
         ask.caption = "Gem Billede";
-        ask.folder = base::settings().kindFolders[14];
-        ask.fileName = std::filesystem::path(e.model.catalogueFile).replace_extension().string();
+        ask.folder = platform::pathFromText(base::settings().kindFolders[14]);
+        ask.fileName =
+            std::filesystem::path(e.model.catalogueFile.native()).replace_extension().string();
         ask.filter = "Alle billeder|*.bmp;*.gif;*.jpg;*.png;*.tif|Bitmap (*.bmp)|*.bmp|Gif "
                      "(*.gif)|*.gif|Jpeg (*.jpg)|*.jpg|Png (*.png)|*.png|Tif (*.tif)|*.tif|Alle "
                      "filer (*.*)|*.*";
@@ -316,7 +317,7 @@ void savePart(KuzEditor& e, PixelPoint firstPx, PixelPoint lastPx) {
             const int column = static_cast<int>(std::lround((p->Rect.xmax - x1) * kx));
             const int row = static_cast<int>(std::lround((p->Rect.ymax - y1) * ky));
             if (w > 0 && h > 0 && port->savePart(*p, column, row, w, h, *file)) {
-                platform::ui().setStatus(2, *file + " gemt...");
+                platform::ui().setStatus(2, platform::pathToText(*file) + " gemt...");
                 writeWorldFileOfBox(*file, w, h, view_type{x0, y0, x1, y1, 0},
                                     e.model.settings.axisOrder);
             }
@@ -396,9 +397,10 @@ void openPictureCommand(KuzEditor& e) {
     const WorldPoint a = e.model.view.screenToWorld(0, 0);
     const WorldPoint b = e.model.view.screenToWorld(e.host().mapWidth(), e.host().mapHeight());
     const base::ProjectSettings& project = base::settings();
-    std::string folder = project.kindFolders[14];
+    // A name on disk; the tile list names its pictures in Windows-1252.
+    std::string folder = platform::pathFromText(project.kindFolders[14]);
     if (folder.empty())
-        folder = project.projectFolder;
+        folder = project.projectFolder.native();
     platform::FileRequest request;
     request.caption = std::string("Åbn Billede"_cp);
     request.folder = folder;
@@ -407,11 +409,12 @@ void openPictureCommand(KuzEditor& e) {
                      "filer (*.*)|*.*";
     if (!folder.empty()) {
         const std::string list = (std::filesystem::path(folder) / "pict.par").string();
-        base::writeDebugLog("pict.par " + list);
+        base::writeDebugLog("pict.par " + platform::pathToText(list));
         const TileHit tile = findTileAtPoint(list, -(a.x + b.x) / 2, (a.y + b.y) / 2);
         base::writeDebugLog("hfile2 " + tile.name);
         if (tile.status == 0)
-            request.fileName = (std::filesystem::path(folder) / tile.name).string();
+            request.fileName =
+                (std::filesystem::path(folder) / platform::pathFromText(tile.name)).string();
     }
     const auto file = platform::ui().selectFile(request);
     if (!file)

@@ -170,8 +170,9 @@ public:
         const std::string epsg = epsgOf(e);
         const std::string axis = e.model.settings.axisOrder;
         const base::ProjectSettings& project = base::settings();
-        const std::string folder =
-            project.kindFolders[14].empty() ? project.projectFolder : project.kindFolders[14];
+        const std::string folder = project.kindFolders[14].empty()
+                                       ? project.projectFolder.native()
+                                       : platform::pathFromText(project.kindFolders[14]);
         m_downloaded.clear();
         int started = 0;
         for (const view_type& box : boxes) {
@@ -226,7 +227,7 @@ public:
             platform::ui().setStatus(0, "Vent ... Henter WMS-kort...");
             platform::FileRequest ask;
             ask.caption = "Gem Billede";
-            ask.folder = base::settings().kindFolders[14];
+            ask.folder = platform::pathFromText(base::settings().kindFolders[14]);
             ask.fileName = platform::pathFromText(areaPictureName(s, c1.y, c2.x));
             ask.filter =
                 "Png (*.png)|*.png|Jpeg (*.jpg)|*.jpg|Gif (*.gif)|*.gif|Alle filer (*.*)|*.*";
@@ -359,10 +360,11 @@ public:
             a.listFile = [kind] {
                 const base::ProjectSettings& p = base::settings();
                 static const char* names[] = {"kuzwms.par", "kuzwfs.par", "kuzwcs.par"};
-                if (kind == 0 && !p.wmsListFolder.empty() &&
-                    platform::fileExists(platform::joinPath(p.wmsListFolder, names[0])))
-                    return platform::joinPath(p.wmsListFolder, names[0]);
-                return platform::joinPath(p.projectFolder, names[kind]);
+                const std::string alternative = platform::pathFromText(p.wmsListFolder);
+                if (kind == 0 && !alternative.empty() &&
+                    platform::fileExists(platform::joinPath(alternative, names[0])))
+                    return platform::joinPath(alternative, names[0]);
+                return platform::joinPath(p.projectFolder.native(), names[kind]);
             };
             const base::CodeTable& codes = base::codeTable();
             for (int i = 1; i <= codes.codeCount; ++i)
@@ -570,7 +572,8 @@ private:
         platform::FileRequest ask;
         ask.caption = "Gem WCS-data";
         const base::ProjectSettings& p = base::settings();
-        ask.folder = p.kindFolders[19].empty() ? p.projectFolder : p.kindFolders[19];
+        ask.folder = p.kindFolders[19].empty() ? p.projectFolder.native()
+                                               : platform::pathFromText(p.kindFolders[19]);
         std::string name = proposal;
         std::replace(name.begin(), name.end(), ' ', '_');
         ask.fileName = platform::joinPath(ask.folder, platform::pathFromText(name));

@@ -131,7 +131,9 @@ void PictureWindow::buildFileMenu(QMenu* file) {
     add(file, "V&is placeringer", [this] { run("TPictF.Visplaceringer1Click"); });
     add(file, "&Fil administration", [this] {
         const base::ProjectSettings& p = base::settings();
-        const std::string folder = p.kindFolders[14].empty() ? p.projectFolder : p.kindFolders[14];
+        const platform::SystemPath folder = p.kindFolders[14].empty()
+                                                ? p.projectFolder
+                                                : platform::SystemPath::fromText(p.kindFolders[14]);
         maps::showTileListDialog(this, folder, model().settings.axisOrder);
     });
     add(file, "Gem &som", [this] {
@@ -145,9 +147,10 @@ void PictureWindow::buildFileMenu(QMenu* file) {
         const QImage* bitmap = render::pictureBitmap(p);
         platform::FileRequest ask;
         ask.caption = "Gem Billede";
-        ask.folder = base::settings().kindFolders[14];
-        ask.fileName =
-            std::filesystem::path(model().catalogueFile).replace_extension(".bmp").string();
+        ask.folder = platform::pathFromText(base::settings().kindFolders[14]);
+        ask.fileName = std::filesystem::path(model().catalogueFile.native())
+                           .replace_extension(".bmp")
+                           .string();
         ask.filter = "Alle billeder|*.bmp;*.gif;*.jpg;*.png;*.tif|Bitmap (*.bmp)|*.bmp|Gif "
                      "(*.gif)|*.gif|Jpeg "
                      "(*.jpg)|*.jpg|Png (*.png)|*.png|Tif (*.tif)|*.tif|Alle filer (*.*)|*.*";

@@ -24,10 +24,6 @@ void addToggle(CommandTable& c, const char* id, std::string menu, std::string ca
            [flag](const KuzEditor& e) { return e.*flag; }});
 }
 
-std::string quoted(const std::string& text) {
-    return "\"" + text + "\"";
-}
-
 } // namespace
 
 std::string keyboardHelpText() {
@@ -39,15 +35,13 @@ std::string keyboardHelpText() {
                        "<Shift> Træk mus - Panorér"_cp);
 }
 
-std::string suiteProgramCommand(const KuzEditor& editor, const std::string& program,
-                                bool withCatalogue) {
+bool runSuiteProgram(const KuzEditor& editor, const std::string& program, bool withCatalogue) {
     const base::ProjectSettings& s = base::settings();
-    std::string command =
-        quoted(platform::joinPath(platform::pathFromText(s.programFolder), program)) + " " +
-        quoted(platform::pathFromText(s.projectFolder));
-    if (withCatalogue && editor.model.catalogueFile != untitledCatalogue)
-        command += " " + quoted(platform::pathFromText(editor.model.catalogueFile));
-    return command;
+    std::vector<std::string> arguments = {s.projectFolder.native()};
+    if (withCatalogue && editor.model.catalogueFile.native() != untitledCatalogue)
+        arguments.push_back(editor.model.catalogueFile.native());
+    return base::runProgramWithSystemArguments(s.programFolder / platform::SystemPath(program),
+                                               arguments, false);
 }
 
 void registerOptionCommands(CommandTable& c) {
@@ -163,9 +157,7 @@ void registerOptionCommands(CommandTable& c) {
                "P&rogrammer",
                std::string(p.caption),
                "",
-               [p](KuzEditor& e) {
-                   base::runProgram(suiteProgramCommand(e, p.program, p.withCatalogue), false);
-               },
+               [p](KuzEditor& e) { runSuiteProgram(e, p.program, p.withCatalogue); },
                {}});
     }
 }

@@ -13,11 +13,10 @@ class KuzEditor;
 
 void registerOptionCommands(CommandTable& commands);
 
-// The command line that starts one of the suite's programs from the program folder with
-// the project folder and, for the programs that take one, the catalogue (quoted; the
-// runner splits it into arguments and never uses a shell).
-std::string suiteProgramCommand(const KuzEditor& editor, const std::string& program,
-                                bool withCatalogue);
+// Starts one of the suite's programs from the program folder with the project folder and,
+// for the programs that take one, the catalogue: names on disk as they are, never through
+// a shell. False (after "Kan ikke starte program: <command>") when it cannot start.
+bool runSuiteProgram(const KuzEditor& editor, const std::string& program, bool withCatalogue);
 
 // The suite's text file editing (base/core/program_services.h), by the name the commands use.
 using base::openTextFileForEditing;

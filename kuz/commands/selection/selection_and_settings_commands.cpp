@@ -191,8 +191,7 @@ void editorSettings(KuzEditor& e) {
     if (stored->codeTableChanged) {
         const base::ProjectSettings& p = base::settings();
         platform::ui().beginWait("Indlæser kodetabel..."_cp);
-        base::readColorTable(
-            platform::pathFromText(base::qualifyFileName(p.colorTableFileName, 2)));
+        base::readColorTable(base::qualifiedPath(p.colorTableFileName, 2).native());
         base::readCodeTable(p.codeTableFileName);
         applyCodeTable(e.model);
         platform::ui().endWait();
@@ -220,10 +219,9 @@ void projectShortcut(KuzEditor& e) {
     if (!port)
         return;
     const base::ProjectSettings& s = base::settings();
-    const std::string program = platform::joinPath(platform::pathFromText(s.programFolder), "kuz");
+    const std::string program = platform::joinPath(s.programFolder.native(), "kuz");
     const selection::DesktopShortcut shortcut = selection::projectShortcut(
-        port->desktopFolder(), program, platform::pathFromText(s.projectFolder),
-        platform::pathFromText(e.model.catalogueFile));
+        port->desktopFolder(), program, s.projectFolder.native(), e.model.catalogueFile.native());
     std::string error;
     if (!shortcut.save(&error))
         platform::ui().showError(error);
@@ -234,7 +232,7 @@ void help(KuzEditor& e, HelpAddress which) {
     if (!port)
         return;
     const std::string address =
-        helpAddress(which, platform::pathFromText(base::settings().programFolder),
+        helpAddress(which, base::settings().programFolder.native(),
                     which == HelpAddress::Manual ? std::string() : port->configuredAddress(which));
     if (address.empty()) {
         platform::ui().showError(std::string("Adressen er ikke angivet i indstillingerne !"_cp));

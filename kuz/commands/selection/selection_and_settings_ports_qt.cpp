@@ -180,8 +180,8 @@ QtSelectionExtraPort::editEditorSettings(KuzEditor& editor,
         }
         base::SelectFileOptions options;
         options.multiSelect = true;
-        std::string chosen;
-        if (!base::selectFile(chosen, std::string(), request.caption, 17, options))
+        platform::SystemPath chosen;
+        if (!base::selectFile(chosen, platform::SystemPath(), request.caption, 17, options))
             return {};
         return base::selectedFileList();
     };
@@ -200,7 +200,7 @@ QtSelectionExtraPort::editEditorSettings(KuzEditor& editor,
         for (const CodeEntry& c : listUsedCodes(editor.model))
             codes.push_back(c.kode);
         kuz::ui::TdtmFiles dialog(
-            folder, codes, editor.model.activeCode,
+            platform::SystemPath(folder), codes, editor.model.activeCode,
             [&editor](const std::string& dtmPar, const std::string& code) {
                 gridfilPlacering2(editor.model, dtmPar, code);
                 editor.model.dataChanged = true;
@@ -211,9 +211,8 @@ QtSelectionExtraPort::editEditorSettings(KuzEditor& editor,
     };
     actions.showDtmTiles = [&editor](const std::string& folder) {
         // The folder is that of the terrain files from now on.
-        base::settings().kindFolders[19] = platform::pathToText(folder);
-        const std::string list =
-            platform::pathFromText(base::fileInFolder(platform::pathToText(folder), "dtm.par"));
+        base::settings().kindFolders[19] = base::nameForFile(platform::SystemPath(folder));
+        const std::string list = base::fileInFolder(platform::SystemPath(folder), "dtm.par");
         if (!platform::fileExists(list)) {
             base::showCannotOpen(list);
             return;

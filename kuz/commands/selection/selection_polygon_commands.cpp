@@ -184,8 +184,7 @@ void saveSelectedCommand(KuzEditor& e) {
         return;
     std::error_code ec;
     const std::string& target = e.session.saveTarget;
-    if (std::filesystem::equivalent(target, e.model.catalogueFile, ec) ||
-        std::filesystem::equivalent(target, platform::pathFromText(e.model.catalogueFile), ec))
+    if (std::filesystem::equivalent(target, e.model.catalogueFile.native(), ec))
         // Written by the editor itself: no warning of a change by another program.
         e.catalogueFileTaken();
     e.wr_prompt("Valgte data gemt ...");

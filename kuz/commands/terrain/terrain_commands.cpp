@@ -32,7 +32,7 @@ TerrainPort* terrainPortOf(KuzEditor& e) {
 }
 
 // The grids, dtm.par and the viewer's files are looked for in the project folder.
-std::string terrainFolder() {
+const platform::SystemPath& terrainFolder() {
     return base::settings().projectFolder;
 }
 
@@ -131,7 +131,7 @@ void terrainViewerCommand(KuzEditor& e) {
     const MapWindowPlace place = windowPlace(e);
     const LoadedTerrainGrid& loaded = loadedTerrainGrid();
     const std::string loadedName = loaded.grid && e.model.terrainGrid ? loaded.grid->fname : "";
-    const std::optional<std::string> proposed =
+    const std::optional<platform::SystemPath> proposed =
         proposedGridFile(loadedName, terrainFolder(), place.centreXp, place.centreYp);
     Kuz3dChoice choice;
     if (TerrainPort* port = terrainPortOf(e)) {

@@ -28,12 +28,12 @@ public:
     virtual std::optional<IntervalChoice> intervals(double zmin, double zmax,
                                                     const std::string& activeCode) = 0;
     // "KUZ 3D" with the proposed grid; nothing on cancel.
-    virtual std::optional<Kuz3dChoice> viewerOptions(const std::optional<std::string>& proposedGrid,
-                                                     bool haveSelection) = 0;
+    virtual std::optional<Kuz3dChoice>
+    viewerOptions(const std::optional<platform::SystemPath>& proposedGrid, bool haveSelection) = 0;
     // The picture "DHM_Pict" of a loaded grid (grey values, top row first).
     virtual GreyPictureSink greyPicture() = 0;
     // "Indlæs DTM grid-data" with several files; empty on cancel.
-    virtual std::vector<std::string> gridFiles(const std::string& folder) = 0;
+    virtual std::vector<std::string> gridFiles(const platform::SystemPath& folder) = 0;
     // The coordinate dialog captioned "Kasse" or "Pyramide" with "Længde", "Bredde" and
     // "Højde", preset with the last size; nothing on cancel.
     virtual std::optional<std::array<double, 3>> solidSize(const std::string& caption,

@@ -52,8 +52,9 @@ public:
         return dialog.choice();
     }
 
-    std::optional<Kuz3dChoice> viewerOptions(const std::optional<std::string>& proposedGrid,
-                                             bool haveSelection) override {
+    std::optional<Kuz3dChoice>
+    viewerOptions(const std::optional<platform::SystemPath>& proposedGrid,
+                  bool haveSelection) override {
         // No map service is active in the editor's options yet: "WMS ikke aktiv".
         ui::Tkuz3dF dialog(proposedGrid, haveSelection, std::string(), &m_form);
         if (dialog.exec() != QDialog::Accepted)
@@ -63,11 +64,11 @@ public:
 
     GreyPictureSink greyPicture() override { return render::setGreyPictureBitmap; }
 
-    std::vector<std::string> gridFiles(const std::string& folder) override {
+    std::vector<std::string> gridFiles(const platform::SystemPath& folder) override {
         std::vector<std::string> files;
         platform::FileRequest request;
         request.caption = platform::fromQString(QStringLiteral("Indlæs DTM grid-data"));
-        request.folder = platform::pathFromText(folder);
+        request.folder = folder.native();
         return base::selectFiles(request, true);
     }
 

@@ -15,6 +15,7 @@
 #include "kuz/model/tests/model_points.h"
 #include "kuz/model/tests/scripted_ui.h"
 #include "platform/cp1252.h"
+#include "platform/paths.h"
 
 #include <gtest/gtest.h>
 
@@ -125,7 +126,7 @@ TEST(PlotRun, ArgumentListWriteErrorsStopAndAMissingProgramIsReported) {
     PlotWindowState plot;
     plot.plotfil = "kort.plt";
     RecordingRunner runner;
-    const PlotParameterInput input{project, "QYV.KOD", "NW"};
+    const PlotParameterInput input{platform::SystemPath(project), "QYV.KOD", "NW"};
     ASSERT_TRUE(runPlot(model, area, plot, "500", input, "/opt/zov/bin", runner));
     ASSERT_EQ(runner.requests.size(), 1u);
     EXPECT_EQ(runner.requests[0].program, "/opt/zov/bin/zov13");
@@ -145,11 +146,38 @@ TEST(PlotRun, ArgumentListWriteErrorsStopAndAMissingProgramIsReported) {
     // The project folder cannot be written: the plot program is not started.
     runner.started = true;
     runner.requests.clear();
-    const PlotParameterInput missing{folder.file("missing"), "QYV.KOD", "NW"};
+    const PlotParameterInput missing{platform::SystemPath(folder.file("missing")), "QYV.KOD", "NW"};
     EXPECT_FALSE(runPlot(model, area, plot, "500", missing, "/opt/zov/bin", runner));
     EXPECT_TRUE(runner.requests.empty());
     EXPECT_FALSE(runPlot(model, area, plot, "0", input, "/opt/zov/bin", runner));
     EXPECT_TRUE(runner.requests.empty());
+}
+
+// In a project folder with Danish letters the files are written there by the names on
+// disk, the plot program is given its parameter file by that name, and the parameter file
+// names the catalogue in Windows-1252, as the plot program reads it.
+TEST(PlotRun, ADanishProjectFolderIsNamedInWindows1252InTheParameterFile) {
+    testing::ScriptedUi ui;
+    testing::TempFolder folder;
+    const std::string project = folder.file("Sag 2026 Åbyhøj");
+    std::filesystem::create_directories(project);
+    Model model;
+    PrintArea area = cornerArea();
+    PlotWindowState plot;
+    plot.plotfil = "kort.plt";
+    RecordingRunner runner;
+    const PlotParameterInput input{platform::SystemPath(project), "QYV.KOD", "NW"};
+    ASSERT_TRUE(runPlot(model, area, plot, "500", input, "/opt/zov/bin", runner));
+    ASSERT_EQ(runner.requests.size(), 1u);
+    EXPECT_EQ(runner.requests[0].arguments, std::vector<std::string>{project + "/zovplot2.par"});
+    EXPECT_TRUE(std::filesystem::exists(project + "/zovplot.par"));
+    const std::string text = testing::readBytes(project + "/zovplot2.par");
+    EXPECT_EQ(text.substr(0, text.find("\r\n ")),
+              "2\r\n" + platform::pathToText(project) + "/zovplot.par");
+    EXPECT_NE(text.find("Sag 2026 \xC5"
+                        "byh\xF8j/zovplot.par\r\n"),
+              std::string::npos);
+    EXPECT_EQ(ui.port.texts(platform::UiCallKind::ShowError), std::vector<std::string>{});
 }
 
 TEST(PrintArea, OpeningSizesFrameTypesAndRotation) {

@@ -204,7 +204,7 @@ void Tzov3shpF::buildFileGrid(QVBoxLayout* filesLayout) {
             chooseFiles
                 ? chooseFiles()
                 : chosenConversionFiles(m_mode == 1 ? u("Åbn Shape-fil(er)") : u("Åbn Tab-fil(er)"),
-                                        base::kindFolder(10),
+                                        base::kindFolder(10).native(),
                                         m_mode == 1 ? "Shape-filer|*.shp" : "TAB-filer|*.tab",
                                         true);
         addFiles(chosen);
@@ -599,9 +599,10 @@ Tzov3mifF::Tzov3mifF(const MifDialogStart& start, QWidget* parent)
         add->setObjectName("nyRaaFil");
         connect(add, &QPushButton::clicked, this, [this] {
             const QStringList chosen =
-                chooseFiles ? chooseFiles()
-                            : chosenConversionFiles(u("Åbn Mif-fil(er)"), base::kindFolder(10),
-                                                    "MIF-filer|*.mif", true);
+                chooseFiles
+                    ? chooseFiles()
+                    : chosenConversionFiles(u("Åbn Mif-fil(er)"), base::kindFolder(10).native(),
+                                            "MIF-filer|*.mif", true);
             if (chosen.isEmpty())
                 return;
             fileList->clear();
@@ -697,11 +698,11 @@ TDBaseMF::TDBaseMF(DbaseState& state, QWidget* parent) : QDialog(parent), m_stat
 }
 
 void TDBaseMF::OpenClick() {
-    const QString file = chooseFile
-                             ? chooseFile()
-                             : chosenConversionFiles(u("Åbn dBase-fil"), base::kindFolder(15),
-                                                     "dBase-filer|*.dbf", false)
-                                   .value(0);
+    const QString file =
+        chooseFile ? chooseFile()
+                   : chosenConversionFiles(u("Åbn dBase-fil"), base::kindFolder(15).native(),
+                                           "dBase-filer|*.dbf", false)
+                         .value(0);
     if (file.isEmpty())
         return;
     addDbaseTable(m_state, fromQString(file));

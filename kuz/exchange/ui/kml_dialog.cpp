@@ -26,6 +26,7 @@
 namespace zov::kuz::ui {
 
 using platform::fromQString;
+using platform::pathFromQString;
 using platform::toQString;
 
 namespace {
@@ -127,7 +128,7 @@ void Tkml1Frm::buildGeneralPage(const KmlDialogValues& start) {
     connect(overlayButton, &QPushButton::clicked, this, [this] {
         platform::FileRequest request;
         request.caption = fromQString(u("Åbn Billede"));
-        request.folder = base::kindFolder(14);
+        request.folder = base::kindFolder(14).native();
         request.filter = "Billeder|*.png;*.jpg;*.jpeg;*.bmp;*.tif;*.gif|Alle filer|*.*";
         const std::vector<std::string> file = base::selectFiles(request);
         if (!file.empty())
@@ -263,7 +264,7 @@ void Tkml1Frm::buildBlockList() {
 
 KmlDialogValues Tkml1Frm::values() const {
     KmlDialogValues v = m_start;
-    v.file = fromQString(fileField->text().trimmed());
+    v.file = pathFromQString(fileField->text().trimmed());
     v.placeName = fromQString(placeName->text());
     KmlOptions& o = v.options;
     o.pictures = pictures->isChecked();

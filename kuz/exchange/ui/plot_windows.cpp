@@ -9,6 +9,7 @@
 #include "kuz/exchange/ui/exec_file.h"
 #include "kuz/exchange/ui/window_texts.h"
 #include "kuz/model/model.h"
+#include "platform/paths.h"
 #include "platform/qt/qt_text.h"
 #include "platform/ui_port.h"
 
@@ -294,7 +295,8 @@ TplotFrm2::TplotFrm2(base::ProjectParameters& parameters, QWidget* parent)
                             request.filter = b.filter;
                             request.defaultExtension = b.defaultExtension;
                             // The code table's file kind (2) gives the folder.
-                            request.folder = base::settings().kindFolders[2];
+                            request.folder =
+                                platform::pathFromText(base::settings().kindFolders[2]);
                             if (const auto file = platform::ui().selectFile(request))
                                 edit->setText(QString::fromStdString(*file));
                         });

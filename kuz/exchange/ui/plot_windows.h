@@ -32,7 +32,7 @@ public:
     // What "&Plot" needs of the project (folder, code table, axis order) and the program
     // folder of the plot program.
     PlotParameterInput input;
-    std::string programFolder;
+    platform::SystemPath programFolder;
 
     // "Showing the window": the file name, the scale 1000, the ten paper formats.
     void prepare(const std::string& taskFileName);

@@ -78,7 +78,7 @@ bool printGo(QPrinter& printer, PrintJob& job, std::string* error) {
                           printer.height(), error);
     if (!page)
         return false;
-    printer.setDocName(toQString("KUZ - " + model.catalogueFile));
+    printer.setDocName(QStringLiteral("KUZ - ") + toQString(model.catalogueFile));
 
     ViewState& view = model.view;
     const int remembered = view.curView;

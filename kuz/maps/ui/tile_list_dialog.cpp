@@ -8,7 +8,6 @@
 
 #include <QComboBox>
 #include <QDialog>
-#include <QFile>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -43,10 +42,11 @@ std::vector<std::string> linesOf(const std::string& file) {
 
 } // namespace
 
-void showTileListDialog(QWidget* parent, const std::string& folderIn,
+void showTileListDialog(QWidget* parent, const platform::SystemPath& folderOnDisk,
                         const std::string& axisOrder) {
-    // Names are appended to the folder directly: it ends with its separator.
-    std::string folder = folderIn;
+    // The tile list works in Windows-1252 texts, as pict.par holds its names so. Names
+    // are appended to the folder directly: it ends with its separator.
+    std::string folder = folderOnDisk.text();
     if (!folder.empty() && folder.back() != '/')
         folder += '/';
     const std::string list = folder + "pict.par";
@@ -54,7 +54,7 @@ void showTileListDialog(QWidget* parent, const std::string& folderIn,
     dialog.setWindowTitle("Opret Billede-liste (PICT.PAR)");
     auto* layout = new QVBoxLayout(&dialog);
     auto* form = new QFormLayout;
-    auto* place = new QLineEdit(QString::fromStdString(folder), &dialog);
+    auto* place = new QLineEdit(shown(folder), &dialog);
     place->setReadOnly(true);
     form->addRow("Mappe", place);
     auto* kind = new QComboBox(&dialog);
@@ -81,14 +81,15 @@ void showTileListDialog(QWidget* parent, const std::string& folderIn,
     };
     auto fillNames = [&](const std::vector<std::string>& names) {
         for (const std::string& n : names)
-            lines->addItem(QString::fromStdString(n));
+            lines->addItem(shown(n));
     };
     const auto names = scan();
     base::writeDebugLog("TpictFilesF.FormShow");
     base::writeDebugLog(list);
-    const bool exists = QFile::exists(QString::fromStdString(list));
+    const std::string listOnDisk = (folderOnDisk / platform::SystemPath("pict.par")).native();
+    const bool exists = platform::fileExists(listOnDisk);
     if (exists) {
-        for (const std::string& l : linesOf(list))
+        for (const std::string& l : linesOf(listOnDisk))
             lines->addItem(shown(l));
         make->setText(QString::fromUtf8("Opdatér"));
     } else {

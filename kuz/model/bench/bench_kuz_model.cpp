@@ -219,11 +219,11 @@ void BM_SaveCatalogue(benchmark::State& state) {
     LoadOptions o;
     o.showWait = false;
     loadCatalogue(m, cataloguePath(), o);
-    m.catalogueFile = cataloguePath() + ".saved";
+    m.catalogueFile = zov::platform::SystemPath(cataloguePath() + ".saved");
     SaveSession session;
     for (auto _ : state)
         Save_win(m, session, false);
-    std::filesystem::remove(m.catalogueFile);
+    std::filesystem::remove(m.catalogueFile.native());
 }
 
 void BM_PickPoint(benchmark::State& state) {

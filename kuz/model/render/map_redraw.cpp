@@ -855,7 +855,7 @@ std::optional<std::string> plotToPicture(Model& model, const RedrawSettings& s,
     plotpunkter(model, image, s, out);
     platform::FileRequest request;
     request.caption = "Gem Billede";
-    request.fileName = std::filesystem::path(model.catalogueFile).stem().string();
+    request.fileName = std::filesystem::path(model.catalogueFile.native()).stem().string();
     request.save = true;
     std::optional<std::string> file = platform::ui().selectFile(request);
     if (file) {

@@ -88,7 +88,7 @@ TEST_F(CatalogueIoTest, RecordsBecomeTheModel) {
         << ::testing::PrintToString(ui.port.errors());
     EXPECT_EQ(m.pointCount, 8);
     EXPECT_EQ(m.textCount, 3);
-    EXPECT_EQ(m.catalogueFile, testing::fixturePath("every_record.pkt"));
+    EXPECT_EQ(m.catalogueFile.native(), testing::fixturePath("every_record.pkt"));
     EXPECT_FALSE(m.dataChanged);
 
     // View 2 of the file reads "1 2 3 4": xmin 2, ymin 1, xmax 4, ymax 3.
@@ -179,7 +179,7 @@ TEST_F(CatalogueIoTest, UnreadableFilesLeaveTheModelUntouched) {
                                   "Filen " + folder.file("missing.pkt") + " kan ikke \xe5\x62nes !",
                                   "Filen " + folder.path().string() + " kan ikke \xe5\x62nes !"}));
     EXPECT_EQ(maskHeaderDate(formatCatalogue(m, false)), before);
-    EXPECT_EQ(m.catalogueFile, testing::fixturePath("every_record.pkt"));
+    EXPECT_EQ(m.catalogueFile.native(), testing::fixturePath("every_record.pkt"));
 }
 
 TEST_F(CatalogueIoTest, MalformedAndUnknownLinesAreWrittenBack) {
@@ -358,7 +358,7 @@ TEST_F(CatalogueIoTest, TheCatalogueIsFoundWhateverItsLetterCase) {
     useFixtureProject(m, "NE");
     ASSERT_TRUE(load(m, folder.file("demo.pkt")));
     EXPECT_EQ(m.pointCount, 1);
-    EXPECT_EQ(m.catalogueFile, onDisk);
+    EXPECT_EQ(m.catalogueFile.native(), onDisk);
     EXPECT_TRUE(ui.port.errors().empty());
     SaveSession session;
     session.saveMode = SaveMode::Catalogue;
@@ -413,7 +413,7 @@ TEST_F(CatalogueIoTest, FailedSaveAsKeepsNameAndChanges) {
     ui.port.answerFile(target);
     EXPECT_FALSE(Save_win(m, session, true));
     EXPECT_TRUE(m.dataChanged);
-    EXPECT_EQ(m.catalogueFile, testing::fixturePath("every_record.pkt"));
+    EXPECT_EQ(m.catalogueFile.native(), testing::fixturePath("every_record.pkt"));
     ASSERT_EQ(ui.port.texts(UiCallKind::ShowError).size(), 1u);
     EXPECT_EQ(
         ui.port.texts(UiCallKind::ShowError)[0].rfind("Filen " + target + " kan ikke gemmes !", 0),
@@ -428,7 +428,7 @@ TEST_F(CatalogueIoTest, UntitledSaveAsksForAFileAndCancelKeepsTheName) {
     EXPECT_FALSE(Save_win(m, session, true));
     EXPECT_TRUE(ui.port.errors().empty());
     EXPECT_EQ(ui.port.pendingAnswers(), 0u);
-    EXPECT_EQ(m.catalogueFile, untitledCatalogue);
+    EXPECT_EQ(m.catalogueFile.native(), untitledCatalogue);
     EXPECT_TRUE(m.dataChanged);
 }
 
@@ -501,7 +501,7 @@ TEST_F(CatalogueIoTest, SelectionFileAndUnchangedQuestionSaves) {
     EXPECT_EQ(written.find(" 6 A  "), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(folder.file("ZOV1.bak")));
     EXPECT_TRUE(m.dataChanged);
-    EXPECT_EQ(m.catalogueFile, testing::fixturePath("every_record.pkt"));
+    EXPECT_EQ(m.catalogueFile.native(), testing::fixturePath("every_record.pkt"));
 
     // The question of "Ny" writes nothing when nothing changed.
     m.dataChanged = false;
@@ -530,7 +530,7 @@ TEST_F(CatalogueIoTest, MergeSelectsExactlyTheMergedObjects) {
     EXPECT_TRUE(m.textTail->selected);
     EXPECT_TRUE(m.dataChanged);
     EXPECT_EQ(m.pointTail->info, nullptr); // the merged point takes no old info block
-    EXPECT_EQ(m.catalogueFile, testing::fixturePath("every_record.pkt"));
+    EXPECT_EQ(m.catalogueFile.native(), testing::fixturePath("every_record.pkt"));
 }
 
 TEST_F(CatalogueIoTest, PointCapWarnsAndLaterSavesKeepTheRest) {
@@ -579,7 +579,7 @@ TEST_F(CatalogueIoTest, YesFollowedByACancelledDialogIsACancel) {
     EXPECT_EQ(askSaveChanges(m, session), SaveAnswer::Cancel);
     EXPECT_TRUE(m.dataChanged);
     EXPECT_TRUE(m.codeTableChanged);
-    EXPECT_EQ(m.catalogueFile, untitledCatalogue);
+    EXPECT_EQ(m.catalogueFile.native(), untitledCatalogue);
     const auto questions = ui.port.texts(UiCallKind::Confirm);
     ASSERT_EQ(questions.size(), 2u);
     EXPECT_EQ(questions[1], "Gem \xe6ndringer?");
@@ -594,7 +594,7 @@ TEST_F(CatalogueIoTest, YesFollowedByACancelledDialogIsACancel) {
     EXPECT_EQ(askSaveChanges(m, session), SaveAnswer::Continue);
     EXPECT_FALSE(m.codeTableChanged);
     EXPECT_FALSE(m.dataChanged);
-    EXPECT_EQ(m.catalogueFile, folder.file("ny.pkt"));
+    EXPECT_EQ(m.catalogueFile.native(), folder.file("ny.pkt"));
     EXPECT_TRUE(std::filesystem::exists(folder.file("ny.pkt")));
 }
 
@@ -613,8 +613,8 @@ TEST_F(CatalogueIoTest, OpeningAnUnreadableFileKeepsTheLoadedCatalogue) {
 // "Åbn" starts in this project's folder, and "Gem som" of a catalogue without a file of
 // its own too, not where the dialog was left.
 TEST_F(CatalogueIoTest, FileDialogsStartInTheProjectFolder) {
-    const std::string kept = base::settings().projectFolder;
-    base::settings().projectFolder = folder.path().string();
+    const platform::SystemPath kept = base::settings().projectFolder;
+    base::settings().projectFolder = platform::SystemPath(folder.path().string());
     Model m;
     useFixtureProject(m, "NW");
     SaveSession session;

@@ -56,6 +56,40 @@ TEST(ResultListTest, FileInfoAndPointLinesAreLaidOutToTheColumn) {
     EXPECT_EQ(lines[20].size(), 7u + 39u);
 }
 
+// The header names the catalogue in Windows-1252, as the listing is written: Danish
+// letters as they are, a letter the code page lacks as "?" with the user told once.
+TEST(ResultListTest, TheHeaderNamesTheCatalogueInWindows1252) {
+    struct Case {
+        platform::SystemPath onDisk;
+        std::string shown;
+        bool told;
+    };
+    const Case cases[] = {
+        {"/p/a.pkt", "/p/a.pkt", false},
+        {"/Sag 2026 Åbyhøj/måling æøå.pkt",
+         "/Sag 2026 \xC5"
+         "byh\xF8j/m\xE5ling \xE6\xF8\xE5.pkt",
+         false},
+        {"/Sag/måling ő.pkt", "/Sag/m\xE5ling ?.pkt", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.onDisk.native());
+        testing::ScriptedUi ui;
+        Model m;
+        m.catalogueFile = c.onDisk;
+        ResultList list;
+        list.writeFileInfo(m);
+        const std::vector<std::string> lines = list.resultLines();
+        ASSERT_GT(lines.size(), 9u);
+        EXPECT_EQ(lines[9], "       Katalog          : " + c.shown);
+        const std::vector<std::string> told = ui.port.texts(platform::UiCallKind::ShowInfo);
+        EXPECT_EQ(told, c.told ? std::vector<std::string>{"Navnet " + c.shown +
+                                                          " har tegn, som Windows-tegns\xE6ttet "
+                                                          "ikke har. De skrives som \"?\"."}
+                               : std::vector<std::string>{});
+    }
+}
+
 TEST(ResultListTest, PagesBreakOnlyInPageMode) {
     for (const std::string mode : {"J", "S1", "N"}) {
         Model m;

@@ -87,9 +87,9 @@ protected:
         saved = base::settings();
         std::filesystem::create_directories(project());
         std::filesystem::create_directories(program());
-        base::settings().projectFolder = project();
-        request.projectFolder = project();
-        request.programFolder = program();
+        base::settings().projectFolder = platform::SystemPath(project());
+        request.projectFolder = platform::SystemPath(project());
+        request.programFolder = platform::SystemPath(program());
         request.axisOrder = "NW";
     }
     void TearDown() override { base::settings() = saved; }

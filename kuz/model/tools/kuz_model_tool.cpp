@@ -128,7 +128,7 @@ int main(int argc, char** argv) {
         dump(model);
         return 0;
     }
-    model.catalogueFile = files[1];
+    model.catalogueFile = zov::platform::SystemPath(files[1]);
     zov::kuz::SaveSession session;
     if (!zov::kuz::Save_win(model, session, false))
         return 1;

@@ -116,9 +116,9 @@ struct EditorSettingsFiles : ::testing::Test {
         base::projectParameters() = {};
         base::defaultProjectParameters();
         base::projectParameters().readSucceeded = true; // a new project's set
-        base::settings().projectFolder = folder.file("");
+        base::settings().projectFolder = platform::SystemPath(folder.file(""));
         base::applyProjectParameters();
-        base::settings().projectFolder = folder.file("");
+        base::settings().projectFolder = platform::SystemPath(folder.file(""));
         base::settings().kindFolders[2] = folder.file("");
     }
     ~EditorSettingsFiles() override {

@@ -554,7 +554,7 @@ void TKUZParamForm::openTable(const char* name) {
         return;
     platform::FileRequest request;
     request.caption = platform::utf8ToCp1252(table->openTitle);
-    request.folder = platform::pathFromText(base::kindFolder(2));
+    request.folder = base::kindFolder(2).native();
     request.filter = base::kindFilter(2);
     const auto files = chooseFiles(request, false);
     if (files.empty())
@@ -617,7 +617,7 @@ void TKUZParamForm::newCodeTable() {
 void TKUZParamForm::addSymbolPictures() {
     platform::FileRequest request;
     request.caption = "Hent billeder";
-    request.folder = platform::pathFromText(base::kindFolder(17));
+    request.folder = base::kindFolder(17).native();
     request.filter = "Billeder|*.bmp;*.png;*.gif;*.jpg;*.jpeg;*.tif;*.tiff|Alle filer|*.*";
     for (const std::string& file : chooseFiles(request, true)) {
         const QImage picture = symbolPicture(QString::fromStdString(file), true);
@@ -635,7 +635,7 @@ void TKUZParamForm::addSymbolPictures() {
 void TKUZParamForm::loadSymbolList() {
     platform::FileRequest request;
     request.caption = "Hent Liste: ";
-    request.folder = platform::pathFromText(base::kindFolder(2));
+    request.folder = base::kindFolder(2).native();
     request.filter = "Lister|*.lst;*.txt|Alle filer|*.*";
     const auto files = chooseFiles(request, false);
     if (files.empty())
@@ -661,7 +661,7 @@ void TKUZParamForm::saveSymbolList() {
     }
     platform::FileRequest request;
     request.caption = "Gem Liste: ";
-    request.folder = platform::pathFromText(base::kindFolder(2));
+    request.folder = base::kindFolder(2).native();
     request.filter = "Lister|*.lst;*.txt|Alle filer|*.*";
     request.defaultExtension = "lst";
     request.save = true;
@@ -703,10 +703,9 @@ void TKUZParamForm::showSymbolPicture(int index) {
 // The folder of "Mappe for DTM-filer" (a blank field: the project folder, where the
 // terrain commands look); a file, a missing folder or one without rights is refused.
 std::optional<std::string> TKUZParamForm::dtmFolder() const {
-    std::string text = platform::fromQString(fieldText("Edit4").trimmed());
-    if (text.empty())
-        text = base::settings().projectFolder;
-    const std::string folder = platform::pathFromText(text);
+    const std::string text = platform::fromQString(fieldText("Edit4").trimmed());
+    const std::string folder =
+        text.empty() ? base::settings().projectFolder.native() : platform::pathFromText(text);
     if (const auto refused = checkChosenFolder(folder)) {
         platform::ui().showError(*refused);
         return std::nullopt;
@@ -724,7 +723,7 @@ void TKUZParamForm::chooseFolder(const char* name) {
     std::string start = platform::pathFromText(platform::fromQString(fieldText(name).trimmed()));
     std::error_code ec;
     if (start.empty() || !std::filesystem::is_directory(start, ec))
-        start = platform::pathFromText(base::settings().projectFolder);
+        start = base::settings().projectFolder.native();
     const auto chosen = m_actions.chooseFolder(caption, start);
     if (!chosen)
         return;

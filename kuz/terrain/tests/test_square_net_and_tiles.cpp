@@ -245,17 +245,24 @@ TEST_F(TerrainNet, CommandPromptsGuardsAndReport) {
     m.terrainGrid = nullptr;
 }
 
+// A tile with a Danish letter: listed by its name on disk, named in dtm.par and labelled on
+// the map in Windows-1252.
 TEST_F(TerrainNet, TileListLinesAndOutdatedList) {
     write("dtm/a.asc", "ncols 100\nnrows 100\nxllcorner 600000\nyllcorner 6100000\ncellsize 10\n");
+    write("dtm/æble.asc",
+          "ncols 10\nnrows 10\nxllcorner 602000\nyllcorner 6100000\ncellsize 100\n");
     write("dtm/b.ASC", "ncols 100\nnrows 100\nxllcenter 601005\nyllcenter 6100005\ncellsize 10\n");
     write("dtm/c.asc", "ncols x\n");
     write("dtm/d.tif.txt", "");
-    const std::string folder = path("dtm") + "/";
+    const platform::SystemPath folder(path("dtm") + "/");
     const std::vector<std::string> names = listTileFiles(folder, "*.asc");
-    EXPECT_EQ(names, (std::vector<std::string>{"a.asc", "b.ASC", "c.asc"}));
-    ASSERT_TRUE(createDtmPar(folder, {"a.asc", "b.ASC", "c.asc", "gone.asc"}));
-    EXPECT_EQ(read("dtm/dtm.par"), "a.asc, 6100000.000,  600000.000, 6101000.000,  601000.000\r\n"
-                                   "b.ASC, 6100000.000,  601000.000, 6101000.000,  602000.000\r\n");
+    EXPECT_EQ(names, (std::vector<std::string>{"a.asc", "b.ASC", "c.asc", "æble.asc"}));
+    ASSERT_TRUE(createDtmPar(folder, {"a.asc", "b.ASC", "c.asc", "æble.asc", "gone.asc"}));
+    EXPECT_EQ(read("dtm/dtm.par"),
+              "a.asc, 6100000.000,  600000.000, 6101000.000,  601000.000\r\n"
+              "b.ASC, 6100000.000,  601000.000, 6101000.000,  602000.000\r\n"
+              "\xE6"
+              "ble.asc, 6100000.000,  602000.000, 6101000.000,  603000.000\r\n");
     const DtmParState state = dtmParState(folder, names.size());
     EXPECT_TRUE(state.outdated);
     EXPECT_EQ(errors(),
@@ -264,9 +271,11 @@ TEST_F(TerrainNet, TileListLinesAndOutdatedList) {
     // Drawn: a 1000 m tile is an area of 1000 x 1000 and a label of size 5000 at its centre.
     Model m;
     gridfilPlacering2(m, path("dtm/dtm.par"), "TILE");
-    EXPECT_EQ(m.pointCount, 10);
-    ASSERT_EQ(m.textCount, 2);
+    EXPECT_EQ(m.pointCount, 15);
+    ASSERT_EQ(m.textCount, 3);
     EXPECT_EQ(m.textHead->txt, "a.asc");
+    EXPECT_EQ(m.textHead->next->next->txt, "\xE6"
+                                           "ble.asc");
     EXPECT_EQ(m.textHead->size, 5000);
     EXPECT_EQ(m.textHead->just, 7);
     EXPECT_DOUBLE_EQ(m.textHead->xp, -600500);
@@ -278,11 +287,13 @@ TEST_F(TerrainNet, TileListLinesAndOutdatedList) {
     // "Grid-fil (Placering)": the chosen files' boxes, labels of size 5000; an unreadable
     // or missing file is passed over.
     Model placed;
-    EXPECT_EQ(ArcInfogridfilPlacering1Click(
-                  placed, {path("dtm/a.asc"), path("dtm/c.asc"), path("dtm/none.asc")}),
-              1);
-    EXPECT_EQ(placed.pointCount, 5);
-    ASSERT_EQ(placed.textCount, 1);
+    EXPECT_EQ(ArcInfogridfilPlacering1Click(placed, {path("dtm/a.asc"), path("dtm/c.asc"),
+                                                     path("dtm/none.asc"), path("dtm/æble.asc")}),
+              2);
+    EXPECT_EQ(placed.pointCount, 10);
+    ASSERT_EQ(placed.textCount, 2);
+    EXPECT_EQ(placed.textHead->next->txt, "\xE6"
+                                          "ble.asc");
     EXPECT_EQ(placed.textHead->size, 5000);
     EXPECT_DOUBLE_EQ(placed.textHead->xp, -600500);
 }

@@ -61,21 +61,28 @@ TEST_F(TerrainMenu, RevolutionValuesCoupled) {
     EXPECT_EQ(coupledRevolutionValue(0), 0) << "no division by zero";
 }
 
+// The folder and the tile have Danish letters: the dialog proposes the tile of dtm.par
+// (named there in Windows-1252) under the centre by its name on disk.
 TEST_F(TerrainMenu, GridLoadCancelAndClose) {
-    write("dtm/g.asc", "ncols 2\nnrows 2\nxllcorner 0\nyllcorner 0\ncellsize 1\n1 2\n3 4\n");
+    write("Højder/gæst.asc", "ncols 2\nnrows 2\nxllcorner 0\nyllcorner 0\ncellsize 1\n1 2\n3 4\n");
+    write("Højder/dtm.par", "g\xE6st.asc,0,0,10,10\r\n");
+    const platform::SystemPath folder(path("Højder") + "/");
     Model m;
     auto load = [](Model& model, const std::string& file) { getDTMFile(model, file, {}); };
-    ui.answerFile(path("dtm/g.asc"));
-    EXPECT_TRUE(ArcInfogridfil2Click(m, path("dtm") + "/", 0, 0, load));
+    ui.answerFile(path("Højder/gæst.asc"));
+    EXPECT_TRUE(ArcInfogridfil2Click(m, folder, -5, 5, load));
     EXPECT_TRUE(m.terrainGridActive);
+    ASSERT_FALSE(ui.calls().empty());
+    EXPECT_EQ(ui.calls().back().file.fileName, path("Højder/gæst.asc"));
+    EXPECT_EQ(ui.calls().back().file.folder, folder.native());
     // Cancelling the next dialog leaves no grid loaded: the old one closed before it.
     ui.answerCancel();
-    EXPECT_FALSE(ArcInfogridfil2Click(m, path("dtm") + "/", 0, 0, load));
+    EXPECT_FALSE(ArcInfogridfil2Click(m, folder, 0, 0, load));
     EXPECT_FALSE(m.terrainGridActive);
     EXPECT_EQ(m.pictures[1].PictName, "DHM_Pict") << "its picture stays";
 
-    ui.answerFile(path("dtm/g.asc"));
-    ASSERT_TRUE(ArcInfogridfil2Click(m, path("dtm") + "/", 0, 0, load));
+    ui.answerFile(path("Højder/gæst.asc"));
+    ASSERT_TRUE(ArcInfogridfil2Click(m, folder, 0, 0, load));
     int closed = 0;
     LukAscgridfil1Click(m, [&](int slot) { closed = slot; });
     EXPECT_EQ(closed, 1);
@@ -105,7 +112,7 @@ TEST_F(TerrainMenu, TerrainViewerWithCurrentExtent) {
     platform::setProcessRunner(nullptr);
     ASSERT_TRUE(started);
     ASSERT_EQ(runner.requests.size(), 1u);
-    const std::vector<std::string> expected = {base::settings().projectFolder,
+    const std::vector<std::string> expected = {base::settings().projectFolder.native(),
                                                "/dtm/kote.tif",
                                                "/tmp/zov/kort_1.bmp",
                                                "-",

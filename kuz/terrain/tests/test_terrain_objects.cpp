@@ -174,16 +174,17 @@ TEST_F(Terrain, CodeTableLinesKeepTheTextureCase) {
               std::vector<std::string>{"Filen " + path("mangler/x.txt") + " kan ikke gemmes !"});
 }
 
+// Names on disk go to the viewer as they are, Danish letters and blanks inside kept.
 TEST_F(Terrain, ViewerArguments) {
     ViewerRequest request;
-    request.projectFolder = "/home/landinspektor/sag 17";
-    request.gridFile = " /dtm/kote 1.tif ";
+    request.projectFolder = "/home/landinspektør/sag 17";
+    request.gridFile = " /dtm/kote Å1.tif ";
     request.pictureFile = "";
     request.catalogueFile = "  ";
     request.centreXp = -512345.6789;
     request.centreYp = 6123456.5;
     EXPECT_EQ(viewerArguments(request),
-              (std::vector<std::string>{"/home/landinspektor/sag 17", "/dtm/kote 1.tif", "-", "-",
+              (std::vector<std::string>{"/home/landinspektør/sag 17", "/dtm/kote Å1.tif", "-", "-",
                                         "6123456.500", "-512345.679", "------------"}));
     request.currentExtent = true;
     request.extentXp = 250;
@@ -248,7 +249,8 @@ TEST_F(Terrain, MissingViewerIsReported) {
     EXPECT_FALSE(startViewer("/nowhere/", request));
     ASSERT_EQ(errors().size(), 1u);
     EXPECT_EQ(errors()[0], "Kan ikke starte program: /nowhere/zov3d " +
-                               base::settings().projectFolder + " - - - 0.000 0.000 ------------");
+                               base::settings().projectFolder.text() +
+                               " - - - 0.000 0.000 ------------");
 }
 
 } // namespace

@@ -194,20 +194,20 @@ void Tdan3DBitmapF::addFileRows(QVBoxLayout* layout, const Terrain3DOptions& o) 
         browse->setText(QStringLiteral("..."));
         files->addWidget(browse, row, 2);
         connect(browse, &QToolButton::clicked, this, [this, edit, kind, caption] {
-            std::string name = edit->text().toStdString();
+            platform::SystemPath name = platform::pathFromQString(edit->text());
             base::SelectFileOptions options;
             options.save = true;
             options.optionVariant = 2;
             if (base::selectFile(name, name, platform::fromQString(caption), kind, options))
-                edit->setText(QString::fromStdString(name));
+                edit->setText(platform::toQString(name));
         });
     };
     fileRow(0, QStringLiteral("Bitmap filnavn"), m_bitmapFile, "Edit7", 14,
             QStringLiteral("Gem 3D Bitmap"));
     fileRow(1, QStringLiteral("Grid filnavn"), m_gridFile, "Edit1", 18,
             QStringLiteral("Gem 3D grid-fil"));
-    m_bitmapFile->setText(QString::fromStdString(o.bitmapFile));
-    m_gridFile->setText(QString::fromStdString(o.gridFile));
+    m_bitmapFile->setText(platform::toQString(platform::SystemPath(o.bitmapFile)));
+    m_gridFile->setText(platform::toQString(platform::SystemPath(o.gridFile)));
     layout->addLayout(files);
 }
 
@@ -243,13 +243,13 @@ void Tdan3DBitmapF::addColourGroup(QVBoxLayout* layout, const Terrain3DOptions& 
     saveScale->setToolTip(QStringLiteral("Gem Skala-billede"));
     colourLayout->addWidget(saveScale, 3, 3);
     connect(saveScale, &QToolButton::clicked, this, [this] {
-        std::string name;
+        platform::SystemPath name;
         base::SelectFileOptions options;
         options.save = true;
         options.optionVariant = 2;
         if (base::selectFile(name, name, "Gem Skala-billede", 14, options) &&
-            !m_scale.save(QString::fromStdString(name)))
-            base::showCannotSave(name);
+            !m_scale.save(platform::toQString(name)))
+            base::showCannotSave(name.native());
     });
     m_minZ = new QLineEdit(realText(o.minZ), colours);
     m_minZ->setObjectName(QStringLiteral("Edit2"));
@@ -396,8 +396,8 @@ bool Tdan3DBitmapF::eventFilter(QObject* watched, QEvent* event) {
 
 Terrain3DOptions Tdan3DBitmapF::options() const {
     Terrain3DOptions o;
-    o.bitmapFile = m_bitmapFile->text().toStdString();
-    o.gridFile = m_gridFile->text().toStdString();
+    o.bitmapFile = platform::pathFromQString(m_bitmapFile->text()).native();
+    o.gridFile = platform::pathFromQString(m_gridFile->text()).native();
     o.spacing = m_spacing->Value();
     o.searchDistance = m_search->Value();
     o.inverseDistance = m_idw->isChecked();

@@ -122,19 +122,19 @@ TCalcExp::TCalcExp(QWidget* parent) : QDialog(parent) {
     connect(place, &QPushButton::clicked, this, &QDialog::accept);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     connect(save, &QPushButton::clicked, this, [this] {
-        std::string name;
+        platform::SystemPath name;
         base::SelectFileOptions options;
         options.save = true;
         options.optionVariant = 2;
-        if (base::selectFile(name, "*.frm", "Gem", 0, options))
-            saveTo(name);
+        if (base::selectFile(name, platform::SystemPath("*.frm"), "Gem", 0, options))
+            saveTo(name.native());
     });
     connect(load, &QPushButton::clicked, this, [this] {
-        std::string name;
+        platform::SystemPath name;
         base::SelectFileOptions options;
         options.optionVariant = 2;
-        if (base::selectFile(name, "*.frm", "Hent", 0, options))
-            loadFrom(name);
+        if (base::selectFile(name, platform::SystemPath("*.frm"), "Hent", 0, options))
+            loadFrom(name.native());
     });
     setObject(ParametricObject{});
 }
@@ -180,7 +180,7 @@ bool TCalcExp::loadFrom(const std::string& path) {
 
 // ---- TdtmFiles ------------------------------------------------------------------------
 
-TdtmFiles::TdtmFiles(const std::string& folder, const std::vector<std::string>& codes,
+TdtmFiles::TdtmFiles(const platform::SystemPath& folder, const std::vector<std::string>& codes,
                      const std::string& activeCode,
                      std::function<void(const std::string&, const std::string&)> show,
                      QWidget* parent)
@@ -258,7 +258,7 @@ void TdtmFiles::refresh() {
     const std::vector<std::string> names =
         listTileFiles(m_folder, platform::fromQString(m_mask->currentText()));
     for (const std::string& name : names)
-        m_list->addItem(QString::fromStdString(name));
+        m_list->addItem(platform::toQString(platform::SystemPath(name)));
     m_found->setText(QStringLiteral("%1 filer fundet.").arg(names.size()));
     const DtmParState state = dtmParState(m_folder, names.size());
     m_create->setText(QStringLiteral("&") + platform::toQString(state.buttonCaption));
@@ -267,7 +267,7 @@ void TdtmFiles::refresh() {
 bool TdtmFiles::create() {
     std::vector<std::string> names;
     for (int i = 0; i < m_list->count(); ++i)
-        names.push_back(m_list->item(i)->text().toStdString());
+        names.push_back(platform::pathFromQString(m_list->item(i)->text()).native());
     const bool ok = createDtmPar(m_folder, names);
     if (ok)
         refresh();
@@ -283,7 +283,7 @@ QString TdtmFiles::foundText() const {
 
 // ---- Tkuz3dF --------------------------------------------------------------------------
 
-Tkuz3dF::Tkuz3dF(const std::optional<std::string>& proposedGrid, bool haveSelection,
+Tkuz3dF::Tkuz3dF(const std::optional<platform::SystemPath>& proposedGrid, bool haveSelection,
                  const std::string& wmsSource, QWidget* parent)
     : QDialog(parent) {
     setObjectName(QStringLiteral("Tkuz3dF"));
@@ -304,12 +304,12 @@ Tkuz3dF::Tkuz3dF(const std::optional<std::string>& proposedGrid, bool haveSelect
         button->setText(QStringLiteral("..."));
         grid->addWidget(button, r, 2);
         connect(button, &QToolButton::clicked, this, [this, combo, kind, caption, initial] {
-            std::string name;
+            platform::SystemPath name;
             base::SelectFileOptions options;
             options.optionVariant = 2;
-            combo->setEditText(base::selectFile(name, initial.toStdString(),
+            combo->setEditText(base::selectFile(name, platform::pathFromQString(initial),
                                                 platform::fromQString(caption), kind, options)
-                                   ? QString::fromStdString(name)
+                                   ? platform::toQString(name)
                                    : QStringLiteral("-"));
         });
         if (buttonOut)
@@ -326,7 +326,7 @@ Tkuz3dF::Tkuz3dF(const std::optional<std::string>& proposedGrid, bool haveSelect
     m_picture->setEditText(QString());
     m_catalogue->setEditText(QString());
     if (proposedGrid)
-        m_grid->setEditText(QString::fromStdString(*proposedGrid));
+        m_grid->setEditText(platform::toQString(*proposedGrid));
     layout->addLayout(grid);
     m_selected = new QCheckBox(QStringLiteral("Valgte data"), this);
     m_selected->setObjectName(QStringLiteral("CheckBox1"));
@@ -366,9 +366,9 @@ void Tkuz3dF::applyStates() {
 
 Kuz3dChoice Tkuz3dF::choice() const {
     Kuz3dChoice c;
-    c.gridFile = m_grid->currentText().trimmed().toStdString();
-    c.pictureFile = m_picture->currentText().trimmed().toStdString();
-    c.catalogueFile = m_catalogue->currentText().trimmed().toStdString();
+    c.gridFile = platform::pathFromQString(m_grid->currentText().trimmed());
+    c.pictureFile = platform::pathFromQString(m_picture->currentText().trimmed());
+    c.catalogueFile = platform::pathFromQString(m_catalogue->currentText().trimmed());
     c.selectedData = m_selected->isEnabled() && m_selected->isChecked();
     c.currentExtent = m_extent->isChecked();
     return c;

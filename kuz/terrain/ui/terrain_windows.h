@@ -60,7 +60,7 @@ class TdtmFiles : public QDialog {
 public:
     // `folder` is the terrain folder (shown read-only); `activeCode` presets the code list.
     // `show` draws the list on the map ("&Vis").
-    TdtmFiles(const std::string& folder, const std::vector<std::string>& codes,
+    TdtmFiles(const platform::SystemPath& folder, const std::vector<std::string>& codes,
               const std::string& activeCode,
               std::function<void(const std::string& dtmPar, const std::string& code)> show,
               QWidget* parent = nullptr);
@@ -76,7 +76,7 @@ public:
     void showFileInfo(QListWidgetItem* item);
 
 private:
-    std::string m_folder;
+    platform::SystemPath m_folder;
     std::function<void(const std::string&, const std::string&)> m_show;
     QComboBox* m_mask;
     QListWidget* m_list;
@@ -92,7 +92,7 @@ public:
     // `proposedGrid` goes into the grid field when given; "Valgte data" is only possible
     // with a selection; `wmsSource` is the first active map service (empty: "WMS ikke
     // aktiv", the box disabled).
-    Tkuz3dF(const std::optional<std::string>& proposedGrid, bool haveSelection,
+    Tkuz3dF(const std::optional<platform::SystemPath>& proposedGrid, bool haveSelection,
             const std::string& wmsSource, QWidget* parent = nullptr);
     Kuz3dChoice choice() const;
     bool wms() const;

@@ -96,7 +96,8 @@ double coordinateFloor(const Model& model) {
 HeadlessEditor& loaded() {
     static HeadlessEditor* run = [] {
         auto* r = new HeadlessEditor(1200, 850);
-        startEditor(r->editor(), {project().folder.string(), "stor.pkt", false});
+        startEditor(r->editor(),
+                    {zov::platform::SystemPath(project().folder.string()), "stor.pkt", false});
         r->editor().plotpunkter();
         return r;
     }();
@@ -108,7 +109,8 @@ void BM_StartupToFirstMap(benchmark::State& state) {
     project();
     for (auto _ : state) {
         HeadlessEditor run(1200, 850);
-        startEditor(run.editor(), {project().folder.string(), "stor.pkt", false});
+        startEditor(run.editor(),
+                    {zov::platform::SystemPath(project().folder.string()), "stor.pkt", false});
         QImage image(1200, 850, QImage::Format_RGB32);
         render::RedrawSettings settings;
         settings.blockCulling = true;

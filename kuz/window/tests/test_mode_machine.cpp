@@ -316,7 +316,7 @@ TEST_F(ModeMachine, TwoFileChangesBetweenTicksGiveOneMessage) {
     std::filesystem::create_directories(folder);
     const auto file = folder / "watch.pkt";
     std::ofstream(file) << fixture;
-    run.model().catalogueFile = file.string();
+    run.model().catalogueFile = platform::SystemPath(file.string());
     run.editor().catalogueFileTaken();
     run.tick();
     EXPECT_TRUE(ui.texts(UiCallKind::ShowInfo).empty());
@@ -330,7 +330,7 @@ TEST_F(ModeMachine, TwoFileChangesBetweenTicksGiveOneMessage) {
     run.tick();
     EXPECT_EQ(ui.texts(UiCallKind::ShowInfo).size(), 2u);
     // The untitled catalogue is never watched, even when a file of that name is here.
-    run.model().catalogueFile = std::string(untitledCatalogue);
+    run.model().catalogueFile = platform::SystemPath(std::string(untitledCatalogue));
     run.tick();
     EXPECT_EQ(ui.texts(UiCallKind::ShowInfo).size(), 2u);
     std::filesystem::remove_all(folder);
@@ -452,20 +452,21 @@ TEST(DroppedFiles, TheUpperCasedExtensionDecides) {
     std::filesystem::remove_all(folder);
 }
 
+// The folder and the catalogue go to the program as they are on disk; the message shows
+// them in the system's words, a name with a blank in quotes.
 TEST_F(ModeMachine, AMissingSuiteProgramIsNamed) {
     const std::string program =
         (std::filesystem::temp_directory_path() / ("kuzprog-" + std::to_string(::getpid())))
             .string();
     std::filesystem::create_directories(program);
-    base::settings().programFolder = program + "/";
-    base::settings().projectFolder = program;
-    run.model().catalogueFile = program + "/a b.pkt";
-    const std::string command = suiteProgramCommand(run.editor(), "zoveditor", true);
-    EXPECT_EQ(command,
-              "\"" + program + "/zoveditor\" \"" + program + "\" \"" + program + "/a b.pkt\"");
+    base::settings().programFolder = platform::SystemPath(program + "/");
+    base::settings().projectFolder = platform::SystemPath(program);
+    run.model().catalogueFile = platform::SystemPath(program + "/måling æøå.pkt");
     ASSERT_TRUE(run.editor().runCommand("ProgramZovEditor"));
     EXPECT_EQ(ui.texts(UiCallKind::ShowError),
-              std::vector<std::string>{"Kan ikke starte program: " + command});
+              std::vector<std::string>{"Kan ikke starte program: " + program + "/zoveditor " +
+                                       program + " \"" + program +
+                                       "/m\xE5ling \xE6\xF8\xE5.pkt\""});
     std::filesystem::remove_all(program);
 }
 

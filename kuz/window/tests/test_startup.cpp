@@ -5,6 +5,7 @@
 
 #include "base/core/program_services.h"
 #include "base/core/project_settings.h"
+#include "base/core/tests/memory_registry.h"
 #include "kuz/window/headless_editor.h"
 #include "kuz/window/startup.h"
 #include "platform/cp1252.h"
@@ -33,19 +34,7 @@ void writeBytes(const fs::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
-class MemoryRegistry : public base::ProjectRegistry {
-public:
-    std::map<std::string, std::string> values;
-    std::optional<std::string> value(std::string_view name) override {
-        const auto it = values.find(std::string(name));
-        if (it == values.end())
-            return std::nullopt;
-        return it->second;
-    }
-    void setValue(std::string_view name, std::string_view value) override {
-        values[std::string(name)] = value;
-    }
-};
+using base::test::MemoryRegistry;
 
 // A project folder with the demo project's kelu.par and kelu.adm, and a catalogue.
 class Startup : public ::testing::Test {
@@ -101,10 +90,10 @@ TEST_F(Startup, CommandLineCases) {
         platform::FakeUiPort local;
         platform::ScopedUiPort localScope(local);
         const ProjectChoice choice =
-            chooseProject(c.arguments, (root / "program").string() + "/", {});
+            chooseProject(c.arguments, platform::SystemPath((root / "program").string() + "/"), {});
         EXPECT_EQ(choice.terminate, c.folder.empty()) << c.arguments[0];
         if (!c.folder.empty()) {
-            EXPECT_EQ(choice.projectFolder, c.folder);
+            EXPECT_EQ(choice.projectFolder.native(), c.folder);
             EXPECT_TRUE(local.texts(UiCallKind::ShowInfo).empty());
         } else {
             EXPECT_EQ(local.texts(UiCallKind::ShowInfo),
@@ -138,7 +127,7 @@ TEST_F(Startup, ThreeArgumentsTakeTheDefaultProjectElseTheDialog) {
     registry.values["Defproj"] = project.string();
     ProjectChoice choice = chooseProject({"a", "b", "c"}, "/", {});
     EXPECT_FALSE(choice.terminate);
-    EXPECT_EQ(choice.projectFolder, project.string());
+    EXPECT_EQ(choice.projectFolder.native(), project.string());
     EXPECT_TRUE(choice.catalogue.empty());
 
     registry.values.erase("Defproj");
@@ -156,7 +145,7 @@ TEST_F(Startup, ThreeArgumentsTakeTheDefaultProjectElseTheDialog) {
 TEST_F(Startup, MissingParameterFilesEndTheProgram) {
     fs::remove(project / "kelu.adm");
     HeadlessEditor run;
-    EXPECT_FALSE(startEditor(run.editor(), {project.string(), "", false}));
+    EXPECT_FALSE(startEditor(run.editor(), {platform::SystemPath(project.string()), "", false}));
     EXPECT_EQ(ui.texts(UiCallKind::ShowError),
               std::vector<std::string>{"Parameterfiler findes ikke i " + project.string()});
     EXPECT_EQ(ui.texts(UiCallKind::ShowInfo), std::vector<std::string>{"KUZ afsluttes ..."});
@@ -164,7 +153,8 @@ TEST_F(Startup, MissingParameterFilesEndTheProgram) {
 
 TEST_F(Startup, ALoadedProjectWritesItsFilesAtTheEnd) {
     HeadlessEditor run;
-    ASSERT_TRUE(startEditor(run.editor(), {project.string(), "data\\SKEL.pkt", false}));
+    ASSERT_TRUE(startEditor(run.editor(),
+                            {platform::SystemPath(project.string()), "data\\SKEL.pkt", false}));
     EXPECT_EQ(run.model().pointCount, 1);
     EXPECT_EQ(run.editor().caption(),
               "ZOV Version 6.23 - " + (project / "Data" / "Skel.PKT").string());
@@ -183,7 +173,7 @@ TEST_F(Startup, AFileThatFailedToReadIsNeverWritten) {
     writeBytes(project / "kuz.par", damagedEditor);
     {
         HeadlessEditor run;
-        ASSERT_TRUE(startEditor(run.editor(), {project.string(), "", false}));
+        ASSERT_TRUE(startEditor(run.editor(), {platform::SystemPath(project.string()), "", false}));
         closeEditor(run.editor());
         EXPECT_EQ(readBytes(project / "kuz.par"), damagedEditor);
     }
@@ -191,7 +181,7 @@ TEST_F(Startup, AFileThatFailedToReadIsNeverWritten) {
     const std::string damaged = "  1 400 GON\r\nnot a number\r\n";
     writeBytes(project / "kelu.par", damaged);
     HeadlessEditor run;
-    EXPECT_FALSE(startEditor(run.editor(), {project.string(), "", false}));
+    EXPECT_FALSE(startEditor(run.editor(), {platform::SystemPath(project.string()), "", false}));
     EXPECT_FALSE(ui.texts(UiCallKind::ShowError).empty());
     closeEditor(run.editor());
     EXPECT_EQ(readBytes(project / "kelu.par"), damaged);
@@ -203,10 +193,11 @@ TEST_F(Startup, AProjectSwitchKeepsTheCatalogue) {
     fs::copy_file(project / "kelu.par", other / "kelu.par");
     fs::copy_file(project / "kelu.adm", other / "kelu.adm");
     HeadlessEditor run;
-    ASSERT_TRUE(startEditor(run.editor(), {project.string(), "Data/Skel.PKT", false}));
-    const std::string catalogue = run.model().catalogueFile;
-    ASSERT_TRUE(switchProject(run.editor(), other.string()));
-    EXPECT_EQ(base::settings().projectFolder, other.string());
+    ASSERT_TRUE(startEditor(run.editor(),
+                            {platform::SystemPath(project.string()), "Data/Skel.PKT", false}));
+    const platform::SystemPath catalogue = run.model().catalogueFile;
+    ASSERT_TRUE(switchProject(run.editor(), platform::SystemPath(other.string())));
+    EXPECT_EQ(base::settings().projectFolder.native(), other.string());
     EXPECT_EQ(run.model().catalogueFile, catalogue);
     EXPECT_EQ(run.model().pointCount, 1);
     EXPECT_TRUE(fs::exists(other / "kuz.par")); // a missing kuz.par is made at once
@@ -215,7 +206,7 @@ TEST_F(Startup, AProjectSwitchKeepsTheCatalogue) {
     fs::create_directories(broken);
     writeBytes(broken / "kelu.par", "not a number\r\n");
     fs::copy_file(project / "kelu.adm", broken / "kelu.adm");
-    EXPECT_FALSE(switchProject(run.editor(), broken.string()));
+    EXPECT_FALSE(switchProject(run.editor(), platform::SystemPath(broken.string())));
 }
 
 // A relative project folder is taken where the program was started, before the start-up
@@ -227,7 +218,7 @@ TEST_F(Startup, ARelativeProjectFolderAndAMissingCatalogue) {
     fs::current_path(root);
     ProjectChoice choice = chooseProject({"projekt", "Data/Skel.PKT"}, "/", {});
     ASSERT_FALSE(choice.terminate);
-    EXPECT_EQ(choice.projectFolder, project.string());
+    EXPECT_EQ(choice.projectFolder.native(), project.string());
     {
         HeadlessEditor run;
         ASSERT_TRUE(startEditor(run.editor(), choice));
@@ -236,12 +227,12 @@ TEST_F(Startup, ARelativeProjectFolderAndAMissingCatalogue) {
     }
     fs::current_path(root);
     choice = chooseProject({"./projekt/", "mangler.pkt"}, "/", {});
-    EXPECT_EQ(choice.projectFolder, project.string());
+    EXPECT_EQ(choice.projectFolder.native(), project.string());
     HeadlessEditor run;
     ASSERT_TRUE(startEditor(run.editor(), choice));
     EXPECT_EQ(ui.texts(UiCallKind::ShowError),
               std::vector<std::string>{"Filen: mangler.pkt eksisterer ikke !"});
-    EXPECT_EQ(run.model().catalogueFile, "uden_navn.pkt");
+    EXPECT_EQ(run.model().catalogueFile.native(), "uden_navn.pkt");
     EXPECT_EQ(run.model().pointCount, 0);
 }
 
@@ -290,7 +281,7 @@ TEST_F(Startup, ADamagedCatalogueAsksBeforeItsLinesAreLost) {
         ASSERT_TRUE(run.command("&Gem"));
         const auto questions = ui.texts(UiCallKind::Confirm);
         ASSERT_FALSE(questions.empty());
-        EXPECT_EQ(questions.back(), "Filen " + run.model().catalogueFile + ": " +
+        EXPECT_EQ(questions.back(), "Filen " + run.model().catalogueFile.text() + ": " +
                                         std::to_string(leftOut) +
                                         " linier blev ikke indl\xe6st og skrives ikke tilbage. "
                                         "Overskrive filen alligevel J/N ?");
@@ -298,7 +289,8 @@ TEST_F(Startup, ADamagedCatalogueAsksBeforeItsLinesAreLost) {
         EXPECT_FALSE(fs::exists(project / "skade.bak"));
     };
     HeadlessEditor run;
-    ASSERT_TRUE(startEditor(run.editor(), {project.string(), "skade.pkt", false}));
+    ASSERT_TRUE(
+        startEditor(run.editor(), {platform::SystemPath(project.string()), "skade.pkt", false}));
     expectBothMessagesAndTheQuestion(run);
 
     ui.answerFile(file.string());
@@ -318,8 +310,8 @@ TEST_F(Startup, InitialiseCopiesTheProgramFolderFilesWithoutAskingInAnEmptyFolde
     fs::copy_file(project / "kelu.adm", program / "kelu.adm");
     const fs::path empty = root / "ny";
     fs::create_directories(empty);
-    base::settings().programFolder = program.string() + "/";
-    base::settings().projectFolder = empty.string();
+    base::settings().programFolder = platform::SystemPath(program.string() + "/");
+    base::settings().projectFolder = platform::SystemPath(empty.string());
     EXPECT_TRUE(initialiseProjectFolder());
     EXPECT_TRUE(fs::exists(empty / "kelu.par"));
     EXPECT_TRUE(fs::exists(empty / "kelu.adm"));

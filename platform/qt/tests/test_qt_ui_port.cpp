@@ -108,6 +108,8 @@ class TestQtUiPort : public QObject {
 private slots:
     void textConversion_data();
     void textConversion();
+    void nameConversion_data();
+    void nameConversion();
     void fileDialogFilter_data();
     void fileDialogFilter();
     void acceptAnswersJaAndNej();
@@ -160,6 +162,32 @@ void TestQtUiPort::textConversion() {
     const std::string bytes = fromQString(text, &wasLossy);
     QCOMPARE(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())), back);
     QCOMPARE(wasLossy, lossy);
+}
+
+// A name on disk reaches Qt and comes back unchanged, whatever letters it holds; as
+// Windows-1252 text it keeps the letters the code page has.
+void TestQtUiPort::nameConversion_data() {
+    QTest::addColumn<QByteArray>("native");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QByteArray>("text");
+
+    QTest::newRow("danish folder")
+        << QByteArray("/tmp/Sag 2026 Åbyhøj") << QStringLiteral("/tmp/Sag 2026 Åbyhøj")
+        << QByteArray("/tmp/Sag 2026 \xC5"
+                      "byh\xF8j");
+    QTest::newRow("outside the code page") << QByteArray("Łódź.pkt") << QStringLiteral("Łódź.pkt")
+                                           << QByteArray("?\xF3"
+                                                         "d?.pkt");
+}
+
+void TestQtUiPort::nameConversion() {
+    QFETCH(QByteArray, native);
+    QFETCH(QString, shown);
+    QFETCH(QByteArray, text);
+    const SystemPath path(native.toStdString());
+    QCOMPARE(toQString(path), shown);
+    QCOMPARE(pathFromQString(shown), path);
+    QCOMPARE(QByteArray::fromStdString(path.text()), text);
 }
 
 void TestQtUiPort::fileDialogFilter_data() {

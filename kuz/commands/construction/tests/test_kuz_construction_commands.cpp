@@ -101,12 +101,13 @@ public:
         ++asked;
         return std::nullopt;
     }
-    std::optional<Kuz3dChoice> viewerOptions(const std::optional<std::string>&, bool) override {
+    std::optional<Kuz3dChoice> viewerOptions(const std::optional<platform::SystemPath>&,
+                                             bool) override {
         ++asked;
         return choice;
     }
     GreyPictureSink greyPicture() override { return {}; }
-    std::vector<std::string> gridFiles(const std::string&) override { return {}; }
+    std::vector<std::string> gridFiles(const platform::SystemPath&) override { return {}; }
     std::optional<std::array<double, 3>> solidSize(const std::string& caption,
                                                    const std::array<double, 3>& last) override {
         ++asked;
@@ -736,8 +737,8 @@ TEST_F(ConstructFamily, TerrainViewerMissingReportsTheCommand) {
     const platform::testing::ScratchFolder folder;
     base::ProjectSettings& s = base::settings();
     const base::ProjectSettings before = s;
-    s.programFolder = folder.path();
-    s.projectFolder = folder.path();
+    s.programFolder = platform::SystemPath(folder.path());
+    s.projectFolder = platform::SystemPath(folder.path());
     ASSERT_TRUE(run.command("Vis &3D Terræn"_cp));
     s = before;
     const std::vector<std::string> shown = errors();
@@ -756,17 +757,21 @@ public:
     std::vector<platform::ProcessRequest> requests;
 };
 
+// The project folder and the grid have Danish letters: the viewer gets them as they are on
+// disk, never converted a second time.
 TEST_F(ConstructFamily, TerrainViewerStartsWithTheDialogsChoiceAsArguments) {
     const platform::testing::ScratchFolder folder;
+    const std::string project = folder.file("Sag 2026 Åbyhøj");
+    std::filesystem::create_directories(project);
     base::ProjectSettings& s = base::settings();
     const base::ProjectSettings before = s;
-    s.programFolder = folder.path();
-    s.projectFolder = folder.path();
+    s.programFolder = platform::SystemPath(folder.path());
+    s.projectFolder = platform::SystemPath(project);
     RecordingRunner runner;
     platform::ProcessRunner* previous = platform::setProcessRunner(&runner);
     FakeTerrainPort port;
     port.choice = Kuz3dChoice{};
-    port.choice->gridFile = "kote.asc";
+    port.choice->gridFile = "køte.asc";
     port.choice->currentExtent = true; // "Aktuelt udsnit": nine arguments
     run.editor().ports.install<TerrainPort>(&port);
     ASSERT_TRUE(run.command("Vis &3D Terræn"_cp));
@@ -782,8 +787,8 @@ TEST_F(ConstructFamily, TerrainViewerStartsWithTheDialogsChoiceAsArguments) {
     EXPECT_TRUE(r.wait);
     const view_type& v = run.model().view.current();
     const auto number = [](double x) { return base::trimBlanks(base::formatCoordinate(x)); };
-    const std::vector<std::string> expected = {folder.path(),
-                                               "kote.asc",
+    const std::vector<std::string> expected = {project,
+                                               "køte.asc",
                                                "-",
                                                "-",
                                                number((v.ymin + v.ymax) / 2),

@@ -796,7 +796,7 @@ TEST_F(Drawing, SketchIsSavedBesideTheCatalogueWithItsWorldFile) {
             fs::remove_all(dir, ec);
         }
     } cleanup{dir};
-    run.model().catalogueFile = (dir / "skitse.pkt").string();
+    run.model().catalogueFile = platform::SystemPath((dir / "skitse.pkt").string());
     run.model().settings.axisOrder = "NE";
     ASSERT_TRUE(run.editor().runCommand("SkitserClick"));
     EXPECT_EQ(run.editor().state, 934);

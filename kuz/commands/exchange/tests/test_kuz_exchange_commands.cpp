@@ -14,6 +14,7 @@
 #include "kuz/window/headless_editor.h"
 #include "platform/cp1252.h"
 #include "platform/fake_ui_port.h"
+#include "platform/paths.h"
 #include "tests/support/peers.h"
 #include "tests/support/program_run.h"
 
@@ -21,6 +22,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -56,6 +58,7 @@ public:
         return kml;
     }
     void openDocument(const std::string& fileOrUrl) override { opened.push_back(fileOrUrl); }
+    void openFile(const platform::SystemPath& file) override { opened.push_back(file.native()); }
     std::optional<std::string> clipboardText() override { return clipboard; }
     void setClipboardText(const std::string& text) override { clipboardOut = text; }
     bool showDatabaseList(KuzEditor&) override { return ++windows, true; }
@@ -278,6 +281,68 @@ TEST_F(ExchangeFamily, MifExportThenImportGivesTheSamePoints) {
     EXPECT_EQ(got, want);
 }
 
+// Every export dialog of the exchange menu in a project folder "Sag 2026 Åbyhøj" on the
+// catalogue "måling æøå.pkt": each proposes its file by the catalogue's name in the
+// project's folder and writes what the dialog answers by that name on disk. A dialog's
+// text field holds Windows-1252 text; a file dialog gives the name on disk.
+TEST_F(ExchangeFamily, EveryExportWritesByTheNamesOnDiskInADanishFolder) {
+    const std::string project = folder.file("Sag 2026 Åbyhøj");
+    std::filesystem::create_directories(project);
+    const std::string projectText = platform::pathToText(project);
+    base::ProjectSettings& s = base::settings();
+    const base::ProjectSettings before = s;
+    s.projectFolder = platform::SystemPath(project);
+    s.kindFolders[10] = projectText + "/";
+    run.model().catalogueFile = platform::SystemPath(project + "/måling æøå.pkt");
+    run.model().settings.task.clear();
+    selectAllPoints();
+    struct Case {
+        const char* command;
+        std::function<void()> answer;
+        std::function<std::string()> proposal; // as the dialog was given it
+        std::string proposed;
+        std::string written; // in the project folder
+    };
+    const std::vector<Case> cases = {
+        {"Shapeformat2Click",
+         [&] {
+             ShapeDialogAnswer out;
+             out.outputFile = projectText + "/skel \xE6\xF8\xE5.shp";
+             out.exportOptions.kind = 1;
+             port.shape = out;
+         },
+         [&] { return port.shapeStarts.back().outputFile; },
+         projectText + "/m\xE5ling \xE6\xF8\xE5.shp", "skel æøå.shp"},
+        {"MapinfoMIFMID1Click",
+         [&] {
+             MifDialogAnswer out;
+             out.folder = projectText;
+             out.coordSysLine = "CoordSys NonEarth Units \"m\" Bounds (0,0) (10000000,10000000)";
+             port.mif = out;
+         },
+         [] { return std::string(); }, "", "zov2mif.res"},
+        {"KMSmatr1Click",
+         [&] { ui.answerText("R1").answerText("J1").answerFile(project + "/liste æøå.kms"); },
+         [&] {
+             for (const platform::UiCall& call : ui.calls())
+                 if (call.kind == UiCallKind::SelectFile)
+                     return call.file.folder + "/" + call.file.fileName;
+             return std::string();
+         },
+         project + "/måling æøå.kms", "liste æøå.kms"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        ui.clear();
+        c.answer();
+        ASSERT_TRUE(run.editor().runCommand(c.command));
+        EXPECT_EQ(c.proposal(), c.proposed);
+        EXPECT_TRUE(std::filesystem::exists(project + "/" + c.written)) << c.written;
+        EXPECT_EQ(ui.texts(UiCallKind::ShowError), std::vector<std::string>{});
+    }
+    s = before;
+}
+
 TEST_F(ExchangeFamily, GoogleMapsOpensTheViewAddressAndNothingWithoutTheLibrary) {
     ASSERT_TRUE(run.command("&Google Maps"));
     ASSERT_EQ(port.opened.size(), 1u);
@@ -291,31 +356,39 @@ TEST_F(ExchangeFamily, GoogleMapsOpensTheViewAddressAndNothingWithoutTheLibrary)
               std::vector<std::string>{"KMSTrans er ikke installeret!"});
 }
 
+// In a project folder with Danish letters: the proposal is the task's name there, and the
+// typed name "øå.kml" is written and opened by its name on disk.
 TEST_F(ExchangeFamily, GoogleEarthWritesTheDialogsFileAndOpensIt) {
     selectAllPoints();
-    run.model().settings.task = "Skel";
+    const std::string project = folder.file("Sager Århus");
+    std::filesystem::create_directories(project);
+    base::ProjectSettings& s = base::settings();
+    const platform::SystemPath before = s.projectFolder;
+    s.projectFolder = platform::SystemPath(project);
+    run.model().settings.task = "Skel \xE6";
     KmlDialogValues values;
-    values.file = folder.file("skel.kml");
+    values.file = platform::SystemPath(project + "/øå.kml");
     values.placeName = "Skel & hegn";
     port.kml = values;
     ASSERT_TRUE(run.command("Vis i Google &Earth"));
     ASSERT_EQ(port.kmlStarts.size(), 1u);
-    EXPECT_EQ(std::filesystem::path(port.kmlStarts[0].file).filename(), "Skel.kml");
-    EXPECT_EQ(port.kmlStarts[0].placeName, "Skel");
+    EXPECT_EQ(port.kmlStarts[0].file.native(), project + "/Skel æ.kml");
+    EXPECT_EQ(port.kmlStarts[0].placeName, "Skel \xE6");
     EXPECT_EQ(port.kmlStarts[0].options.iconAddress,
               "https://maps.google.com/mapfiles/kml/shapes/placemark_circle.png");
-    EXPECT_EQ(port.opened, std::vector<std::string>{values.file});
-    const std::string kml = testing::readBytes(values.file);
+    EXPECT_EQ(port.opened, std::vector<std::string>{values.file.native()});
+    const std::string kml = testing::readBytes(values.file.native());
     EXPECT_NE(kml.find("<name>Skel &amp; hegn</name>"), std::string::npos);
 
     // Cancelled: nothing written, nothing opened.
     port.kml.reset();
     port.opened.clear();
-    std::filesystem::remove(values.file);
+    std::filesystem::remove(values.file.native());
     ASSERT_TRUE(run.command("Vis i Google &Earth"));
-    EXPECT_FALSE(std::filesystem::exists(values.file));
+    EXPECT_FALSE(std::filesystem::exists(values.file.native()));
     EXPECT_TRUE(port.opened.empty());
     EXPECT_EQ(run.editor().state, 100);
+    s.projectFolder = before;
 }
 
 // The camera fields propose the view's centre as the project's first and second coordinate,
@@ -336,12 +409,12 @@ TEST_F(ExchangeFamily, GoogleEarthCameraAtTheViewCentreInEveryAxisOrder) {
         modelToCatalogue(order, (v.xmin + v.xmax) / 2, (v.ymin + v.ymax) / 2, first, second);
         EXPECT_NEAR(std::stod(values.cameraFirst), first, 0.001) << order;
         EXPECT_NEAR(std::stod(values.cameraSecond), second, 0.001) << order;
-        values.file = folder.file(std::string("kamera") + order + ".kml");
+        values.file = platform::SystemPath(folder.file(std::string("kamera") + order + ".kml"));
         values.options.camera = true;
         values.openResult = false;
         port.kml = values;
         ASSERT_TRUE(run.command("Vis i Google &Earth"));
-        const std::string kml = testing::readBytes(values.file);
+        const std::string kml = testing::readBytes(values.file.native());
         const auto from = kml.find("<LookAt>"), to = kml.find("</LookAt>");
         ASSERT_NE(from, std::string::npos) << order;
         lookAts.insert(kml.substr(from, to - from));

@@ -512,7 +512,7 @@ TEST_F(InfoText, TheTextEditorGetsTheCatalogueAsOneArgument) {
     const std::string catalogue = folder + "/m\xC3\xA5ling 1.pkt";
     const std::string other = folder + "/andet.pkt";
     std::ofstream(other) << " 6 Q1 100.0 1.0 2.0 3.0\r\n";
-    run.model().catalogueFile = catalogue;
+    run.model().catalogueFile = platform::SystemPath(catalogue);
 
     FakeRunner runner;
     platform::ProcessRunner* previous = platform::setProcessRunner(&runner);
@@ -521,7 +521,7 @@ TEST_F(InfoText, TheTextEditorGetsTheCatalogueAsOneArgument) {
     const auto kept = std::make_tuple(s.useBuiltinEditor, s.programFolder, s.projectFolder);
     const std::string editor = p.value(65);
     s.programFolder = "/opt/zov";
-    s.projectFolder = platform::pathToText(folder);
+    s.projectFolder = platform::SystemPath(folder);
     p.setValue(65, "/usr/bin/mit program");
 
     struct Case {

@@ -392,7 +392,7 @@ TEST_F(PictureWindow, ImageMapAndTextureReachTheirFilesThroughAfbryd) {
     std::replace(texture.begin(), texture.end(), ' ', '#');
     addQuadArea(run.model(), {{{10, 10, 0}, {90, 10, 0}, {90, 40, 0}, {10, 40, 0}}});
     run.model().currentPicture = slot;
-    run.model().catalogueFile = dir.file("kort.pkt");
+    run.model().catalogueFile = platform::SystemPath(dir.file("kort.pkt"));
     run.editor().autoAccept = true; // the pick takes the point without asking
     struct Case {
         const char* id;

@@ -96,6 +96,7 @@ public:
     }
     std::optional<GeoMediaAnswer> geoMediaImport() override { return std::nullopt; }
     void openDocument(const std::string&) override {}
+    void openFile(const platform::SystemPath&) override {}
     bool pastePicture(KuzEditor& editor) override {
         std::ofstream(file) << "200 100";
         if (!world.empty())

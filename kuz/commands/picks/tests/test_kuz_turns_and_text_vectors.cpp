@@ -85,11 +85,12 @@ struct FakeTerrain : TerrainPort {
     std::optional<IntervalChoice> intervals(double, double, const std::string&) override {
         return {};
     }
-    std::optional<Kuz3dChoice> viewerOptions(const std::optional<std::string>&, bool) override {
+    std::optional<Kuz3dChoice> viewerOptions(const std::optional<platform::SystemPath>&,
+                                             bool) override {
         return {};
     }
     GreyPictureSink greyPicture() override { return {}; }
-    std::vector<std::string> gridFiles(const std::string&) override { return {}; }
+    std::vector<std::string> gridFiles(const platform::SystemPath&) override { return {}; }
     std::optional<std::array<double, 3>> solidSize(const std::string&,
                                                    const std::array<double, 3>&) override {
         return size;

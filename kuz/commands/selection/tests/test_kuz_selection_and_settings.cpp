@@ -530,7 +530,7 @@ TEST_F(SelectionExtra, EditingTheResultListSavesItThenOpensTheFileInTheEditor) {
     base::ProjectSettings& s = base::settings();
     const auto kept = std::make_tuple(s.useBuiltinEditor, s.programFolder, s.projectFolder);
     s.programFolder = "/opt/zov";
-    s.projectFolder = folder;
+    s.projectFolder = platform::SystemPath(folder);
     s.useBuiltinEditor = true;
 
     ASSERT_TRUE(run.command("&Aktiv"));

@@ -378,7 +378,7 @@ TEST_F(SelectionPolygon, SaveSelectedOverTheLoadedCatalogueIsNoChangeByAnotherPr
         std::ofstream out(file, std::ios::binary);
         out << catalogue();
     }
-    run.model().catalogueFile = file;
+    run.model().catalogueFile = platform::SystemPath(file);
     run.editor().catalogueFileTaken();
     select({"P1"});
     ui.answerFile(file);

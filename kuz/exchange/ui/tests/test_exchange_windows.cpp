@@ -693,7 +693,7 @@ private slots:
         for (punkttype* p = model.pointHead; p; p = p->next)
             p->bloknr = bloknr++ % 1236; // 1234, 1235, 0, 1 and 2
         KmlDialogValues start;
-        start.file = "/data/skel.kml";
+        start.file = "/data/Sager Århus/Skel.kml";
         start.placeName = "Skel";
         start.cameraFirst = "6000.000";
         Tkml1Frm dialog(model, start);
@@ -716,7 +716,10 @@ private slots:
         // Sorted as texts.
         QCOMPARE(v.blocks, (std::vector<std::string>{"0", "123"}));
         QCOMPARE(v.cameraFirst, std::string("6000.000"));
-        QCOMPARE(v.file, std::string("/data/skel.kml"));
+        // The folder shown and a name typed in Danish letters: the name on disk.
+        QCOMPARE(dialog.fileField->text(), QStringLiteral("/data/Sager Århus/Skel.kml"));
+        dialog.fileField->setText(QStringLiteral("/data/Sager Århus/øå.kml"));
+        QCOMPARE(dialog.values().file.native(), std::string("/data/Sager Århus/øå.kml"));
     }
 
     // 0.25 m a pixel over 200 m gives 800 pixels; 800 -> 400 gives 200 and "0.50".

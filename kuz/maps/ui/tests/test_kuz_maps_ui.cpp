@@ -13,10 +13,12 @@
 #include "kuz/maps/ui/source_forms.h"
 #include "kuz/maps/ui/tile_list_dialog.h"
 #include "platform/fake_ui_port.h"
+#include "platform/qt/qt_text.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QLineEdit>
@@ -312,21 +314,28 @@ void TestKuzMapsUi::pictureDialogs() {
 }
 
 // "Opret Billede-liste (PICT.PAR)" on a folder without a list: its note, the pictures
-// found, and "&Opret" writing the tile line from the world file and the pixel size.
+// found, and "&Opret" writing the tile line from the world file and the pixel size. The
+// folder and the picture have Danish letters: shown as such, the list names the picture
+// in Windows-1252.
 void TestKuzMapsUi::tileListOfAFolder() {
-    QTemporaryDir dir;
-    QImage(2000, 1000, QImage::Format_RGB32).save(dir.filePath("a.png"));
+    QTemporaryDir root;
+    const QString folder = root.filePath(QString::fromUtf8("Billeder Århus"));
+    QVERIFY(QDir().mkpath(folder));
+    const QDir dir(folder);
+    QImage(2000, 1000, QImage::Format_RGB32).save(dir.filePath(QString::fromUtf8("æble.png")));
     {
-        QFile world(dir.filePath("a.pgw"));
+        QFile world(dir.filePath(QString::fromUtf8("æble.pgw")));
         QVERIFY(world.open(QIODevice::WriteOnly));
         world.write("0.5\n0\n0\n-0.5\n600000.25\n6100000.25\n");
     }
     zov::platform::FakeUiPort ui;
     zov::platform::ScopedUiPort scoped(ui);
     QStringList listed;
+    QString place;
     zov::base::test::whenModal([&](QDialog* d) {
         auto* kind = d->findChild<QComboBox*>();
         kind->setCurrentText("*.png");
+        place = d->findChild<QLineEdit*>()->text();
         auto* list = d->findChild<QListWidget*>();
         for (int i = 0; i < list->count(); ++i)
             listed << list->item(i)->text();
@@ -334,12 +343,14 @@ void TestKuzMapsUi::tileListOfAFolder() {
         press(d, "&Opret");
         press(d, "&Luk");
     });
-    showTileListDialog(nullptr, dir.path().toStdString(), "EN");
-    QCOMPARE(listed, QStringList({"a.png"}));
+    showTileListDialog(nullptr, zov::platform::pathFromQString(folder), "EN");
+    QCOMPARE(listed, QStringList({QString::fromUtf8("æble.png")}));
+    QCOMPARE(place, folder + "/");
     QCOMPARE(ui.texts(zov::platform::UiCallKind::ShowError),
              std::vector<std::string>{"Tryk Opret for danne PICT.PAR parameter-fil."});
     QCOMPARE(contents(dir.filePath("pict.par")),
-             QByteArray("a.png, 6099500.500,  600000.000, 6100000.500,  601000.000\r\n"));
+             QByteArray("\xE6"
+                        "ble.png, 6099500.500,  600000.000, 6100000.500,  601000.000\r\n"));
 }
 
 QTEST_MAIN(TestKuzMapsUi)

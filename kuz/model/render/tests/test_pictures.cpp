@@ -132,7 +132,7 @@ TEST_F(PictureTest, PictureListOfAnotherMachineFindsItsPicturesBesideIt) {
 TEST_F(PictureTest, SavingACatalogueWritesItsListAndMiniViewButNeverOverAPicture) {
     Model m;
     const std::string catalogue = folder.file("sag.pkt");
-    m.catalogueFile = catalogue;
+    m.catalogueFile = platform::SystemPath(catalogue);
     SaveSession session;
     MiniViews views;
     views.shown = true;

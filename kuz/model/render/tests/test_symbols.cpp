@@ -126,8 +126,8 @@ TEST(StrokeVectorsTest, FilesLoadOnlyWhenPresent) {
     }
     // The drawing layer draws with what the start-up load gives it.
     StartupFilesRequest request;
-    request.projectFolder = dir.string();
-    request.programFolder = dir.string();
+    request.projectFolder = platform::SystemPath(dir.string());
+    request.programFolder = platform::SystemPath(dir.string());
     request.symbolFile = "absent.sym";
     StartupFiles files = loadStartupFiles(request);
     const StrokeFont& font = files.font;

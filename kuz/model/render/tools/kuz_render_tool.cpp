@@ -77,7 +77,7 @@ Project readProject(const std::string& catalogue) {
     if (const auto lines = projectFileLines(project.folder, "kelu.par"))
         project.parametersRead = zov::base::parseProjectParameterLines(*lines, project.parameters);
     zov::base::applyProjectParameters(project.parameters);
-    zov::base::settings().projectFolder = zov::platform::pathToText(project.folder.string());
+    zov::base::settings().projectFolder = zov::platform::SystemPath(project.folder.string());
     zov::base::settings().programFolder = zov::base::executableFolder();
     zov::base::EditorParameters editorParameters;
     if (const auto lines = projectFileLines(project.folder, "kuz.par"))

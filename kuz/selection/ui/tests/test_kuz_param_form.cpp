@@ -72,7 +72,7 @@ private slots:
         base::defaultProjectParameters();
         base::projectParameters().readSucceeded = true; // a new project's set
         base::applyProjectParameters();
-        base::settings().projectFolder = folder();
+        base::settings().projectFolder = platform::SystemPath(folder());
         base::settings().kindFolders[2] = folder();
         base::projectParameters().setValue(161, "kuz.kod");
         writeFile(file("kuz.kod"), "");

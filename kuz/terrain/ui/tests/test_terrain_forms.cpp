@@ -203,7 +203,7 @@ private slots:
         std::ofstream(folder + "dtm.par") << "a.asc,0,0,1000,1000\r\nb.asc,0,0,1000,1000\r\n";
         std::string shownList;
         ui::TdtmFiles dialog(
-            folder, {"100", "DTM"}, "DTM",
+            platform::SystemPath(folder), {"100", "DTM"}, "DTM",
             [&](const std::string& list, const std::string&) { shownList = list; });
         dialog.setMask(QStringLiteral("*.asc"));
         QCOMPARE(dialog.list()->count(), 3);
@@ -226,7 +226,7 @@ private slots:
     void viewerRevolutionAndVolumeDialogs() {
         platform::FakeUiPort port;
         platform::ScopedUiPort scope(port);
-        ui::Tkuz3dF viewer(std::string("/dtm/kote.tif"), false, "");
+        ui::Tkuz3dF viewer(platform::SystemPath("/dtm/kote.tif"), false, "");
         viewer.show();
         QCOMPARE(viewer.windowTitle(), QStringLiteral("KUZ 3D"));
         QVERIFY(!viewer.findChild<QCheckBox*>(QStringLiteral("CheckBox1"))
@@ -236,7 +236,7 @@ private slots:
         viewer.findChild<QCheckBox*>(QStringLiteral("CheckBox3"))->setChecked(true);
         QVERIFY(viewer.findChild<QCheckBox*>(QStringLiteral("CheckBox4"))->isEnabled());
         const Kuz3dChoice choice = viewer.choice();
-        QCOMPARE(choice.gridFile, std::string("/dtm/kote.tif"));
+        QCOMPARE(choice.gridFile.native(), std::string("/dtm/kote.tif"));
         QVERIFY(choice.pictureFile.empty() && choice.currentExtent && !choice.selectedData);
         saveScreenshot(viewer, "viewer_options_dialog.png");
 
