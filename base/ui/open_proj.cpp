@@ -294,7 +294,7 @@ void Topenproj::checkFolder() {
         m_ok->setEnabled(m_tag != 0);
     }
     // A folder that is not there is not read-only: it is said as it is.
-    if (!folderExists(folder)) {
+    if (!folderExists(folder.native())) {
         m_status->setText(QStringLiteral("Mappe findes ikke"));
         m_ok->setEnabled(false);
     } else if (!folderIsWritable(folder)) {

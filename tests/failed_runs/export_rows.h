@@ -5,6 +5,7 @@
 // Danish folder names run them.
 
 #include "platform/paths.h"
+#include "tests/failed_runs/file_matrix_inputs.h"
 #include "tests/support/program_run.h"
 
 #include <filesystem>
@@ -179,12 +180,12 @@ inline void writeProject(const fs::path& p, const fs::path& input) {
         layout += k == 0 ? "1\n2\n14\n" : "0\n0\n0\n";
     writeFile(p / "lay.txt", layout);
     writeFile(p / "krit.txt", std::string(13, '\n'));
-    writeFile(p / "lab.txt", "");
+    writeFile(p / "lab.txt", zov::failed_runs::inputs::kGeoConversion);
     writeFile(p / "GEOLAB.TXT", "5 Punktnummer\r\n");
     writeFile(p / "gsi.lab", "2 11 84 85 86 88\r\n3 11 21 22 31 87\r\n4 11 21 22 31\r\n"
                              "6 11 81 82 83\r\n6 11 81 82\r\n");
-    writeFile(p / "tom.kod", "");
-    writeFile(p / "kode.kod", "999 kodetabel\r\nK1\r\nK2\r\n");
+    writeFile(p / "tabel.kod", zov::failed_runs::inputs::kCodeTable);
+    writeFile(p / "kode.kod", zov::failed_runs::inputs::kCodeTable);
     writeFile(p / "punkter.sty", nameInFile(p / "ref.pkt") + "\r\n");
     writeFile(p / "poly.fix", " 6 RA          FIX        6123000.000  589000.000  10.000\r\n"
                               " 6 A           FIX        6123100.000  588900.000  12.000\r\n"
@@ -217,7 +218,7 @@ inline const std::string& designFile() {
         zov::test_support::runProgram({(zov::test_support::buildDir() / "bin" / "zovhost").string(),
                                        "ZOV2MST", "0", "0", folder.string(),
                                        (folder / "ind.pkt").string(), (folder / "ind.dgn").string(),
-                                       (folder / "tom.kod").string(), "-", "-",
+                                       (folder / "tabel.kod").string(), "-", "-",
                                        "/usr/share/gdal/seed_2d.dgn", "0", "0", "-"});
         std::string made = readFile(folder / "ind.dgn");
         std::error_code ignored;
@@ -255,14 +256,14 @@ inline const std::vector<Row>& rows() {
          "ud.pkt"},
         // libzovconv
         {{"SOKKIA2ZOV", "-1", "#", "@", "$", "0"}, "ind.sdr", kSdr, kSdrCut, "ud.obs"},
-        {{"ZOV2SOKKIA", "0", "$", "#", "@"}, "ind.pkt", kPoints, kPointsCut, "ud.sdr"},
+        {{"ZOV2SOKKIA", "1", "$", "#", "@"}, "ind.pkt", kPoints, kPointsCut, "ud.sdr"},
         {{"ZOV2LEICA", "16", "$", "#", "@"}, "ind.pkt", kPoints, kPointsCut, "ud.gsi"},
         {{"LEICA2ZOV", "-1", "#", "@", "$/gsi.lab", "$"}, "ind.gsi", kGsi, kGsiCut, "ud.obs"},
         {{"GEO2ZOV", "-1", "#", "@", "$/lab.txt", "$"}, "ind.geo", kGeo, kGeoCut, "ud.obs"},
         {{"ZOV2GEO", "$", "#", "@"}, "ind.pkt", kPoints, kPointsCut, "ud.geo"},
         {{"SUB3SKIA", "#", "@", "$"}, "ind.ski", kSki, kSkiCut, "ud.pkt"},
         {{"ZOV2DSFL", "0",  "0",  "0",  "0", "0", "0", "0",         "0", "0", "500", "0",
-          "0",        "h1", "h3", "h2", "$", "@", "#", "$/tom.kod", "-", "-", "-"},
+          "0",        "h1", "h3", "h2", "$", "@", "#", "$/tabel.kod", "-", "-", "-"},
          "ind.pkt",
          kPoints,
          kPointsCut,
@@ -374,7 +375,7 @@ inline const std::vector<Row>& rows() {
          kPointsCut,
          "ud.dxf"},
         {{"dxf2zov", "1", "0", "0", "#", "@", "$"}, "ind.dxf", kDxf, kDxfCut, "ud.pkt"},
-        {{"ZOV2MST", "0", "0", "$", "#", "@", "$/tom.kod", "-", "-", "/usr/share/gdal/seed_2d.dgn",
+        {{"ZOV2MST", "0", "0", "$", "#", "@", "$/tabel.kod", "-", "-", "/usr/share/gdal/seed_2d.dgn",
           "0", "0", "-"},
          "ind.pkt",
          kPoints,

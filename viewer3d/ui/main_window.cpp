@@ -423,7 +423,7 @@ void TfrmMain::readCodeTable() {
 // The files named for the start-up: a relative name is the project folder's file, and one
 // that is nowhere is named in a message instead of leaving an empty scene unsaid.
 TfrmMain::StartFiles TfrmMain::findStartFiles() {
-    const std::string& projectFolder = zov::base::settings().projectFolder;
+    const std::string& projectFolder = zov::base::settings().projectFolder.native();
     std::vector<std::string> missing;
     auto named = [&](zov::platform::SystemPath& name) {
         std::string path = startFilePath(name, projectFolder);

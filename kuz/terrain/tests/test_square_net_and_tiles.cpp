@@ -351,18 +351,17 @@ TEST_F(TerrainNet, TilesAndGridsKnownByTheirContent) {
                   {"gdal_translate", "-q", "-ot", "Float32", path("src/t.asc"), path("src/t.tif")})
                   .exitCode,
               0);
-    // The folder as a file-system name and as the project's texts spell it.
     const std::string folder = path("Sag 2026 Åbyhøj/dtm") + "/";
-    const std::string text = platform::utf8ToCp1252(folder);
+    const platform::SystemPath onDisk(folder);
     write("Sag 2026 Åbyhøj/dtm/x.asc", "");
     for (const auto& [from, name] : {std::pair{"src/t.tif", "t1.tiff"},
                                      {"src/t.tif", "T2.TIFF"},
                                      {"src/t.tif", "t3.tif"},
                                      {"src/t.asc", "a.tif"}})
         std::filesystem::copy_file(path(from), folder + name);
-    const std::vector<std::string> names = listTileFiles(text, "*.tif");
+    const std::vector<std::string> names = listTileFiles(onDisk, "*.tif");
     EXPECT_EQ(names, (std::vector<std::string>{"T2.TIFF", "a.tif", "t1.tiff", "t3.tif"}));
-    ASSERT_TRUE(createDtmPar(text, names));
+    ASSERT_TRUE(createDtmPar(onDisk, names));
     const std::string line = ", 6100000.000,  600000.000, 6100500.000,  601000.000\r\n";
     EXPECT_EQ(read("Sag 2026 Åbyhøj/dtm/dtm.par"),
               "T2.TIFF" + line + "a.tif" + line + "t1.tiff" + line + "t3.tif" + line);
