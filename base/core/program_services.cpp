@@ -170,8 +170,7 @@ bool openTextFileForEditing(const std::string& file) {
         return runProgramWithSystemArguments(s.programFolder / "zoveditor",
                                              {s.projectFolder.native(), file}, false);
     const std::string editor = trimBlanks(projectParameters().value(65));
-    return runProgramWithSystemArguments(zov::platform::SystemPath::fromText(editor), {file},
-                                         true);
+    return runProgramWithSystemArguments(zov::platform::SystemPath::fromText(editor), {file}, true);
 }
 
 // ---- Debug trace ----------------------------------------------------------------------

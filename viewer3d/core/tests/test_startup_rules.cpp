@@ -69,10 +69,13 @@ TEST(CommandLine, StartFilesAreFoundInTheProjectFolder) {
         {"./terr.asc", project.file("./terr.asc")},
     };
     for (const Row& row : rows)
-        EXPECT_EQ(startFilePath(zov::platform::SystemPath(row.name), project.path()), row.expected) << row.name;
+        EXPECT_EQ(startFilePath(zov::platform::SystemPath(row.name), project.path()), row.expected)
+            << row.name;
     // An absolute name is taken as it stands.
-    EXPECT_EQ(startFilePath(zov::platform::SystemPath(working.file("terr.asc")), project.path()), working.file("terr.asc"));
-    EXPECT_EQ(startFilePath(zov::platform::SystemPath(working.file("TERR.ASC")), project.path()), working.file("terr.asc"));
+    EXPECT_EQ(startFilePath(zov::platform::SystemPath(working.file("terr.asc")), project.path()),
+              working.file("terr.asc"));
+    EXPECT_EQ(startFilePath(zov::platform::SystemPath(working.file("TERR.ASC")), project.path()),
+              working.file("terr.asc"));
     // Without a project folder a relative name is the working folder's.
     EXPECT_EQ(startFilePath("terr.asc", ""), "terr.asc");
     ASSERT_EQ(::chdir(before.c_str()), 0);
