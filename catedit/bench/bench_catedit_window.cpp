@@ -152,9 +152,16 @@ struct ShownWindow {
     std::unique_ptr<PaintWatch> watch;
 };
 
-ShownWindow& shown() {
-    static ShownWindow w;
+// Held until main closes it: a window must go before the application object does.
+std::unique_ptr<ShownWindow>& shownWindow() {
+    static std::unique_ptr<ShownWindow> w;
     return w;
+}
+
+ShownWindow& shown() {
+    if (!shownWindow())
+        shownWindow() = std::make_unique<ShownWindow>();
+    return *shownWindow();
 }
 
 double seconds(std::chrono::steady_clock::time_point since) {
@@ -441,5 +448,6 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    shownWindow().reset();
     return 0;
 }
