@@ -74,16 +74,16 @@ void KuzEditor::setSnapDialogs(SnapDialogs* dialogs) {
     m_snapDialogs = dialogs ? dialogs : &m_frameSnapDialogs;
 }
 
-void KuzEditor::setState(int stateIn, int substateIn) {
-    state = stateIn;
-    substate = substateIn;
-    if (stateIn != 999 && stateIn != 9999)
+void KuzEditor::setState(ModePair pair) {
+    state = pair.state;
+    substate = pair.substate;
+    if (pair != mode::startUp && pair != mode::redrawThenInfo)
         for (const auto& hook : modeChangeHooks)
             hook(*this);
 }
 
 void KuzEditor::InfoState() {
-    setState(100, 0);
+    setState(mode::info);
     functionName = "Info";
     wr_status(functionName);
     platform::ui().setStatus(1, scaleText());
@@ -127,7 +127,7 @@ std::string KuzEditor::caption() const {
 }
 
 MapCursor KuzEditor::cursorForMode() const {
-    const ModeRow* row = m_modes.find(state, substate);
+    const ModeRow* row = m_modes.find(mode());
     if (!row)
         return MapCursor::XHair1;
     if (row->cursorOf)
@@ -209,16 +209,16 @@ void KuzEditor::mouseDown(const MapMouse& mouse) {
         m_host.setMapCursor(cursorForMode());
     mousePixel = mouse.pixel;
     base::writeDebugLog("State Funktion:" + std::to_string(state));
-    const ModeRow* row = m_modes.find(state, substate);
+    const ModeRow* row = m_modes.find(mode());
     if (row && row->down)
         row->down(*this, mouse);
 }
 
 void KuzEditor::mouseMove(const MapMouse& mouse) {
     mousePixel = mouse.pixel;
-    if (!hoverShown && state != 999)
+    if (!hoverShown && !inMode(mode::startUp))
         platform::ui().setStatus(2, cursorReadout(*this, mouse.pixel));
-    const ModeRow* row = m_modes.find(state, substate);
+    const ModeRow* row = m_modes.find(mode());
     if (row && row->move)
         row->move(*this, mouse);
 }
@@ -230,7 +230,7 @@ void KuzEditor::mouseUp(const MapMouse& mouse) {
         if (!mouse.shift)
             return;
         secondCornerPx = mouse.pixel;
-        rubberBand = state == 2 && newType != 11;
+        rubberBand = inMode(mode::drawing) && newType != 11;
         if (secondCornerPx.x == firstCornerPx.x && secondCornerPx.y == firstCornerPx.y)
             return;
         const WorldPoint a = pixelToWorld(firstCornerPx);
@@ -243,7 +243,7 @@ void KuzEditor::mouseUp(const MapMouse& mouse) {
         plotpunkter();
         return;
     }
-    const ModeRow* row = m_modes.find(state, substate);
+    const ModeRow* row = m_modes.find(mode());
     if (row && row->up)
         row->up(*this, mouse);
 }
@@ -276,7 +276,7 @@ std::optional<std::filesystem::file_time_type> KuzEditor::catalogueFileTime() co
 void KuzEditor::housekeepingTick() {
     if (mapBusy || catalogueLoading)
         return;
-    if (state == 9999) {
+    if (inMode(mode::redrawThenInfo)) {
         plotpunkter();
         InfoState();
         return;

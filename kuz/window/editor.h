@@ -105,9 +105,9 @@ public:
     SnapState snap;
     ResultList results;
 
-    // ---- the mode machine ----
-    int state = 999;
-    int substate = 0;
+    // ---- the mode machine (mode_pairs.h names every pair) ----
+    int state = mode::startUp.state;
+    int substate = mode::startUp.substate;
     int clickStep = 0;
     int newType = 0; // geometry of the drawing mode 2 (new_type)
     std::string functionName;
@@ -181,8 +181,20 @@ public:
     void setSnapDialogs(SnapDialogs* dialogs);
 
     // ---- the frame's operations ----
-    // Stores the pair; unless `state` is 999 or 9999 the mode-change hooks run.
-    void setState(int stateIn, int substateIn);
+    // Stores the pair; unless it is mode::startUp or mode::redrawThenInfo the mode-change
+    // hooks run.
+    void setState(ModePair pair);
+    ModePair mode() const { return {state, substate}; }
+    // Stores the pair as it is, without the mode-change hooks (the end of start-up and the
+    // windows that store their pick mode directly).
+    void storeMode(ModePair pair) {
+        state = pair.state;
+        substate = pair.substate;
+    }
+    // The current pair is `pair`, or of its state when `pair`'s substate is anySubstate.
+    bool inMode(ModePair pair) const {
+        return state == pair.state && (pair.substate == anySubstate || substate == pair.substate);
+    }
     // The rest state: (100, 0), "Info", the scale text, cursor 3, the map menu, the
     // prompt " Udpeg for info...".
     void InfoState();

@@ -12,8 +12,7 @@ namespace zov::kuz::window {
 
 HoverResult hoverScan(KuzEditor& e, PixelPoint at) {
     HoverResult r;
-    const int state = e.state;
-    if ((state == 1 && e.substate == 1) || (state == 4 && e.substate == 1) || state == 933)
+    if (e.inMode(mode::zoomWindow) || e.inMode(mode::pan) || e.inMode(mode::zoomOutByClick))
         return r;
     r.scanned = true;
     e.hoverOwnsCursor = false;
@@ -25,7 +24,7 @@ HoverResult hoverScan(KuzEditor& e, PixelPoint at) {
         cull ? model.dataBox.quadCellCode((v.xmin + v.xmax) / 2, (v.ymin + v.ymax) / 2) : 0;
     // A point is under the pointer on its drawn symbol too.
     const PointReach reach(model, view, e.snap.pickRadius);
-    const bool restingMode = state == 100 || state == 9999;
+    const bool restingMode = e.inMode(mode::info) || e.inMode(mode::redrawThenInfo);
     for (const punkttype* p = model.pointHead; p; p = p->next) {
         if (cull && !quadCodesMatch(p->bloknr, viewBlock))
             continue;
@@ -52,7 +51,7 @@ HoverResult hoverScan(KuzEditor& e, PixelPoint at) {
         r.cursorSet = true;
         if (restingMode)
             r.cursor = MapCursor::PntRed;
-        else if (state != 2)
+        else if (!e.inMode(mode::drawing))
             r.cursor = MapCursor::SnapRed;
         e.hoverOwnsCursor = true;
     }
@@ -80,7 +79,7 @@ std::string cursorReadout(const KuzEditor& e, PixelPoint at) {
         std::swap(first, second);
     std::string out = "[" + first + " , " + second + " , " + height +
                       "][V=" + std::to_string(std::lround(view.current().rot)) + "]";
-    if (e.state == 1 && e.clickStep == 2) {
+    if (e.inMode(mode::boxes) && e.clickStep == 2) {
         const WorldPoint c = view.screenToWorldSnapped(e.firstCornerPx.x, e.firstCornerPx.y);
         long dx = std::lround(std::abs(w.x - c.x)), dy = std::lround(std::abs(w.y - c.y));
         if (axis == "EN")

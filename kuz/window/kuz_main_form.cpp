@@ -235,7 +235,7 @@ bool TKuzMainForm::FormCreate(const std::vector<std::string>& arguments) {
     base::writeDebugLog("Screen.PixelsPerInch = " + std::to_string(static_cast<int>(dotsPerInch)));
     if (largeLayoutWanted(dotsPerInch))
         applyLargeLayout();
-    m_editor->setState(999, 0);
+    m_editor->setState(mode::startUp);
     base::TSplashScreen splash;
     splash.show();
     QElapsedTimer shown;
@@ -271,7 +271,7 @@ bool TKuzMainForm::FormCreate(const std::vector<std::string>& arguments) {
 void TKuzMainForm::finishStartUp() {
     platform::ui().setStatus(2, base::settings().projectFolder.text());
     m_editor->plotpunkter();
-    m_editor->state = 100;
+    m_editor->storeMode(mode::info);
     m_editor->functionName = "Info";
     m_editor->wr_status(m_editor->functionName);
     m_editor->InfoState();
@@ -406,7 +406,7 @@ void TKuzMainForm::drawMap(KuzEditor& editor) {
     s.priorityDisplay = editor.display.codePriority;
     s.scaleDependent = e.showByScale;
     s.blockCulling = editor.model.pointCount > 5000;
-    s.mode = editor.state;
+    s.drawingKept = editor.inMode(mode::drawing) || editor.inMode(mode::polygonPicks);
     s.showPictures = picturesShown(editor);
     s.gridSpacing = editor.model.view.gridSpacing;
     s.gridShown = e.showGrid;
@@ -479,7 +479,7 @@ void TKuzMainForm::hoverTick() {
         return;
     if (!r.cursorSet) {
         setMapCursor(e.cursorForMode());
-        if (e.state == 100 || e.state == 9999)
+        if (e.inMode(mode::info) || e.inMode(mode::redrawThenInfo))
             e.mapMenu = MapMenu::Map;
         return;
     }
@@ -492,7 +492,7 @@ void TKuzMainForm::hoverTick() {
         m_hoverLabel->move(r.labelAt.x, std::max(0, r.labelAt.y));
         m_hoverLabel->show();
         e.hoverShown = true;
-        if (e.state == 100 || e.state == 9999)
+        if (e.inMode(mode::info) || e.inMode(mode::redrawThenInfo))
             e.mapMenu = MapMenu::Hover;
     }
 }
@@ -760,7 +760,7 @@ void TKuzMainForm::keyPressEvent(QKeyEvent* event) {
         // "&Afbryd" of the drawing once it is built; until then back to Info.
         if (const Command* c = keyCommand(e, MapKey::Escape, KeyModifiers::None); c && c->enabled())
             run(c->id);
-        else if (e.state != 100 && e.state != 999)
+        else if (!e.inMode(mode::info) && !e.inMode(mode::startUp))
             e.InfoState();
         return;
     default:

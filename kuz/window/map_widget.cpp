@@ -45,15 +45,15 @@ void MapWidget::paintEvent(QPaintEvent*) {
     painter.drawImage(offset, m_image);
     drawSelectionAtCursor(painter);
     // The box of the box modes from its first corner to the cursor.
-    if (m_editor && m_editor->state == 1 && m_editor->clickStep == 2) {
+    if (m_editor && m_editor->inMode(mode::boxes) && m_editor->clickStep == 2) {
         painter.setPen(QPen(Qt::red, 1, Qt::DashLine));
         painter.setBrush(Qt::NoBrush);
         const PixelPoint a = m_editor->firstCornerPx;
         painter.drawRect(QRect(QPoint(a.x, a.y), m_cursor).normalized());
     }
     // The drawing's rubber band from its last vertex to the cursor.
-    if (m_editor && m_editor->state == 2 && m_editor->newType != 11 && m_editor->rubberBand &&
-        m_editor->model.drawTail) {
+    if (m_editor && m_editor->inMode(mode::drawing) && m_editor->newType != 11 &&
+        m_editor->rubberBand && m_editor->model.drawTail) {
         const punkttype* v = m_editor->model.drawTail;
         const PixelPoint a = m_editor->model.view.worldToScreen(v->xp, v->yp);
         painter.setPen(QPen(Qt::red, 1));
@@ -61,7 +61,8 @@ void MapWidget::paintEvent(QPaintEvent*) {
     }
     // A vertex going into a line: the two segments it will make, from the vertices on
     // either side of it to the cursor.
-    if (m_editor && m_editor->state == 2 && m_editor->newType == 11 && m_editor->rubberBand) {
+    if (m_editor && m_editor->inMode(mode::drawing) && m_editor->newType == 11 &&
+        m_editor->rubberBand) {
         painter.setPen(QPen(Qt::red, 1));
         for (const PickedPoint& p : {m_editor->pickPoint1, m_editor->pickPoint2}) {
             const PixelPoint a = m_editor->model.view.worldToScreen(p.x, p.y);
@@ -83,8 +84,8 @@ void MapWidget::paintEvent(QPaintEvent*) {
 }
 
 void MapWidget::drawSelectionAtCursor(QPainter& painter) {
-    if (!m_editor || !m_editor->rubberBand || m_editor->state != 102 ||
-        (m_editor->substate != 2 && m_editor->substate != 3))
+    if (!m_editor || !m_editor->rubberBand ||
+        (!m_editor->inMode(mode::moveSelection) && !m_editor->inMode(mode::copySelection)))
         return;
     const Model& model = m_editor->model;
     const PickedPoint& base = m_editor->pickPoint1;
@@ -128,8 +129,8 @@ void MapWidget::mousePressEvent(QMouseEvent* event) {
         m_shiftDrag = true;
     }
     // Info opens the map's menu; the drawing mode its drawing menu ("Afbryd med højreklik").
-    const bool wantsMenu =
-        m.button == MouseButton::Right && (m_editor->state == 100 || m_editor->state == 2);
+    const bool wantsMenu = m.button == MouseButton::Right &&
+                           (m_editor->inMode(mode::info) || m_editor->inMode(mode::drawing));
     guarded([&] { m_editor->mouseDown(m); });
     if (wantsMenu)
         emit contextMenuWanted(event->globalPosition().toPoint());
@@ -143,8 +144,8 @@ void MapWidget::mouseMoveEvent(QMouseEvent* event) {
         guarded([&] { m_editor->mouseMove(m); });
     }
     emit mouseMoved();
-    if (m_shiftDrag || (m_editor && (m_editor->rubberBand || m_editor->state == 2 ||
-                                     (m_editor->state == 1 && m_editor->clickStep == 2))))
+    if (m_shiftDrag || (m_editor && (m_editor->rubberBand || m_editor->inMode(mode::drawing) ||
+                                     (m_editor->inMode(mode::boxes) && m_editor->clickStep == 2))))
         update();
 }
 

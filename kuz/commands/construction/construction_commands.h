@@ -1,14 +1,14 @@
 #pragma once
 // The construction and geometry commands of the menus "&Konstruktion", "&Rediger",
 // "V&algte" and "&Udvælg": every row of the construction command table
-// (kuz/construct/construct_commands.h) whose work is built becomes a command, its mode
-// rows become map modes whose last click runs the routine, and the construction
-// dialogs open through ConstructPort. The map picks of the dialogs (modes 12/1,
-// 12/11, 12/15-17, 13/1 and 13/2) reach the dialog through the same port.
+// (construction_command_table.h) becomes a command, its mode rows become map modes whose
+// last click runs the row's routine, and the construction dialogs open through
+// ConstructPort. The map picks of the dialogs (mode::newPointCircles and its siblings,
+// mode::firstLine, mode::secondLine) reach the dialog through the same port.
 
 #include "kuz/construct/geometry_work.h"
+#include "kuz/construct/measuring.h"
 #include "kuz/construct/new_point.h"
-#include "kuz/construct/small_dialogs.h"
 #include "kuz/window/command_table.h"
 #include "kuz/window/mode_table.h"
 

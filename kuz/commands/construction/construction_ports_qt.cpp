@@ -7,8 +7,8 @@
 #include "kuz/commands/maps/picture_window_commands.h"
 #include "kuz/construct/ui/common_point_dialog.h"
 #include "kuz/construct/ui/construction_points_dialog.h"
+#include "kuz/construct/ui/measuring_windows.h"
 #include "kuz/construct/ui/new_point_dialog.h"
-#include "kuz/construct/ui/small_dialogs.h"
 #include "kuz/model/code_visibility.h"
 #include "kuz/model/snapping.h"
 #include "kuz/selection/ui/small_dialogs.h"
@@ -104,7 +104,8 @@ public:
     void showRadius() override {
         if (!m_radius) {
             m_radius = new cs::TradFrm(constructionWork(editor()), &m_form);
-            connect(m_radius, &QDialog::finished, this, [this] { editor().setState(9999, 0); });
+            connect(m_radius, &QDialog::finished, this,
+                    [this] { editor().setState(mode::redrawThenInfo); });
         }
         m_radius->Edit1->clear();
         raise(*m_radius);
@@ -248,7 +249,7 @@ private:
                         mark(x, y);
                     });
             connect(m_transformation, &QDialog::accepted, this,
-                    [this] { editor().setState(9999, 0); });
+                    [this] { editor().setState(mode::redrawThenInfo); });
         }
         return *m_transformation;
     }
@@ -276,7 +277,8 @@ private:
             // Its code picks end with the window.
             connect(m_polygon, &QDialog::finished, this, [this] {
                 KuzEditor& e = editor();
-                if (e.state == 12 && e.substate >= 33 && e.substate <= 35)
+                if (e.inMode(mode::polygonCode1) || e.inMode(mode::polygonCode2) ||
+                    e.inMode(mode::polygonCode3))
                     e.InfoState();
             });
         }

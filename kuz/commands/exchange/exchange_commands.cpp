@@ -466,7 +466,7 @@ void paste(KuzEditor& e) {
     // A clipboard that holds a picture as well as text is taken as a picture.
     if (p && p->pastePicture(e)) {
         // A picture waiting for its corners keeps the placing mode.
-        if (e.state != 12 || e.substate != 12) {
+        if (!e.inMode(mode::placePicture)) {
             e.plotpunkter();
             e.InfoState();
         }
@@ -476,7 +476,7 @@ void paste(KuzEditor& e) {
         pasteClipboardText(e.model, p ? p->clipboardText() : std::optional<std::string>());
     if (outcome.kind == PasteOutcome::Kind::AwaitPlacement) {
         e.ports.state<PasteState>().textFile = outcome.textFile;
-        e.setState(12, 23);
+        e.setState(mode::pasteClipboard);
         e.clickStep = 1;
         e.wr_prompt("Udpeg placering");
         return;
@@ -643,14 +643,43 @@ GeoTransform& exchangeTransform(KuzEditor& editor) {
 }
 
 void registerExchangeModes(ModeTable& modes) {
-    modes.add({1, 3, "print area by two corners", MapCursor::XHair1, pickAreaDown, {}, {}, {}});
-    modes.add({4, 3, "move the print area", MapCursor::Recentre, moveAreaDown, moveAreaUp, {}, {}});
-    modes.add({4, 4, "place the print area", MapCursor::XHair1, placeAreaDown, {}, {}, {}});
+    modes.add({mode::printArea,
+               "print area by two corners",
+               MapCursor::XHair1,
+               pickAreaDown,
+               {},
+               {},
+               {}});
+    modes.add({mode::movePrintFrame,
+               "move the print area",
+               MapCursor::Recentre,
+               moveAreaDown,
+               moveAreaUp,
+               {},
+               {}});
+    modes.add({mode::placePrintFrame,
+               "place the print area",
+               MapCursor::XHair1,
+               placeAreaDown,
+               {},
+               {},
+               {}});
+    modes.add({mode::printNorthArrow,
+               "place the north arrow",
+               MapCursor::XHair1,
+               placeSheetMark(true),
+               {},
+               {},
+               {}});
+    modes.add({mode::printScaleBar,
+               "place the scale bar",
+               MapCursor::XHair1,
+               placeSheetMark(false),
+               {},
+               {},
+               {}});
     modes.add(
-        {12, 14, "place the north arrow", MapCursor::XHair1, placeSheetMark(true), {}, {}, {}});
-    modes.add(
-        {12, 21, "place the scale bar", MapCursor::XHair1, placeSheetMark(false), {}, {}, {}});
-    modes.add({12, 23, "place the pasted text", MapCursor::XHair1, placePaste, {}, {}, {}});
+        {mode::pasteClipboard, "place the pasted text", MapCursor::XHair1, placePaste, {}, {}, {}});
 }
 
 void registerExchangeCommands(CommandTable& c) {

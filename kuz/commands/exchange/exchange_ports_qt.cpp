@@ -113,9 +113,32 @@ ui::TRectBox* QtExchangePort::rectBox() const {
     return m_rectBox;
 }
 
-void QtExchangePort::enterMode(int state, int substate) {
+namespace {
+
+// The mode of each request of the print, plot and print-to-picture windows.
+ModePair modeOf(FrameRequest request) {
+    switch (request) {
+    case FrameRequest::PickArea:
+        return mode::printArea;
+    case FrameRequest::MoveFrame:
+        return mode::movePrintFrame;
+    case FrameRequest::PlaceFrame:
+        return mode::placePrintFrame;
+    case FrameRequest::PlaceNorthArrow:
+        return mode::printNorthArrow;
+    case FrameRequest::PlaceScaleBar:
+        return mode::printScaleBar;
+    case FrameRequest::Redraw:
+        break;
+    }
+    return mode::redrawThenInfo;
+}
+
+} // namespace
+
+void QtExchangePort::enterMode(FrameRequest request) {
     KuzEditor& e = m_form.editor();
-    e.setState(state, substate);
+    e.setState(modeOf(request));
     e.clickStep = 1;
     e.setCursor();
     e.wr_prompt("Udpeg 1. punkt");
@@ -240,7 +263,7 @@ bool QtExchangePort::openPrintWindow(KuzEditor& editor) {
     m_print = new ui::TprintFrm1(job, *m_printer, &m_form);
     m_print->setAttribute(Qt::WA_DeleteOnClose);
     m_print->viewRotation = editor.model.view.current().rot;
-    connect(m_print, &ui::TprintFrm1::modeRequested, this, &QtExchangePort::enterMode);
+    connect(m_print, &ui::TprintFrm1::frameRequested, this, &QtExchangePort::enterMode);
     m_print->openWindow(taskFileName(editor));
     m_print->show();
     return true;
@@ -253,7 +276,7 @@ bool QtExchangePort::openPictureWindow(KuzEditor& editor) {
     m_picture = new ui::TprintBitmapFrm1(
         editor.model, printArea(), [&editor] { return mapLook(editor); }, &m_form);
     m_picture->setAttribute(Qt::WA_DeleteOnClose);
-    connect(m_picture, &ui::TprintBitmapFrm1::modeRequested, this, &QtExchangePort::enterMode);
+    connect(m_picture, &ui::TprintBitmapFrm1::frameRequested, this, &QtExchangePort::enterMode);
     connect(m_picture, &ui::TprintBitmapFrm1::statusText, this,
             [&editor](const QString& text) { editor.wr_status(fromQString(text)); });
     connect(m_picture, &QObject::destroyed, this, [&editor] {
@@ -267,7 +290,7 @@ bool QtExchangePort::openPictureWindow(KuzEditor& editor) {
 bool QtExchangePort::openPlotWindow(KuzEditor& editor) {
     if (!m_plot) {
         m_plot = new ui::TplotFrm1(editor.model, printArea(), &m_form);
-        connect(m_plot, &ui::TplotFrm1::modeRequested, this, &QtExchangePort::enterMode);
+        connect(m_plot, &ui::TplotFrm1::frameRequested, this, &QtExchangePort::enterMode);
     }
     const base::ProjectSettings& s = base::settings();
     m_plot->input.projectFolder = s.projectFolder;

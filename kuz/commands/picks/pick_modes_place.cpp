@@ -121,7 +121,7 @@ void polygonDown(KuzEditor& e, const MapMouse& m) {
         }
     }
     std::string name;
-    if (e.substate == 3)
+    if (e.inMode(mode::distance))
         distanceLeg(e, c, name);
     e.model.addDrawVertex(name, c.p.x, c.p.y, c.p.z);
     char prompt[32];
@@ -134,15 +134,15 @@ void polygonDown(KuzEditor& e, const MapMouse& m) {
 // ---- 500, 504, 506: a table, coordinate texts or a legend at the click ----
 
 void placementDown(KuzEditor& e, const MapMouse& m) {
-    if (e.state == 504 && rightEnds(e, m))
+    if (e.inMode(mode::coordinateTexts) && rightEnds(e, m))
         return;
     const SnappedClick c = snappedClick(e, m.pixel, activeHeight());
     e.pickPoint1 = c.p;
     Position3 at = position(c.p);
-    if (e.state == 500) {
+    if (e.inMode(mode::coordinateList)) {
         e.InfoState();
         addCoordinateTable(e.model, at);
-    } else if (e.state == 504) {
+    } else if (e.inMode(mode::coordinateTexts)) {
         addCoordinateLabels(e.model, at);
     } else {
         e.InfoState();
@@ -182,7 +182,7 @@ void newVertexDown(KuzEditor& e, const MapMouse& m) {
     e.model.newPointCode = makePointCode(codes, code, kept, '0');
     e.model.activeCode = code;
     e.newType = 11;
-    e.setState(2, 0);
+    e.setState(mode::drawing);
     e.wr_prompt(" Udpeg placering");
     if (kept == '1' || kept == '2' || kept == '8') {
         e.pickPoint1 = {picked->xp, picked->yp, picked->zp};
@@ -372,19 +372,18 @@ void spaceDown(KuzEditor& e, const MapMouse& m) {
     const WorldPoint w = plainWorld(e, m.pixel);
     e.model.newXp = w.x;
     e.model.newYp = w.y;
-    const int mode = e.state;
     if (e.clickStep != 2) {
-        const ObjectHit h = objectPick(e, m.pixel, mode != 509, false);
+        const ObjectHit h = objectPick(e, m.pixel, !e.inMode(mode::pointOnArea3D), false);
         putPointerBack(e, m.pixel);
-        punkttype* hit = mode == 509 ? h.point : objectStart(e, h.point, true);
+        punkttype* hit = e.inMode(mode::pointOnArea3D) ? h.point : objectStart(e, h.point, true);
         if (!hit)
             return;
         s.object1 = hit;
         keepHandles(e);
         e.clickStep = 2;
-        e.wr_prompt(mode == 508   ? "Udpeg linje"
-                    : mode == 510 ? "Udpeg flade i gruppe"
-                                  : "Udpeg flade");
+        e.wr_prompt(e.inMode(mode::lineLine3D)        ? "Udpeg linje"
+                    : e.inMode(mode::lineAreaGroup3D) ? "Udpeg flade i gruppe"
+                                                      : "Udpeg flade");
         return;
     }
     const ObjectHit h = objectPick(e, m.pixel, true, false);
@@ -395,19 +394,19 @@ void spaceDown(KuzEditor& e, const MapMouse& m) {
     punkttype* first = handleValid(e, s.object1) ? s.object1 : nullptr;
     if (second && first) {
         s.object2 = second;
-        if (mode == 507)
+        if (e.inMode(mode::lineArea3D))
             lineThroughArea(e, first, second);
-        else if (mode == 508)
+        else if (e.inMode(mode::lineLine3D))
             lineAndLine(e, first, second);
-        else if (mode == 509)
+        else if (e.inMode(mode::pointOnArea3D))
             pointOntoArea(e, first, second);
         else
             lineThroughGroup(e, first, second);
-        if (mode != 507)
+        if (!e.inMode(mode::lineArea3D))
             e.plotpunkter();
     }
     e.clickStep = 1;
-    if (mode == 507)
+    if (e.inMode(mode::lineArea3D))
         e.wr_prompt("Udpeg linje");
 }
 
@@ -418,7 +417,7 @@ void textAttributesDown(KuzEditor& e, const MapMouse& m) {
     if (!t)
         return;
     base::EditorSettings& settings = base::editorSettings();
-    if (e.substate == 1) {
+    if (e.inMode(mode::editTextAttributes)) {
         t->size = settings.textSize;
         t->rot = settings.textRotation;
         t->just = settings.textJustification;
@@ -469,7 +468,7 @@ void calculatorDown(KuzEditor& e, const MapMouse& m) {
 // ---- 778, 779: select and deselect by click ----
 
 void selectDown(KuzEditor& e, const MapMouse& m) {
-    const bool on = e.state == 778;
+    const bool on = e.inMode(mode::selectPoint);
     bool aborted = false;
     if (punkttype* p = pointPick(e, m.pixel, aborted)) {
         e.model.setSelected(p, on);
@@ -489,44 +488,57 @@ void selectDown(KuzEditor& e, const MapMouse& m) {
 
 void registerPlacementModes(ModeTable& modes) {
     // The distance has its measuring cursor; the polygon and the area the cross.
-    modes.add({201,
-               anySubstate,
+    modes.add({mode::polygonPicks,
                "polygon, area and distance by points",
                MapCursor::XHair1,
                polygonDown,
                {},
                {},
                [](const KuzEditor& e) {
-                   return e.substate == 3 ? MapCursor::Measure : MapCursor::XHair1;
+                   return e.inMode(mode::distance) ? MapCursor::Measure : MapCursor::XHair1;
                }});
-    modes.add({500, 0, "coordinate table", MapCursor::XHair1, placementDown, {}, {}, {}});
-    modes.add({503, 0, "a new vertex in a line", MapCursor::XHair1, newVertexDown, {}, {}, {}});
-    modes.add({504, 0, "coordinate texts", MapCursor::XHair1, placementDown, {}, {}, {}});
-    modes.add({505, 0, "fetch and place", MapCursor::XHair1, fetchAndPlaceDown, {}, {}, {}});
-    modes.add({506, 0, "code legend", MapCursor::XHair1, placementDown, {}, {}, {}});
-    for (int mode : {507, 508, 509, 510})
-        modes.add({mode,
-                   0,
+    modes.add(
+        {mode::coordinateList, "coordinate table", MapCursor::XHair1, placementDown, {}, {}, {}});
+    modes.add(
+        {mode::newVertex, "a new vertex in a line", MapCursor::XHair1, newVertexDown, {}, {}, {}});
+    modes.add(
+        {mode::coordinateTexts, "coordinate texts", MapCursor::XHair1, placementDown, {}, {}, {}});
+    modes.add(
+        {mode::fetchAndPlace, "fetch and place", MapCursor::XHair1, fetchAndPlaceDown, {}, {}, {}});
+    modes.add({mode::legend, "code legend", MapCursor::XHair1, placementDown, {}, {}, {}});
+    for (ModePair pair :
+         {mode::lineArea3D, mode::lineLine3D, mode::pointOnArea3D, mode::lineAreaGroup3D})
+        modes.add({pair,
                    "points in space from lines and areas",
                    MapCursor::XHair1,
                    spaceDown,
                    {},
                    {},
                    {}});
-    modes.add(
-        {601, anySubstate, "text attributes", MapCursor::XHair1, textAttributesDown, {}, {}, {}});
-    modes.add(
-        {602, anySubstate, "place the new text", MapCursor::DrawText, placeTextDown, {}, {}, {}});
-    modes.add({603,
-               anySubstate,
+    modes.add({mode::textAttributes,
+               "text attributes",
+               MapCursor::XHair1,
+               textAttributesDown,
+               {},
+               {},
+               {}});
+    modes.add({mode::placeNewTexts,
+               "place the new text",
+               MapCursor::DrawText,
+               placeTextDown,
+               {},
+               {},
+               {}});
+    modes.add({mode::placeCalculatorObjects,
                "place the calculator object",
                MapCursor::XHair1,
                calculatorDown,
                {},
                {},
                {}});
-    modes.add({778, 0, "select by click", MapCursor::XHair1, selectDown, {}, {}, {}});
-    modes.add({779, 0, "deselect by click", MapCursor::XHair1, selectDown, {}, {}, {}});
+    modes.add({mode::selectPoint, "select by click", MapCursor::XHair1, selectDown, {}, {}, {}});
+    modes.add(
+        {mode::deselectPoint, "deselect by click", MapCursor::XHair1, selectDown, {}, {}, {}});
 }
 
 } // namespace zov::kuz::window::picks

@@ -11,7 +11,6 @@
 #include "kuz/commands/selection/dbase_record_window_qt.h"
 #include "kuz/model/code_visibility.h"
 #include "kuz/selection/ui/about_box.h"
-#include "kuz/selection/ui/kuz_param_form.h"
 #include "kuz/selection/ui/small_dialogs.h"
 #include "kuz/terrain/grid_tiles.h"
 #include "kuz/terrain/ui/terrain_windows.h"

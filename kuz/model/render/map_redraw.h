@@ -54,8 +54,9 @@ struct RedrawSettings {
     std::string textFont = "Arial";
     QColor selectionColour = Qt::red;
     QColor rubberColour = Qt::red; // selected texts and the drawing in progress
-    // The mouse mode: drawing (2) and measuring (201) keep the drawing in progress.
-    int mode = 0;
+    // The drawing in progress stays (the mouse is drawing or measuring); any other mode
+    // discards it.
+    bool drawingKept = false;
     // Symbols: the symbol file and the stroke font (each used only while its setting is
     // on), the bitmap symbols of the symbol picture list, the font of font number 0.
     SymbolVertices* symbols = nullptr;

@@ -163,7 +163,7 @@ private slots:
         });
         QVERIFY(form.editor().runCommand("Shapeformat1Click"));
         QCOMPARE(title, QString("Shape --> ZOV"));
-        QCOMPARE(form.editor().state, 100);
+        QCOMPARE(form.editor().mode(), mode::info);
 
         QVERIFY(form.editor().runCommand("PrinttilBillede1Click"));
         auto* picture = form.findChild<QDialog*>("TprintBitmapFrm1");
@@ -172,16 +172,15 @@ private slots:
         auto* pick = picture->findChildren<QPushButton*>().front();
         QCOMPARE(pick->text(), QString("&Udpeg"));
         pick->click();
-        QCOMPARE(form.editor().state, 1);
-        QCOMPARE(form.editor().substate, 3);
+        QCOMPARE(form.editor().mode(), mode::printArea);
         // Two corners on the map: the area's size comes into the window's fields and its
         // frame onto the map.
         QTest::mouseClick(form.map(), Qt::LeftButton, {}, QPoint(200, 150));
         QTest::mouseClick(form.map(), Qt::LeftButton, {}, QPoint(600, 450));
-        QCOMPARE(form.editor().state, 100);
+        QCOMPARE(form.editor().mode(), mode::info);
         auto* xSize = picture->findChildren<QLineEdit*>().at(1);
         QVERIFY(xSize->text().toInt() > 0);
-        form.editor().setState(12, 14); // the north arrow inside the area
+        form.editor().setState(mode::printNorthArrow); // the north arrow inside the area
         QTest::mouseClick(form.map(), Qt::LeftButton, {}, QPoint(250, 400));
         QVERIFY(kuz::printArea().northArrowOn);
         QTest::qWait(50);
@@ -230,7 +229,7 @@ private slots:
         platform::FakeUiPort& ui = demo.ui;
         QCOMPARE(form.windowTitle(),
                  "ZOV Version 6.23 - " + QString::fromStdString(project()) + "/demo.pkt");
-        QCOMPARE(form.editor().state, 100);
+        QCOMPARE(form.editor().mode(), mode::info);
         QCOMPARE(QString::fromStdString(ui.status(1)), QString(" Udpeg for info..."));
         QVERIFY(form.action("Flyt2Click")->isEnabled());
         // The selection menu as the user opens it.
@@ -317,11 +316,11 @@ private slots:
         // Alt+P draws points (the drawing mode), before the "&Par" menu's access key.
         form.map()->setFocus();
         QTest::keyClick(form.map(), Qt::Key_P, Qt::AltModifier);
-        QCOMPARE(form.editor().state, 2);
+        QCOMPARE(form.editor().mode(), mode::drawing);
         form.editor().InfoState();
         QVERIFY(!QApplication::activePopupWidget());
         QTest::keyClick(form.map(), Qt::Key_F6);
-        QCOMPARE(form.editor().state, 1);
+        QCOMPARE(form.editor().mode(), mode::zoomWindow);
         form.editor().InfoState();
 
         form.applyLargeLayout();
@@ -504,7 +503,7 @@ private slots:
             QVERIFY(std::filesystem::last_write_time(copy) >= before);
             QCOMPARE(inside, 0);
             QTRY_VERIFY(after > 0);
-            QTRY_VERIFY(!e.inputHeld && e.state == 1);
+            QTRY_VERIFY(!e.inputHeld && e.inMode(mode::zoomWindow));
         }
         QCOMPARE(inside, 0);
         QVERIFY(std::filesystem::exists(project() + "/gem.bak"));

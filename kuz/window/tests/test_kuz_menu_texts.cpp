@@ -274,7 +274,7 @@ private slots:
                     selectObject = a;
         QVERIFY(selectObject && selectObject->isEnabled());
         selectObject->trigger();
-        QCOMPARE(form.editor().state, 901);
+        QCOMPARE(form.editor().mode(), mode::selectObject);
         form.editor().InfoState();
         for (QToolBar* bar : form.findChildren<QToolBar*>())
             for (QAction* a : bar->actions()) {
@@ -319,7 +319,7 @@ private slots:
                     ids.push_back(c.id);
             }
             for (const ModeRow& m : table.editor().modes().rows())
-                faults.text(QString("mode %1/%2").arg(m.state).arg(m.substate), m.name);
+                faults.text(QString::fromStdString("mode " + toText(m.mode)), m.name);
         }
         QVERIFY(ids.size() > 100);
 
@@ -350,7 +350,7 @@ private slots:
                 faults.text(where + " prompt", run.editor().prompt);
                 // The next steps' prompts, where the command waits for the map.
                 for (const PixelPoint at : {PixelPoint{400, 300}, {520, 360}, {300, 220}}) {
-                    if (run.editor().state == 100)
+                    if (run.editor().inMode(mode::info))
                         break;
                     run.clickPixel(at);
                     faults.text(where + " prompt after a click", run.editor().prompt);

@@ -180,11 +180,11 @@ TEST(RedrawHooksTest, SelectedLineIsMarkedAndTheDrawingInProgressOutlined) {
     // The drawing in progress: outlined while drawing, discarded in any other mode.
     m.addDrawVertex("10", -90, 90, 0);
     m.addDrawVertex("11", -10, 90, 0);
-    s.mode = 2;
+    s.drawingKept = true;
     plotpunkter(m, image, s);
     EXPECT_EQ(image.pixel(100, 20), green);
     ASSERT_NE(m.drawHead, nullptr);
-    s.mode = 100;
+    s.drawingKept = false;
     plotpunkter(m, image, s);
     EXPECT_EQ(m.drawHead, nullptr);
     EXPECT_EQ(image.pixel(100, 20), white);
