@@ -11,7 +11,7 @@
 #include "kuz/construct/ui/new_point_dialog.h"
 #include "kuz/model/code_visibility.h"
 #include "kuz/model/snapping.h"
-#include "kuz/selection/ui/small_dialogs.h"
+#include "kuz/selection/ui/polygon_operation_dialogs.h"
 #include "kuz/window/editor.h"
 #include "kuz/window/kuz_main_form.h"
 #include "kuz/window/map_widget.h"

@@ -5,7 +5,7 @@
 
 #include "base/ui/tests/scripted_user.h"
 #include "kuz/commands/picks/pick_modes.h"
-#include "kuz/selection/ui/small_dialogs.h"
+#include "kuz/selection/ui/polygon_operation_dialogs.h"
 #include "kuz/window/kuz_main_form.h"
 #include "kuz/window/tests/demo_main_form.h"
 #include "kuz/window/tests/demo_project.h"
