@@ -81,15 +81,24 @@ cs::PlanePoint3 plane3(const MapPick& p) {
     return {p.x, p.y, p.z};
 }
 
-void circleCentreDown(KuzEditor& e, const MapMouse& m) {
+// The pick of a click at steps 1 to `lastStep` (0: no step picks); a right click leaves the
+// mode.
+std::optional<MapPick> stepPick(KuzEditor& e, const MapMouse& m, int lastStep) {
     if (m.button == MouseButton::Right) {
         e.InfoState();
-        return;
+        return std::nullopt;
     }
-    const int step = e.clickStep;
-    if (step < 1 || step > 3)
+    if (e.clickStep < 1 || e.clickStep > lastStep)
+        return std::nullopt;
+    return pickAt(e, m.pixel);
+}
+
+void circleCentreDown(KuzEditor& e, const MapMouse& m) {
+    const std::optional<MapPick> picked = stepPick(e, m, 3);
+    if (!picked)
         return;
-    const MapPick pick = pickAt(e, m.pixel);
+    const int step = e.clickStep;
+    const MapPick& pick = *picked;
     cs::GeometryWork& w = constructionWork(e);
     w.circlePoints[step - 1] = plane(pick);
     w.pickedNumbers[step - 1] = pick.number;
@@ -108,15 +117,12 @@ void circleCentreDown(KuzEditor& e, const MapMouse& m) {
 
 // Two picks, then the routine of the mode's row, then Info.
 void twoPickDown(KuzEditor& e, const MapMouse& m) {
-    if (m.button == MouseButton::Right) {
-        e.InfoState();
-        return;
-    }
     const ConstructionCommand* row = constructionCommandOfMode(e.mode());
-    const int step = e.clickStep;
-    if (!row || (step != 1 && step != 2))
+    const std::optional<MapPick> picked = stepPick(e, m, row ? 2 : 0);
+    if (!picked)
         return;
-    const MapPick pick = pickAt(e, m.pixel);
+    const int step = e.clickStep;
+    const MapPick& pick = *picked;
     ConstructState& s = stateOf(e);
     cs::GeometryWork& w = constructionWork(e);
     s.picks[step - 1] = pick;
@@ -149,14 +155,11 @@ void radiusMove(KuzEditor& e, const MapMouse& m) {
 }
 
 void circleLineDown(KuzEditor& e, const MapMouse& m) {
-    if (m.button == MouseButton::Right) {
-        e.InfoState();
+    const std::optional<MapPick> picked = stepPick(e, m, 3);
+    if (!picked)
         return;
-    }
     const int step = e.clickStep;
-    if (step < 1 || step > 3)
-        return;
-    const MapPick pick = pickAt(e, m.pixel);
+    const MapPick& pick = *picked;
     cs::GeometryWork& w = constructionWork(e);
     if (step == 1) {
         w.pickedPoint1 = plane3(pick);
@@ -245,16 +248,12 @@ void terrainHeightDown(KuzEditor& e, const MapMouse& m) {
 namespace {
 
 void newPointPickDown(KuzEditor& e, const MapMouse& m) {
-    if (m.button == MouseButton::Right) {
-        e.InfoState();
-        return;
-    }
     ConstructPort* port = portOf(e);
-    const int step = e.clickStep;
-    if (!port || step < 1 || step > 3)
+    const std::optional<MapPick> pick = stepPick(e, m, port ? 3 : 0);
+    if (!pick)
         return;
-    const MapPick pick = pickAt(e, m.pixel);
-    port->newPointPicked(step, pick);
+    const int step = e.clickStep;
+    port->newPointPicked(step, *pick);
     ConstructState& s = stateOf(e);
     if (step == 1) {
         startNewPointPick(e, s.newPointKind, 2);
@@ -272,15 +271,12 @@ void newPointPickDown(KuzEditor& e, const MapMouse& m) {
 }
 
 void constructionPointDown(KuzEditor& e, const MapMouse& m) {
-    if (m.button == MouseButton::Right) {
-        e.InfoState();
-        return;
-    }
     ConstructPort* port = portOf(e);
-    const int step = e.clickStep;
-    if (!port || step < 1 || step > 4)
+    std::optional<MapPick> picked = stepPick(e, m, port ? 4 : 0);
+    if (!picked)
         return;
-    MapPick pick = pickAt(e, m.pixel);
+    const int step = e.clickStep;
+    MapPick& pick = *picked;
     if (pick.number.empty())
         pick.number = step == 1 ? "P1" : "P2";
     stateOf(e).picks[step - 1] = pick;

@@ -323,31 +323,18 @@ void mapMenuEditCommand(KuzEditor& e) {
         return;
     const ViewState view = e.model.view;
     const int r = e.snap.pickRadius;
-    int object = 0, previousDigit = 0, running = 0;
-    for (punkttype* p = e.model.pointHead; p; p = p->next) {
-        if (Model::endsObject(previousDigit))
-            ++object;
-        previousDigit = p->gkod;
-        if (!p->vis || !p->scaleOK)
-            continue;
-        ++running;
-        const PixelPoint px = view.worldToScreen(p->xp, p->yp);
+    forEachShownPoint(e.model, [&](punkttype& p, int running, int object) {
+        const PixelPoint px = view.worldToScreen(p.xp, p.yp);
         if (std::abs(px.x - e.mousePixel.x) >= r || std::abs(px.y - e.mousePixel.y) >= r)
-            continue;
-        const bool wasSelected = p->selected;
-        std::optional<punkttype> edited = editor->editPoint(*p, running, object);
+            return true;
+        std::optional<punkttype> edited = editor->editPoint(p, running, object);
         if (!edited)
-            continue;
-        const bool select = edited->selected;
-        edited->prev = p->prev;
-        edited->next = p->next;
-        edited->selected = wasSelected;
-        *p = *edited;
-        e.model.setSelected(p, select);
+            return true;
+        storeEditedPoint(e.model, p, *edited);
         e.model.markEdited();
         e.setState(mode::redrawThenInfo);
-        return;
-    }
+        return false;
+    });
 }
 
 void registerEditCommands(CommandTable& c) {

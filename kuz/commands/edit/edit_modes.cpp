@@ -471,39 +471,24 @@ void infoDown(KuzEditor& e, const MapMouse& m) {
     // A point is under the click on its drawn symbol too.
     const PointReach reach(e.model, view, r);
     bool saved = false;
-    int object = 0, previousDigit = 0, running = 0;
-    for (punkttype* p = e.model.pointHead; p; p = p->next) {
-        if (Model::endsObject(previousDigit))
-            ++object;
-        previousDigit = p->gkod;
-        if (!p->vis || !p->scaleOK)
-            continue;
-        ++running;
-        if (!reach.hits(*p, m.pixel))
-            continue;
+    forEachShownPoint(e.model, [&](punkttype& p, int running, int object) {
+        if (!reach.hits(p, m.pixel))
+            return true;
         if (browser) {
             // "Punkt Info" with "&<" and "&>": it stores what it changes itself.
-            PointInfoSession session(e, p, running, object);
-            session.pixel = view.worldToScreen(p->xp, p->yp);
+            PointInfoSession session(e, &p, running, object);
+            session.pixel = view.worldToScreen(p.xp, p.yp);
             const bool ok = browser->showPointInfo(session);
             saved = saved || session.stored();
-            if (!ok)
-                break;
-            continue;
+            return ok;
         }
-        const bool wasSelected = p->selected;
-        std::optional<punkttype> edited = editor->editPoint(*p, running, object);
+        std::optional<punkttype> edited = editor->editPoint(p, running, object);
         if (!edited)
-            break;
-        // The links stay the model's; the selection keeps the count in step.
-        const bool select = edited->selected;
-        edited->prev = p->prev;
-        edited->next = p->next;
-        edited->selected = wasSelected;
-        *p = *edited;
-        e.model.setSelected(p, select);
+            return false;
+        storeEditedPoint(e.model, p, *edited);
         saved = true;
-    }
+        return true;
+    });
     if (editor && base::editorSettings().showTexts)
         for (txt_type* t = e.model.textHead; t; t = t->next) {
             if (!t->vis || !t->scaleOK || !under(t->xp, t->yp))
@@ -526,6 +511,31 @@ void infoDown(KuzEditor& e, const MapMouse& m) {
 }
 
 } // namespace
+
+void forEachShownPoint(Model& model,
+                       const std::function<bool(punkttype&, int running, int object)>& visit) {
+    int object = 0, previousDigit = 0, running = 0;
+    for (punkttype* p = model.pointHead; p; p = p->next) {
+        if (Model::endsObject(previousDigit))
+            ++object;
+        previousDigit = p->gkod;
+        if (!p->vis || !p->scaleOK)
+            continue;
+        ++running;
+        if (!visit(*p, running, object))
+            return;
+    }
+}
+
+void storeEditedPoint(Model& model, punkttype& p, punkttype edited) {
+    // The links stay the model's; the selection keeps the count in step.
+    const bool select = edited.selected;
+    edited.prev = p.prev;
+    edited.next = p.next;
+    edited.selected = p.selected;
+    p = edited;
+    model.setSelected(&p, select);
+}
 
 void undoDeleteCommand(KuzEditor& e) {
     if (e.model.deleteGeneration == 0) {
