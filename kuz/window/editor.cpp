@@ -77,6 +77,7 @@ void KuzEditor::setSnapDialogs(SnapDialogs* dialogs) {
 void KuzEditor::setState(ModePair pair) {
     state = pair.state;
     substate = pair.substate;
+    feedback.shapes.clear(); // the bands of the old mode
     if (pair != mode::startUp && pair != mode::redrawThenInfo)
         for (const auto& hook : modeChangeHooks)
             hook(*this);
@@ -196,6 +197,13 @@ WorldPoint KuzEditor::pixelToWorld(PixelPoint pixel) const {
     return model.view.screenToWorldSnapped(pixel.x, pixel.y);
 }
 
+PixelPoint KuzEditor::netLocked(PixelPoint pixel) const {
+    if (model.view.gridSnap != "J")
+        return pixel;
+    const WorldPoint w = pixelToWorld(pixel);
+    return model.view.worldToScreen(w.x, w.y);
+}
+
 void KuzEditor::mouseDown(const MapMouse& mouse) {
     panActive = false;
     if (mouse.button == MouseButton::Left && mouse.shift) {
@@ -208,23 +216,52 @@ void KuzEditor::mouseDown(const MapMouse& mouse) {
     if (!crossHair)
         m_host.setMapCursor(cursorForMode());
     mousePixel = mouse.pixel;
+    // The click changes what the bands start from: the next move draws them anew.
+    feedback.shapes.clear();
     base::writeDebugLog("State Funktion:" + std::to_string(state));
     const ModeRow* row = m_modes.find(mode());
     if (row && row->down)
         row->down(*this, mouse);
 }
 
+namespace {
+
+// Every box mode after its first corner: the box from that corner to the cursor. The box
+// object and the grid file area take their corners on the net, and the box object's first
+// corner is its world point (the view may have moved since).
+void boxBand(KuzEditor& e, PixelPoint cursor) {
+    if (!e.inMode(mode::boxes) || e.clickStep != 2)
+        return;
+    if (e.inMode(mode::boxObject) || e.inMode(mode::gridFileArea))
+        cursor = e.netLocked(cursor);
+    PixelPoint origin = e.firstCornerPx;
+    if (e.inMode(mode::boxObject))
+        origin = e.model.view.worldToScreen(e.pickPoint1.x, e.pickPoint1.y);
+    e.feedback.rectangle(origin, cursor, bandWidth(), feedbackRed);
+}
+
+} // namespace
+
 void KuzEditor::mouseMove(const MapMouse& mouse) {
     mousePixel = mouse.pixel;
-    if (!hoverShown && !inMode(mode::startUp))
-        platform::ui().setStatus(2, cursorReadout(*this, mouse.pixel));
+    feedback.shapes.clear();
+    if (crossHair) {
+        feedback.crossHair = netLocked(mouse.pixel);
+        feedback.crossHairColour = crossHairColour();
+    } else {
+        feedback.crossHair.reset();
+    }
+    boxBand(*this, mouse.pixel);
     const ModeRow* row = m_modes.find(mode());
     if (row && row->move)
         row->move(*this, mouse);
+    if (!hoverShown && !inMode(mode::startUp))
+        platform::ui().setStatus(2, cursorReadout(*this, mouse.pixel));
 }
 
 void KuzEditor::mouseUp(const MapMouse& mouse) {
     mousePixel = mouse.pixel;
+    feedback.shapes.clear(); // a release ends the drag its band followed
     if (panActive) {
         panActive = false;
         if (!mouse.shift)

@@ -16,6 +16,7 @@
 #include "kuz/window/command_table.h"
 #include "kuz/window/display_options.h"
 #include "kuz/window/family_ports.h"
+#include "kuz/window/map_feedback.h"
 #include "kuz/window/mode_table.h"
 
 #include <exception>
@@ -122,6 +123,8 @@ public:
     bool hoverOwnsCursor = false;
     bool hoverShown = false; // the hover label shows; the read-out leaves panel 2 alone
     MapMenu mapMenu = MapMenu::Map;
+    // The bands and the cross-hair over the map since the last move (map_feedback.h).
+    MapFeedback feedback;
 
     // ---- run state of the window ----
     bool redrawRunning = false;
@@ -148,13 +151,6 @@ public:
     // hides), and before every redraw (a pending sketch is saved).
     std::vector<std::function<void(KuzEditor&)>> modeChangeHooks;
     std::vector<std::function<void(KuzEditor&)>> redrawHooks;
-    // Guide lines a family shows from the map's cursor (world coordinates, drawn thin and
-    // red over the map as the mouse moves): the right-angle guide of the drawing.
-    struct CursorGuide {
-        WorldPoint from, to;
-    };
-    std::vector<std::function<std::optional<CursorGuide>(const KuzEditor&, PixelPoint)>>
-        cursorGuideHooks;
 
     // ---- options of Software/zov/kuz ----
     bool autoAccept = false;
@@ -236,6 +232,8 @@ public:
 
     // World position of a map pixel, rounded to the net when net snapping is on.
     WorldPoint pixelToWorld(PixelPoint pixel) const;
+    // The pixel of that net node when net snapping is on ("Snap til net"), else the pixel.
+    PixelPoint netLocked(PixelPoint pixel) const;
 
 private:
     std::optional<std::filesystem::file_time_type> catalogueFileTime() const;

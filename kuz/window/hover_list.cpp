@@ -3,6 +3,7 @@
 #include "base/core/editor_parameters.h"
 #include "base/core/project_settings.h"
 #include "kuz/model/point_reach.h"
+#include "kuz/model/terrain.h"
 #include "kuz/model/view_transform.h"
 #include "kuz/window/editor.h"
 
@@ -73,8 +74,11 @@ std::string cursorReadout(const KuzEditor& e, PixelPoint at) {
     const std::string& axis = model.settings.axisOrder;
     std::string first = coordinateToText(1, w.y, axis, s.coordinateDecimals, s.heightDecimals);
     std::string second = coordinateToText(2, w.x, axis, s.coordinateDecimals, s.heightDecimals);
-    const std::string height = coordinateToText(3, base::editorSettings().activeHeight, axis,
-                                                s.coordinateDecimals, s.heightDecimals);
+    // "Snap DTM": the terrain's height under the cursor where the terrain has one.
+    double z = base::editorSettings().activeHeight;
+    if (model.snapToTerrain)
+        z = terrainHeightAt(model, w.x, w.y).value_or(z);
+    const std::string height = coordinateToText(3, z, axis, s.coordinateDecimals, s.heightDecimals);
     if (axis == "EN")
         std::swap(first, second);
     std::string out = "[" + first + " , " + second + " , " + height +

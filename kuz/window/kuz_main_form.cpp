@@ -36,6 +36,7 @@
 #include "kuz/window/hover_list.h"
 #include "kuz/window/key_map.h"
 #include "kuz/window/magnifier_window.h"
+#include "kuz/window/map_look.h"
 #include "kuz/window/map_widget.h"
 #include "kuz/window/palettes.h"
 #include "platform/cp1252.h"
@@ -373,7 +374,8 @@ std::string lowerLayersKey(const KuzEditor& editor, const render::RedrawSettings
         << s.blockCulling << s.showPictures << s.gridShown << s.useSymbolFile << s.useStrokeFont
         << ' ' << s.lineWidthFactor << ' ' << s.pointSize << ' ' << s.labelKind << ' '
         << s.fillTransparency << ' ' << s.gridSpacing << ' ' << s.textFont << ' ' << s.symbolFont
-        << ' ' << base::colourTables().monochrome;
+        << ' ' << base::colourTables().monochrome << ' ' << s.background.rgb() << ' '
+        << s.rubberColour.rgb();
     return key.str();
 }
 
@@ -385,22 +387,10 @@ void TKuzMainForm::drawMap(KuzEditor& editor) {
     if (image.size() != size)
         image = QImage(size, QImage::Format_RGB32);
     const base::EditorSettings& e = base::editorSettings();
-    render::RedrawSettings s;
-    s.showLines = e.showLines == "J";
-    s.areaFill = e.showAreas == "J";
-    s.lineTypes = e.showLineTypes;
-    s.lineWidths = e.showLineWidths;
-    s.lineWidthFactor = e.lineWidthFactor;
-    s.showSymbols = e.showSymbols;
-    s.showTexts = e.showTexts;
-    s.splinesShown = e.splines == "J";
-    s.pointSize = e.pointSize;
-    s.labelKind = e.labelKind;
-    s.antiAlias = editor.aaLines;
+    render::RedrawSettings s = mapLook(editor);
     s.dimUnselected = editor.display.dimUnselected && editor.model.selectedCount > 0;
     s.textOutlines = editor.display.textOutlines;
     s.gridNumbers = editor.display.gridNumbers;
-    s.gridAsLines = e.gridAsLines;
     s.vertexMarkers = e.pointMarking && !editor.display.hideVertexMarkers;
     s.fillTransparency = editor.display.fillTransparency;
     s.priorityDisplay = editor.display.codePriority;
@@ -408,10 +398,6 @@ void TKuzMainForm::drawMap(KuzEditor& editor) {
     s.blockCulling = editor.model.pointCount > 5000;
     s.drawingKept = editor.inMode(mode::drawing) || editor.inMode(mode::polygonPicks);
     s.showPictures = picturesShown(editor);
-    s.gridSpacing = editor.model.view.gridSpacing;
-    s.gridShown = e.showGrid;
-    s.textFont = "DejaVu Sans";
-    s.symbolFont = "DejaVu Sans";
     if (m_startupFiles) {
         s.symbols = &m_startupFiles->symbols;
         s.useSymbolFile = m_startupFiles->symbolsLoaded();
@@ -419,7 +405,6 @@ void TKuzMainForm::drawMap(KuzEditor& editor) {
         s.useStrokeFont = m_startupFiles->fontLoaded();
         s.symbolPictures = m_symbolPictures.get();
     }
-    base::colourTables().backgroundColorIndex = 15;
     s.selectionMarks = editor.showSelected || editor.marksOnce;
     editor.marksOnce = false;
     // The print, picture or plot area picked on the map.

@@ -44,8 +44,17 @@ void twoObjectsDown(KuzEditor& e, const MapMouse& m);
 void distanceDown(KuzEditor& e, const MapMouse& m);
 // mode::terrainHeight: the terrain height at the click; the mode stays.
 void terrainHeightDown(KuzEditor& e, const MapMouse& m);
-// mode::circleByCentreAndRadius after the centre: the radius window follows the cursor.
+
+// ---- what the modes show while the mouse moves (construction_feedback.cpp) ----
+// mode::circleCentre after two points: the arc through them and the cursor.
+void circleCentreMove(KuzEditor& e, const MapMouse& m);
+// mode::circleByCentreAndRadius after the centre: the circle and the radius window.
 void radiusMove(KuzEditor& e, const MapMouse& m);
+// mode::distance after a point: the band and the distance window's first field.
+void distanceMove(KuzEditor& e, const MapMouse& m);
+// The new point's pick (mode::newPointCircles and its siblings) after "&Udpeg": the
+// lines to the base points and the values a click would give.
+void newPointMove(KuzEditor& e, const MapMouse& m);
 
 // The modes of the dialogs' own pick buttons.
 void registerDialogPickModes(ModeTable& modes);

@@ -144,16 +144,6 @@ void twoPickDown(KuzEditor& e, const MapMouse& m) {
     e.InfoState();
 }
 
-void radiusMove(KuzEditor& e, const MapMouse& m) {
-    if (e.clickStep != 2)
-        return;
-    if (ConstructPort* port = portOf(e)) {
-        const WorldPoint w = e.pixelToWorld(m.pixel);
-        const cs::PlanePoint3& c = constructionWork(e).pickedPoint1;
-        port->radiusFollows(std::hypot(w.x - c.x, w.y - c.y));
-    }
-}
-
 void circleLineDown(KuzEditor& e, const MapMouse& m) {
     const std::optional<MapPick> picked = stepPick(e, m, 3);
     if (!picked)
@@ -327,7 +317,7 @@ void registerDialogPickModes(ModeTable& modes) {
                {},
                {}});
     for (ModePair pair : {mode::newPointCircles, mode::newPointOrthogonal, mode::newPointPolar})
-        modes.add({pair, "new point", C::XHair1, newPointPickDown, {}, {}, {}});
+        modes.add({pair, "new point", C::XHair1, newPointPickDown, {}, newPointMove, {}});
     modes.add({mode::firstLine, "first line", C::XHair1, constructionLineDown, {}, {}, {}});
     modes.add({mode::secondLine, "second line", C::XHair1, constructionLineDown, {}, {}, {}});
 }

@@ -56,6 +56,13 @@ public:
         return m_newPoint && !m_newPoint->p1.numberText().empty() &&
                !m_newPoint->p2.numberText().empty();
     }
+    std::optional<cs::NewPointBase> newPointBase() const override {
+        return m_newPoint ? m_newPoint->base() : std::nullopt;
+    }
+    void newPointValuesFollow(const std::array<std::string, 2>& texts) override {
+        if (m_newPoint && m_newPoint->isVisible())
+            m_newPoint->showValues(texts);
+    }
 
     void showConstructionPoints(int type) override {
         cs::TKonsPktForm& d = points();
@@ -110,12 +117,15 @@ public:
         m_radius->Edit1->clear();
         raise(*m_radius);
     }
-    void radiusFollows(double radius) override {
+    void radiusFollows(const std::string& radius) override {
         if (m_radius && m_radius->isVisible())
-            m_radius->Edit1->setText(
-                platform::toQString(base::trimBlanks(base::formatReal(radius, 12, 3))));
+            m_radius->Edit1->setText(platform::toQString(radius));
     }
     void showDistance() override { raise(distance()); }
+    void distanceFollows(const std::string& text) override {
+        if (m_distance && m_distance->isVisible())
+            m_distance->Edit[1]->setText(platform::toQString(text));
+    }
     void distanceStart(const MapPick& first) override {
         cs::TafstFrm& d = distance();
         d.sums = {};

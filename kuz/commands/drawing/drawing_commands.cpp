@@ -323,12 +323,6 @@ std::optional<RightAngleGuide> perpendicularAtEnd(PickedPoint a, PickedPoint b, 
     return RightAngleGuide{{b.x, b.y}, {b.x + d * std::cos(rd + q), b.y + d * std::sin(rd + q)}, d};
 }
 
-// The mouse over the drawing: the right-angle guide's length in the prompt.
-void drawMove(KuzEditor& e, const MapMouse& mouse) {
-    if (const auto g = rightAngleGuide(e, mouse.pixel))
-        e.wr_prompt(std::string(" Længde  = "_cp) + base::formatReal(g->length, 11, 3));
-}
-
 void drawDown(KuzEditor& e, const MapMouse& mouse) {
     DrawingSession& s = session(e);
     Model& m = e.model;
@@ -967,16 +961,6 @@ void registerDrawingFamily(KuzEditor& editor) {
         if (auto* port = e.ports.find<DrawingPort>())
             port->clearSketch();
     });
-    // The right-angle guide of "&Retvinkel lås" from the last segment's end.
-    editor.cursorGuideHooks.push_back(
-        [](const KuzEditor& e, PixelPoint cursor) -> std::optional<KuzEditor::CursorGuide> {
-            if (!e.inMode(mode::drawing))
-                return std::nullopt;
-            const auto g = rightAngleGuide(e, cursor);
-            if (!g)
-                return std::nullopt;
-            return KuzEditor::CursorGuide{g->from, g->to};
-        });
 }
 
 } // namespace zov::kuz::window

@@ -377,6 +377,66 @@ void moveDown(KuzEditor& e, const MapMouse& m) {
         rotateAngleClick(e, m);
 }
 
+// The vertices either side of a vertex of a line or area: the one before it (for the
+// first of a closed area its last) and the one after it (for the last of a closed area
+// its first); none where the line has none.
+std::pair<const punkttype*, const punkttype*> neighbours(Model& model, punkttype& v) {
+    punkttype* first = objectStart(model, &v);
+    const punkttype* last = first;
+    for (const punkttype* p = first; p; p = p->next) {
+        if (p->slettet != 0)
+            continue;
+        last = p;
+        if (Model::endsObject(p->gkod))
+            break;
+    }
+    const bool closed = last && last->gkod == 8;
+    const punkttype* before = nullptr;
+    for (const punkttype* p = v.prev; p && &v != first; p = p->prev)
+        if (p->slettet == 0) {
+            before = p;
+            break;
+        }
+    if (&v == first && closed)
+        before = last;
+    const punkttype* after = nullptr;
+    if (&v == last)
+        after = closed ? first : nullptr;
+    else
+        for (const punkttype* p = v.next; p; p = p->next)
+            if (p->slettet == 0) {
+                after = p;
+                break;
+            }
+    return {before, after};
+}
+
+// 102/1 after the pick: the point at the cursor, a vertex with the segments to its
+// neighbours in its code's line width.
+void moveMove(KuzEditor& e, const MapMouse& m) {
+    EditFamilyState& s = familyState(e);
+    if (!e.inMode(mode::movePoint) || e.clickStep != 2 || !s.pickedPoint ||
+        s.pickedPoint->slettet != 0)
+        return;
+    punkttype& v = *s.pickedPoint;
+    const PixelPoint p = e.netLocked(m.pixel);
+    const CodeLookup& codes = e.model.codes();
+    const int width =
+        bandWidth(codes.entry(codes.findCode(codes.codeTableKey(v.pkode.view()))).lineWidth);
+    if (v.gkod == 0) {
+        e.feedback.square(p, width, feedbackRed);
+        return;
+    }
+    const auto [before, after] = neighbours(e.model, v);
+    const auto band = [&](const punkttype* q) {
+        if (q)
+            e.feedback.segment(e.model.view.worldToScreen(q->xp, q->yp), p, width, feedbackRed);
+    };
+    band(before);
+    if (v.gkod == 1 || v.gkod == 2 || v.gkod == 8)
+        band(after);
+}
+
 // ---- 501, 12/5, 12/6: turn, mirror and scale the selection by picks ----
 
 void rotateSelectionDown(KuzEditor& e, const MapMouse& m) {
@@ -574,13 +634,20 @@ void registerEditModes(ModeTable& modes) {
         ModePair mode;
         const char* name;
         void (*down)(KuzEditor&, const MapMouse&);
+        void (*move)(KuzEditor&, const MapMouse&) = nullptr;
     };
     for (const Pick& p : {Pick{mode::deleteByClick, "delete by click", deleteDown},
-                          Pick{mode::moves, "move and copy", moveDown},
+                          Pick{mode::moves, "move and copy", moveDown, moveMove},
                           Pick{mode::rotateSelection, "turn the selection", rotateSelectionDown},
                           Pick{mode::mirrorSelection, "mirror the selection", mirrorDown},
                           Pick{mode::scaleSelection, "scale the selection", scaleDown}})
-        modes.add({p.mode, p.name, MapCursor::XHair1, p.down, {}, {}, {}});
+        modes.add({p.mode,
+                   p.name,
+                   MapCursor::XHair1,
+                   p.down,
+                   {},
+                   p.move ? MouseHandler(p.move) : MouseHandler(),
+                   {}});
 }
 
 } // namespace zov::kuz::window

@@ -21,6 +21,7 @@
 #include "kuz/model/render/picture_slots.h"
 #include "kuz/window/editor.h"
 #include "kuz/window/kuz_main_form.h"
+#include "kuz/window/map_look.h"
 #include "kuz/window/map_widget.h"
 #include "platform/cp1252.h"
 #include "platform/paths.h"
@@ -45,29 +46,6 @@ using platform::fromQString;
 using platform::toQString;
 
 namespace {
-
-// The map's look for print and picture output, from the editor's display settings.
-render::RedrawSettings mapLook(const KuzEditor& editor) {
-    const base::EditorSettings& e = base::editorSettings();
-    render::RedrawSettings s;
-    s.showLines = e.showLines == "J";
-    s.areaFill = e.showAreas == "J";
-    s.lineTypes = e.showLineTypes;
-    s.lineWidths = e.showLineWidths;
-    s.lineWidthFactor = e.lineWidthFactor;
-    s.showSymbols = e.showSymbols;
-    s.showTexts = e.showTexts;
-    s.splinesShown = e.splines == "J";
-    s.pointSize = e.pointSize;
-    s.labelKind = e.labelKind;
-    s.antiAlias = editor.aaLines;
-    s.gridSpacing = editor.model.view.gridSpacing;
-    s.gridShown = e.showGrid;
-    s.gridAsLines = e.gridAsLines;
-    s.textFont = "DejaVu Sans";
-    s.symbolFont = "DejaVu Sans";
-    return s;
-}
 
 std::string geoidFolder() {
     const std::string path = base::projectParameters().value(140);

@@ -369,6 +369,7 @@ void wfsAreaDown(KuzEditor& e, const MapMouse& m) {
     MapsState& s = mapsState(e);
     if (e.clickStep == 1) {
         s.first = e.pixelToWorld(m.pixel);
+        e.firstCornerPx = m.pixel; // the box's band and size read-out start here
         e.clickStep = 2;
         e.wr_prompt("Udpeg 2. punkt");
         return;

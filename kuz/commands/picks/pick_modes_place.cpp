@@ -131,6 +131,11 @@ void polygonDown(KuzEditor& e, const MapMouse& m) {
     e.host().rubberBandChanged();
 }
 
+// The polygon, the area and the distance by points: the band from the last point.
+void polygonMove(KuzEditor& e, const MapMouse& m) {
+    bandFromLastVertex(e, m.pixel, rubberColour());
+}
+
 // ---- 500, 504, 506: a table, coordinate texts or a legend at the click ----
 
 void placementDown(KuzEditor& e, const MapMouse& m) {
@@ -493,7 +498,7 @@ void registerPlacementModes(ModeTable& modes) {
                MapCursor::XHair1,
                polygonDown,
                {},
-               {},
+               polygonMove,
                [](const KuzEditor& e) {
                    return e.inMode(mode::distance) ? MapCursor::Measure : MapCursor::XHair1;
                }});

@@ -16,12 +16,16 @@
 #include "kuz/window/headless_editor.h"
 #include "platform/cp1252.h"
 #include "platform/fake_ui_port.h"
+#include "platform/number_text.h"
 #include "platform/process/process_runner.h"
 #include "platform/tests/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <numbers>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -78,7 +82,7 @@ public:
         calls.push_back({"transformationPick", 0, p.number, p.x, p.y});
     }
     void showRadius() override { calls.push_back({"radius"}); }
-    void radiusFollows(double r) override { calls.push_back({"follows", 0, {}, r}); }
+    void radiusFollows(const std::string& r) override { calls.push_back({"follows", 0, r}); }
     void showDistance() override { calls.push_back({"distance"}); }
     void distanceStart(const MapPick& a) override {
         calls.push_back({"start", 0, a.number, a.x, a.y});
@@ -86,9 +90,16 @@ public:
     void distanceLeg(const MapPick& a, const MapPick& b) override {
         calls.push_back({"leg", 0, a.number + "-" + b.number, b.x, b.y});
     }
+    void distanceFollows(const std::string& d) override { calls.push_back({"follows", 0, d}); }
+    std::optional<construct::NewPointBase> newPointBase() const override { return base; }
+    void newPointValuesFollow(const std::array<std::string, 2>& texts) override {
+        calls.push_back({"follows", 1, texts[0]});
+        calls.push_back({"follows", 2, texts[1]});
+    }
 
     std::vector<Call> calls;
     bool baseReady = true;
+    std::optional<construct::NewPointBase> base;
 };
 
 class FakeTerrainPort : public TerrainPort {
@@ -487,11 +498,66 @@ TEST_F(ConstructFamily, RadiusWindowFollowsTheCursorThenTheCircleIsMade) {
     run.editor().mouseMove(move);
     ASSERT_EQ(port.calls.size(), 2u);
     EXPECT_EQ(port.calls[0].what, "radius");
-    EXPECT_NEAR(port.calls[1].x, 10, 0.5);
+    const auto radius = platform::parseRealText(port.calls[1].number);
+    ASSERT_TRUE(radius) << port.calls[1].number;
+    EXPECT_NEAR(*radius, 10, 0.5);
     ui.answerAccept(true);
     run.click(0, 10);
     EXPECT_FALSE(newPoints().empty());
     EXPECT_EQ(run.editor().mode(), mode::info);
+}
+
+// The construction windows' fields follow the cursor with what its click would give:
+// the measured distance from the last point, and the two values of a new point (its
+// distances from the base points, its chainage and offset, its distance and angle).
+TEST_F(ConstructFamily, TheWindowsFieldsFollowTheCursor) {
+    using construct::NewPointKind;
+    const struct {
+        const char* name;
+        std::function<void(KuzEditor&)> enter;
+        WorldPoint cursor;
+        std::vector<double> values;
+    } rows[] = {
+        {"the distance from the last point",
+         [this](KuzEditor&) {
+             ASSERT_TRUE(run.command("&Afstand"));
+             run.click(60, 60);
+         },
+         {90, 100},
+         {50}},
+        {"the distances from the base points",
+         [](KuzEditor& e) { startNewPointPick(e, NewPointKind::CircleIntersection, 3); },
+         {30, 40},
+         {50, std::hypot(30.0, 40.0 - 80)}},
+        {"chainage and offset",
+         [](KuzEditor& e) { startNewPointPick(e, NewPointKind::Orthogonal, 3); },
+         {30, 40},
+         {40, -30}},
+        {"distance and angle",
+         [](KuzEditor& e) { startNewPointPick(e, NewPointKind::Polar, 3); },
+         {30, 40},
+         {50, 400 - std::atan2(30.0, 40.0) * 200 / std::numbers::pi}},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        RecordingPort port;
+        port.base = construct::NewPointBase{{0, 0}, {0, 80}, "NW"};
+        run.editor().ports.install<ConstructPort>(&port);
+        r.enter(run.editor());
+        port.calls.clear();
+        MapMouse move;
+        move.pixel = run.pixelOf(r.cursor.x, r.cursor.y);
+        run.editor().mouseMove(move);
+        ASSERT_EQ(port.calls.size(), r.values.size());
+        for (std::size_t i = 0; i < r.values.size(); ++i) {
+            EXPECT_EQ(port.calls[i].what, "follows");
+            const auto value = platform::parseRealText(port.calls[i].number);
+            ASSERT_TRUE(value) << port.calls[i].number;
+            EXPECT_NEAR(*value, r.values[i], 0.5) << i;
+        }
+        run.editor().ports.install<ConstructPort>(nullptr);
+        run.editor().InfoState();
+    }
 }
 
 TEST_F(ConstructFamily, DistanceLegsRunFromTheVertexBefore) {

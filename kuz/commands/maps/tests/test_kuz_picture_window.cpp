@@ -97,7 +97,7 @@ public:
     void showPictureTransformation() override { ++forPicture; }
     void transformationPicked(const MapPick&) override {}
     void showRadius() override {}
-    void radiusFollows(double) override {}
+    void radiusFollows(const std::string&) override {}
     void showDistance() override {}
     void distanceStart(const MapPick&) override {}
     void distanceLeg(const MapPick&, const MapPick&) override {}
