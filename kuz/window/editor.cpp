@@ -168,7 +168,13 @@ bool KuzEditor::plotpunkter() {
     } end{*this};
     for (const auto& hook : redrawHooks)
         hook(*this);
+    // A right click stops the drawing of the objects (the window takes it meanwhile); not
+    // while the blocks are worked out afresh.
+    wr_status(model.blocksStale ? "Vent ..." : "Vent ... Afbryd med højreklik"_cp);
+    // The bands stood on the old view; the next move draws them on the new one.
+    feedback.shapes.clear();
     m_host.drawMap(*this);
+    wr_status(functionName);
     ++redrawCount;
     return true;
 }

@@ -165,6 +165,11 @@ public:
     bool aaLines = true;
     bool shFunktion = false;
     bool heightSnap = false; // "Snap &Z"
+    // "Benyt blokke": the redraw of more than 5000 points skips the objects of the blocks
+    // outside the view.
+    bool useBlocks = true;
+    // The redraw and the hover skip by blocks: "Benyt blokke" on a large catalogue.
+    bool cullsByBlocks() const { return useBlocks && model.pointCount > 5000; }
 
     ModeTable& modes() { return m_modes; }
     const ModeTable& modes() const { return m_modes; }

@@ -19,7 +19,7 @@ HoverResult hoverScan(KuzEditor& e, PixelPoint at) {
     e.hoverOwnsCursor = false;
     const Model& model = e.model;
     const ViewState& view = model.view;
-    const bool cull = model.pointCount > 5000 && !view.rotated();
+    const bool cull = e.cullsByBlocks() && !view.rotated();
     const view_type& v = view.current();
     const int viewBlock =
         cull ? model.dataBox.quadCellCode((v.xmin + v.xmax) / 2, (v.ymin + v.ymax) / 2) : 0;

@@ -39,6 +39,7 @@
 #include "kuz/window/map_look.h"
 #include "kuz/window/map_widget.h"
 #include "kuz/window/palettes.h"
+#include "kuz/window/redraw_input_watch.h"
 #include "platform/cp1252.h"
 #include "platform/paths.h"
 #include "platform/qt/qt_text.h"
@@ -395,7 +396,7 @@ void TKuzMainForm::drawMap(KuzEditor& editor) {
     s.fillTransparency = editor.display.fillTransparency;
     s.priorityDisplay = editor.display.codePriority;
     s.scaleDependent = e.showByScale;
-    s.blockCulling = editor.model.pointCount > 5000;
+    s.blockCulling = editor.cullsByBlocks();
     s.drawingKept = editor.inMode(mode::drawing) || editor.inMode(mode::polygonPicks);
     s.showPictures = picturesShown(editor);
     if (m_startupFiles) {
@@ -413,6 +414,9 @@ void TKuzMainForm::drawMap(KuzEditor& editor) {
     // After a change of the selection alone, only the layers above the texts' are drawn
     // again, over those of the last complete redraw of the same map (a million selected
     // points took one and a half redraws).
+    RedrawInputWatch watch(*m_map, m_redrawAbort);
+    s.abortRequest = &m_redrawAbort;
+    s.pollInput = [&watch] { watch.poll(); };
     const std::string key = lowerLayersKey(editor, s, image.size());
     m_lastRedrawKeptLowerLayers = editor.selectionOnlyChanged && !s.dimUnselected &&
                                   !editor.display.dimUnselected && !editor.model.blocksStale &&
@@ -425,7 +429,8 @@ void TKuzMainForm::drawMap(KuzEditor& editor) {
         render::RedrawOutput screen;
         screen.keepLowerLayers = &m_lowerLayers;
         result = render::plotpunkter(editor.model, image, s, screen, &m_miniViews);
-        m_lowerLayersKey = m_lowerLayers.image.isNull() ? std::string() : key;
+        // A redraw the user stopped keeps no layers for the next one to draw over.
+        m_lowerLayersKey = m_lowerLayers.image.isNull() || watch.stopped() ? std::string() : key;
     }
     drawPictureFrame(editor, image, m_map);
     platform::ui().setStatus(1, result.scaleText);

@@ -581,6 +581,7 @@ int wfsUpdate(KuzEditor& e, const std::optional<std::pair<WorldPoint, WorldPoint
     state.wfsRunning = true;
     int made = 0;
     std::string last;
+    std::string told; // the last source's outcome
     for (int i = 0; i <= list.lastIndex; ++i) {
         const base::WFS_Type& s = list.services[static_cast<std::size_t>(i)];
         if (!s.Aktiv)
@@ -598,7 +599,8 @@ int wfsUpdate(KuzEditor& e, const std::optional<std::pair<WorldPoint, WorldPoint
         const DownloadProblem problem = port->download(*address, file, s.Navn);
         if (problem.kind != DownloadProblem::Kind::None) {
             tellDownloadProblem(problem);
-            platform::ui().setStatus(0, "WFS-data kunne ikke hentes fra: " + s.Navn);
+            told = "WFS-data kunne ikke hentes fra: " + s.Navn;
+            platform::ui().setStatus(0, told);
             continue;
         }
         last = file;
@@ -607,7 +609,8 @@ int wfsUpdate(KuzEditor& e, const std::optional<std::pair<WorldPoint, WorldPoint
         const ServiceAnswer answer = readServiceAnswer(file);
         if (const auto problem = wfsAnswerProblem(answer, s.Navn)) {
             tellDownloadProblem({DownloadProblem::Kind::ServerAnswer, *problem});
-            platform::ui().setStatus(0, "WFS-data kunne ikke hentes fra: " + s.Navn);
+            told = "WFS-data kunne ikke hentes fra: " + s.Navn;
+            platform::ui().setStatus(0, told);
             continue;
         }
         deleteEarlierWfsObjects(e, s);
@@ -624,10 +627,14 @@ int wfsUpdate(KuzEditor& e, const std::optional<std::pair<WorldPoint, WorldPoint
             made += points;
             e.model.dataChanged = true;
         }
-        platform::ui().setStatus(0, std::to_string(std::max(points, 0)) + " punkter hentet...");
+        told = std::to_string(std::max(points, 0)) + " punkter hentet...";
+        platform::ui().setStatus(0, told);
     }
     state.wfsRunning = false;
     e.plotpunkter();
+    // The redraw puts the function's name back: the last source's outcome stays in sight.
+    if (!told.empty())
+        platform::ui().setStatus(0, told);
     if (!last.empty()) {
         std::error_code ignored;
         std::filesystem::remove(last, ignored);

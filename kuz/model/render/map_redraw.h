@@ -77,6 +77,10 @@ struct RedrawSettings {
     // the selected points stop, the remaining layers are still drawn, and the request is
     // cleared as the redraw ends.
     std::atomic<bool>* abortRequest = nullptr;
+    // Called now and then while the walks run (every pollInterval looks at the request),
+    // so that the window can take the right click that sets the request.
+    std::function<void()> pollInput;
+    static constexpr int pollInterval = 2048;
     // The coordinate net.
     bool gridShown = false;
     bool gridAsLines = true;
