@@ -2,7 +2,6 @@
 // placement (601-603) and the point selection by click (778, 779).
 
 #include "base/core/editor_parameters.h"
-#include "base/core/ground_distance.h"
 #include "base/core/plane_geometry.h"
 #include "base/core/project_settings.h"
 #include "base/core/spatial_geometry.h"
@@ -30,74 +29,12 @@ namespace zov::kuz::window::picks {
 
 namespace {
 
-std::string fixed(double v, int width, int decimals) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%*.*f", width, decimals, v);
-    return base::trimBlanks(text);
-}
-
 Position3 position(const PickedPoint& p) {
     return {p.x, p.y, isUndefinedReal(p.z) ? 0.0 : p.z};
 }
 
-// ---- 201: the polygon of the selection, the area and the distance ----
-
-void distanceLeg(KuzEditor& e, const SnappedClick& c, std::string& name2) {
-    PickState& s = pickState(e);
-    PickDialogPort* port = dialogs(e);
-    const std::string snappedName = c.point ? std::string(c.point->pktnr.view()) : "Pkt";
-    if (!e.model.drawTail) {
-        s.sum2D = s.sumGround = s.sum3D = 0;
-        name2 = snappedName;
-        if (port)
-            port->distanceFields(name2, "", {});
-        return;
-    }
-    const punkttype& last = *e.model.drawTail;
-    e.pickPoint1 = {last.xp, last.yp, last.zp};
-    e.pickPoint2 = c.p;
-    const std::string name1(last.pktnr.view());
-    name2 = snappedName;
-    construct::GeometryWork w = work(e);
-    construct::writeResultPoint(w, "1. pkt.: ", name1, e.pickPoint1.x, e.pickPoint1.y,
-                                e.pickPoint1.z);
-    construct::writeResultPoint(w, "2. pkt.: ", name2, e.pickPoint2.x, e.pickPoint2.y,
-                                e.pickPoint2.z);
-    std::vector<std::pair<std::string, std::string>> fields;
-    const auto put = [&](std::string field, std::string_view label, double v, int decimals) {
-        const std::string text = fixed(v, 11, decimals);
-        construct::writeResultLine(w, std::string(label) + text);
-        fields.emplace_back(std::move(field), text);
-    };
-    const PickedPoint a = e.pickPoint1, b = e.pickPoint2;
-    const double d = base::distance2D(a.x, a.y, b.x, b.y);
-    const double g = base::groundDistance(a.x, a.y, b.x, b.y);
-    const bool heights = !isUndefinedReal(a.z) && !isUndefinedReal(b.z);
-    put("2D Afstand", "Afstand           : ", d, 3);
-    put("Sand Afstand", "Afstand (sand)    : ", g, 3);
-    double spatial = 0;
-    if (heights) {
-        spatial = base::distance3D({a.x, a.y, a.z}, {b.x, b.y, b.z});
-        put("3D Afstand", "3D-afstand        : ", spatial, 3);
-    }
-    s.sum2D += d;
-    put("2D Sum", "Sum afstand       : ", s.sum2D, 3);
-    s.sumGround += g;
-    put("Sand Sum", "Sum afstand (sand): ", s.sumGround, 3);
-    if (heights) {
-        s.sum3D += spatial;
-        put("3D Sum", "Sum 3D-afstand    : ", s.sum3D, 3);
-    }
-    int null = 0;
-    double alpha = base::directionAngle(null, b.x - a.x, b.y - a.y);
-    if (e.model.settings.axisOrder == "NE")
-        alpha -= M_PI / 2;
-    if (alpha < 0)
-        alpha += 2 * M_PI;
-    put("Alfa", "Alfa              : ", base::radiansToAngle(alpha), 6);
-    if (port)
-        port->distanceFields(name1, name2, fields);
-}
+// ---- 201: the polygon of the selection and the area (the construction family's own
+// mode measures the distance, 201/3) ----
 
 void polygonDown(KuzEditor& e, const MapMouse& m) {
     e.wr_status(e.functionName);
@@ -120,10 +57,7 @@ void polygonDown(KuzEditor& e, const MapMouse& m) {
             c.point = hover;
         }
     }
-    std::string name;
-    if (e.inMode(mode::distance))
-        distanceLeg(e, c, name);
-    e.model.addDrawVertex(name, c.p.x, c.p.y, c.p.z);
+    e.model.addDrawVertex("", c.p.x, c.p.y, c.p.z);
     char prompt[32];
     std::snprintf(prompt, sizeof prompt, " Udpeg %2d. punkt", e.model.drawCount + 1);
     e.wr_prompt(prompt);
@@ -131,7 +65,7 @@ void polygonDown(KuzEditor& e, const MapMouse& m) {
     e.host().rubberBandChanged();
 }
 
-// The polygon, the area and the distance by points: the band from the last point.
+// The polygon and the area by points: the band from the last point.
 void polygonMove(KuzEditor& e, const MapMouse& m) {
     bandFromLastVertex(e, m.pixel, rubberColour());
 }
@@ -492,16 +426,13 @@ void selectDown(KuzEditor& e, const MapMouse& m) {
 } // namespace
 
 void registerPlacementModes(ModeTable& modes) {
-    // The distance has its measuring cursor; the polygon and the area the cross.
     modes.add({mode::polygonPicks,
-               "polygon, area and distance by points",
+               "polygon and area by points",
                MapCursor::XHair1,
                polygonDown,
                {},
                polygonMove,
-               [](const KuzEditor& e) {
-                   return e.inMode(mode::distance) ? MapCursor::Measure : MapCursor::XHair1;
-               }});
+               {}});
     modes.add(
         {mode::coordinateList, "coordinate table", MapCursor::XHair1, placementDown, {}, {}, {}});
     modes.add(

@@ -15,6 +15,7 @@
 #include "kuz/model/startup_files.h"
 #include "kuz/window/headless_editor.h"
 #include "platform/fake_ui_port.h"
+#include "platform/number_text.h"
 #include "tests/support/peers.h"
 #include "tests/support/program_run.h"
 
@@ -40,9 +41,10 @@ using platform::UiCallKind;
 std::string pointLine(std::string_view nr, std::string_view code, double xp, double yp,
                       double z = -999.999) {
     char line[128];
-    std::snprintf(line, sizeof line, " 6 %-13s%-10s%15.3f%14.3f%13.3f\r\n", std::string(nr).c_str(),
-                  std::string(code).c_str(), yp, xp, z);
-    return line;
+    std::snprintf(line, sizeof line, " 6 %-13s%-10s", std::string(nr).c_str(),
+                  std::string(code).c_str());
+    return line + platform::fixedText(yp, 15, 3) + platform::fixedText(xp, 14, 3) +
+           platform::fixedText(z, 13, 3) + "\r\n";
 }
 
 std::string fixture() {
@@ -73,8 +75,6 @@ std::string records(const std::string& saved) {
 struct FakeDialogs : PickDialogPort {
     std::vector<std::string> numbers;
     std::vector<std::string> measures;
-    std::string leg1, leg2;
-    std::vector<std::pair<std::string, std::string>> legValues;
     std::vector<std::string> lines;
     std::optional<MapPicture> picture;
     std::pair<int, int> bitmap{400, 200};
@@ -92,12 +92,6 @@ struct FakeDialogs : PickDialogPort {
     void linePicked(int line, const punkttype& from, const punkttype& to) override {
         lines.push_back(std::to_string(line) + ":" + std::string(from.pktnr.view()) + "-" +
                         std::string(to.pktnr.view()));
-    }
-    void distanceFields(const std::string& p1, const std::string& p2,
-                        const std::vector<std::pair<std::string, std::string>>& v) override {
-        leg1 = p1;
-        leg2 = p2;
-        legValues = v;
     }
     void transformationRow(const std::string& number, const std::string& c1, const std::string& c2,
                            const std::string& height) override {
@@ -278,7 +272,7 @@ TEST_F(PickModes, ParallelCopyAnsweredJGivesOneClosedRing) {
     ZOV_REQUIRE_PEER(test_support::havePythonModule("shapely"), "shapely (python3-shapely)");
     std::string ring;
     for (const punkttype* p : made)
-        ring += "(" + std::to_string(p->xp) + "," + std::to_string(p->yp) + "),";
+        ring += "(" + platform::fixedText(p->xp, 0, 6) + "," + platform::fixedText(p->yp, 0, 6) + "),";
     const test_support::ProgramRun check = test_support::runProgram(
         {"/usr/bin/python3", "-c",
          "from shapely.geometry import Polygon, LineString\n"
@@ -461,7 +455,7 @@ TEST_F(PickModes, PlacedTextTakesTheLineUnderSnapVinkel) {
     run.editor().setSnapDialogs(nullptr);
 }
 
-// ---- polygon picks: the distance legs ----
+// ---- fetch and place ----
 
 TEST_F(PickModes, FetchAndPlaceScalesAndMovesTheLoadedRecordsAndRefusesNoNumber) {
     // A scale field that is no number: refused before anything is loaded.
