@@ -32,6 +32,7 @@
 #include "kuz/model/render/primitives.h"
 #include "kuz/model/startup_files.h"
 #include "kuz/window/active_code_bar_qt.h"
+#include "kuz/window/escape_closes.h"
 #include "kuz/window/families.h"
 #include "kuz/window/hover_list.h"
 #include "kuz/window/key_map.h"
@@ -647,6 +648,8 @@ bool TKuzMainForm::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
     }
+    if (escapeClicksButton(watched, event, this))
+        return true;
     // The numeric pad's decimal key types "." in every field, whatever the keyboard's
     // language says, so that numbers typed on the pad reach the parsers as they read them.
     if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {

@@ -106,8 +106,8 @@ private slots:
         QTest::newRow("circle") << "Cirkel1Click" << QList<QPoint>{{-100, 0}, {0, -100}}
                                 << QPoint(100, 0) << QPoint(0, 100) << false;
         // The arc from the first vertex through the second to the pointer: the upper half.
-        QTest::newRow("arc") << "Bue1Click" << QList<QPoint>{{-100, 0}, {0, -100}}
-                             << QPoint(100, 0) << QPoint(-71, -71) << false;
+        QTest::newRow("arc") << "Bue1Click" << QList<QPoint>{{-100, 0}, {0, -100}} << QPoint(100, 0)
+                             << QPoint(-71, -71) << false;
         // The zoom window dragged from its first corner: the middle of its upper side.
         QTest::newRow("zoom window") << "Zoomind1Click" << QList<QPoint>{{-200, -150}}
                                      << QPoint(0, 50) << QPoint(-100, -150) << true;
@@ -250,7 +250,8 @@ private slots:
         // The cross-hair reaches the map's edges along the pointer's row and column.
         for (const QPoint p : {QPoint(2, to.y()), QPoint(map.width() - 3, to.y()),
                                QPoint(to.x(), 2), QPoint(to.x(), map.height() - 3)})
-            QVERIFY2(colourNear(image, p, isLine), qPrintable(QString("%1,%2").arg(p.x()).arg(p.y())));
+            QVERIFY2(colourNear(image, p, isLine),
+                     qPrintable(QString("%1,%2").arg(p.x()).arg(p.y())));
         base::editorSettings().backgroundColorIndex = backgroundWas;
         e.crossHair = false;
     }

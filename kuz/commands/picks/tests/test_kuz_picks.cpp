@@ -272,7 +272,8 @@ TEST_F(PickModes, ParallelCopyAnsweredJGivesOneClosedRing) {
     ZOV_REQUIRE_PEER(test_support::havePythonModule("shapely"), "shapely (python3-shapely)");
     std::string ring;
     for (const punkttype* p : made)
-        ring += "(" + platform::fixedText(p->xp, 0, 6) + "," + platform::fixedText(p->yp, 0, 6) + "),";
+        ring +=
+            "(" + platform::fixedText(p->xp, 0, 6) + "," + platform::fixedText(p->yp, 0, 6) + "),";
     const test_support::ProgramRun check = test_support::runProgram(
         {"/usr/bin/python3", "-c",
          "from shapely.geometry import Polygon, LineString\n"
