@@ -12,6 +12,7 @@
 #include "kuz/exchange/print_area.h"
 #include "kuz/exchange/ui/print_window.h"
 #include "kuz/window/kuz_main_form.h"
+#include "kuz/window/map_feedback.h"
 #include "kuz/window/map_widget.h"
 #include "kuz/window/tests/demo_main_form.h"
 #include "kuz/window/tests/demo_project.h"
@@ -23,6 +24,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <QTest>
 #include <QTimer>
@@ -98,19 +100,35 @@ private slots:
         QTest::addColumn<QPoint>("cursor");
         QTest::addColumn<QPoint>("onBand");
         QTest::addColumn<bool>("held");
+        // The bands of "Vælg i polygon" and "Afstand" take the highlight colour (kuz.par 20).
+        QTest::addColumn<bool>("highlight");
         // The band of a line runs from its last vertex to the pointer.
         QTest::newRow("line") << "Linie1Click" << QList<QPoint>{{-200, -100}} << QPoint(0, 0)
-                              << QPoint(-100, -50) << false;
+                              << QPoint(-100, -50) << false << false;
         // The circle through two vertices and the pointer (about the middle, radius 100):
         // its far side.
         QTest::newRow("circle") << "Cirkel1Click" << QList<QPoint>{{-100, 0}, {0, -100}}
-                                << QPoint(100, 0) << QPoint(0, 100) << false;
+                                << QPoint(100, 0) << QPoint(0, 100) << false << false;
         // The arc from the first vertex through the second to the pointer: the upper half.
         QTest::newRow("arc") << "Bue1Click" << QList<QPoint>{{-100, 0}, {0, -100}} << QPoint(100, 0)
-                             << QPoint(-71, -71) << false;
+                             << QPoint(-71, -71) << false << false;
+        // An area's band after two vertices: from the last one to the pointer.
+        QTest::newRow("area") << "Flade1Click" << QList<QPoint>{{-200, -100}, {0, -100}}
+                              << QPoint(0, 100) << QPoint(0, 50) << false << false;
+        // "Vælg i polygon": the polygon's band from its last corner.
+        QTest::newRow("selection polygon")
+            << "Vlgipolygon1Click" << QList<QPoint>{{-200, -100}, {0, -100}} << QPoint(0, 100)
+            << QPoint(0, 50) << false << true;
+        // "Centrum": the arc through the two points and the pointer, as for "Bue".
+        QTest::newRow("circle centre") << "Centrum1Click" << QList<QPoint>{{-100, 0}, {0, -100}}
+                                       << QPoint(100, 0) << QPoint(-71, -71) << false << false;
+        // "Afstand": the leg from the first point; below and left of the middle, where its
+        // window (over the middle of the map) is not.
+        QTest::newRow("distance") << "Afstand1Click" << QList<QPoint>{{-350, 150}}
+                                  << QPoint(-150, 250) << QPoint(-250, 200) << false << true;
         // The zoom window dragged from its first corner: the middle of its upper side.
         QTest::newRow("zoom window") << "Zoomind1Click" << QList<QPoint>{{-200, -150}}
-                                     << QPoint(0, 50) << QPoint(-100, -150) << true;
+                                     << QPoint(0, 50) << QPoint(-100, -150) << true << false;
     }
     void bandsFollowThePointer() {
         QFETCH(QString, command);
@@ -118,6 +136,9 @@ private slots:
         QFETCH(QPoint, cursor);
         QFETCH(QPoint, onBand);
         QFETCH(bool, held);
+        QFETCH(bool, highlight);
+        const QColor highlightColour = base::toQColor(rubberColour());
+        const auto isBand = [&](QColor c) { return highlight ? c == highlightColour : isRed(c); };
         test::DemoMainForm demo(project(), settingsFile());
         QVERIFY(demo.start(1000, 700));
         QVERIFY(QTest::qWaitForWindowExposed(&demo.form));
@@ -135,11 +156,14 @@ private slots:
             }
         }
         const QPoint band = middle + onBand;
-        QVERIFY(!colourNear(shown(map), band, isRed));
+        QVERIFY(!colourNear(shown(map), band, isBand));
         const QPoint to = middle + cursor;
         QTest::mouseMove(&map, to);
-        QTRY_VERIFY(colourNear(shown(map), band, isRed));
-        shown(map).save(shot("kuz-band-" + QString(QTest::currentDataTag()).replace(' ', '-')));
+        // The picture is kept whether the band shows or not.
+        const auto keep = qScopeGuard([&] {
+            shown(map).save(shot("kuz-band-" + QString(QTest::currentDataTag()).replace(' ', '-')));
+        });
+        QTRY_VERIFY(colourNear(shown(map), band, isBand));
         if (held)
             QTest::mouseRelease(&map, Qt::LeftButton, {}, to);
         else
