@@ -21,7 +21,7 @@
 #include "kuz/model/render/picture_slots.h"
 #include "kuz/window/editor.h"
 #include "kuz/window/kuz_main_form.h"
-#include "kuz/window/map_look.h"
+#include "kuz/window/map_look_qt.h"
 #include "kuz/window/map_widget.h"
 #include "platform/cp1252.h"
 #include "platform/paths.h"

@@ -1,4 +1,4 @@
-#include "kuz/window/redraw_input_watch.h"
+#include "kuz/window/redraw_input_watch_qt.h"
 
 #include <QCoreApplication>
 #include <QEvent>

@@ -1,4 +1,4 @@
-#include "kuz/window/escape_closes.h"
+#include "kuz/window/escape_closes_qt.h"
 
 #include <QAbstractButton>
 #include <QEvent>

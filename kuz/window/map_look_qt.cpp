@@ -1,4 +1,4 @@
-#include "kuz/window/map_look.h"
+#include "kuz/window/map_look_qt.h"
 
 #include "base/core/colour_tables.h"
 #include "base/core/editor_parameters.h"
