@@ -1,6 +1,6 @@
 #include "kuz/model/pending_backup.h"
 
-#include "platform/cp1252.h"
+#include "base/core/text_file.h"
 
 #include <filesystem>
 #include <fstream>
@@ -10,7 +10,6 @@
 namespace zov::kuz {
 
 namespace fs = std::filesystem;
-using namespace platform::literals;
 
 PendingBackup::~PendingBackup() {
     discard();
@@ -35,7 +34,7 @@ bool PendingBackup::prepare(const std::string& target, const std::string& backup
     std::ifstream in(target, std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (in.bad() || !in.is_open()) {
-        error = "Filen " + target + std::string(" kan ikke åbnes !"_cp);
+        error = base::cannotOpenText(target);
         m_backup.clear();
         return false;
     }
@@ -60,7 +59,7 @@ bool PendingBackup::commit(std::string& error) {
             fs::rename(m_linked, m_backup, ec);
         if (ec) {
             ok = false;
-            error = "Filen " + m_backup + std::string(" kan ikke gemmes !"_cp);
+            error = base::cannotSaveText(m_backup);
         }
     } else if (m_copy && !m_copy->commit()) {
         ok = false;
