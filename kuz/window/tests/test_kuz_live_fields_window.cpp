@@ -1,14 +1,15 @@
 // The fields that follow the pointer, in the main window on a copy of the demo project:
 // the pointer moved through the real map widget, then the field read as the user sees it.
 // The construction windows show what the next click would give ("Afstand" from the first
-// point, "Radius" about the centre), and the read-out in the status bar gives the
-// terrain's height under the pointer with "Snap DTM" and the active height elsewhere. The
-// status goes to the form's panels as in the program.
+// point, "Radius" about the centre, the distances of "Nyt Punkt"), and the read-out in the status
+// bar gives the terrain's height under the pointer with "Snap DTM" and the active height elsewhere.
+// The status goes to the form's panels as in the program.
 
 #include "base/core/editor_parameters.h"
 #include "base/core/project_settings.h"
 #include "base/ui/base_ui_port.h"
 #include "kuz/construct/ui/measuring_windows.h"
+#include "kuz/construct/ui/new_point_dialog.h"
 #include "kuz/model/terrain.h"
 #include "kuz/window/kuz_main_form.h"
 #include "kuz/window/map_widget.h"
@@ -158,6 +159,47 @@ private slots:
             (QGuiApplication::platformName() == "xcb" ? "-xvfb.png" : ".png")));
         field()->window()->close();
         e.InfoState();
+        QVERIFY2(s.asked.isEmpty(), qPrintable(s.asked.join(", ")));
+    }
+
+    // "Cirk./Cirk. 1": with the two base points in the window and its pick of the new
+    // point started, the pointer's move puts the distances from the two base points to it
+    // in the window's two value fields.
+    void theNewPointWindowFollowsThePointer() {
+        Started s(m_dir.settingsFile());
+        QVERIFY(s.start(m_dir.project()));
+        MapWidget& map = *s.form.map();
+        KuzEditor& e = s.form.editor();
+        QVERIFY(e.runCommand("CirkCirk11Click"));
+        auto* window = shownWindow<construct::TaddPktFrm>();
+        QVERIFY(window);
+        // The base points at two empty places of the map, as their picks write them.
+        const QPoint at1 = map.rect().center() + QPoint(-350, 150);
+        const QPoint at2 = map.rect().center() + QPoint(-350, 250);
+        const WorldPoint a = e.pixelToWorld({at1.x(), at1.y()});
+        const WorldPoint b = e.pixelToWorld({at2.x(), at2.y()});
+        window->p1.number->setText("A");
+        window->UpdateXYZ(1, a.x, a.y, 0);
+        window->p2.number->setText("B");
+        window->UpdateXYZ(2, b.x, b.y, 0);
+        window->Button3Click(); // the pick of the new point
+        // Nearer the first base point than the second: the two fields differ.
+        const QPoint to = map.rect().center() + QPoint(-150, 170);
+        const WorldPoint c = e.pixelToWorld({to.x(), to.y()});
+        QTest::mouseMove(&map, to + QPoint(5, 5));
+        QTest::mouseMove(&map, to);
+        const auto value = [](QLineEdit* field) {
+            return platform::parseRealText(platform::fromQString(field->text().trimmed()));
+        };
+        const double fromA = std::hypot(c.x - a.x, c.y - a.y);
+        const double fromB = std::hypot(c.x - b.x, c.y - b.y);
+        QVERIFY(fromB - fromA > 1);
+        QTRY_VERIFY(value(window->P1AEdit) && std::abs(*value(window->P1AEdit) - fromA) < 0.01);
+        QVERIFY(value(window->P2AEdit) && std::abs(*value(window->P2AEdit) - fromB) < 0.01);
+        QVERIFY(window->grab().save(
+            QString::fromStdString(std::getenv("ZOV_BUILD_DIR")) + "/kuz-live-nyt-punkt" +
+            (QGuiApplication::platformName() == "xcb" ? "-xvfb.png" : ".png")));
+        window->close();
         QVERIFY2(s.asked.isEmpty(), qPrintable(s.asked.join(", ")));
     }
 
