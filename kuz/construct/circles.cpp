@@ -282,4 +282,11 @@ bool circleLineIntersection(GeometryWork& work, const punkttype* circle) {
     return true;
 }
 
+bool circleWithRadius(GeometryWork& work, double r) {
+    if (!std::isfinite(r) || r <= 0)
+        return false;
+    work.pickedPoint2 = {work.pickedPoint1.x + r, work.pickedPoint1.y};
+    return circleFromCentreAndPoint(work);
+}
+
 } // namespace zov::kuz::construct

@@ -40,4 +40,8 @@ bool circleTangents(GeometryWork& work, const punkttype* circle1, const punkttyp
 // pickedPoint2.
 bool circleLineIntersection(GeometryWork& work, const punkttype* circle);
 
+// "&Gem" of the radius window: the circle about pickedPoint1 with radius `r` (> 0);
+// false and nothing made otherwise.
+bool circleWithRadius(GeometryWork& work, double r);
+
 } // namespace zov::kuz::construct

@@ -1,5 +1,6 @@
 #include "kuz/construct/measuring.h"
 
+#include "base/core/ground_distance.h"
 #include "base/core/plane_geometry.h"
 #include "base/core/spatial_geometry.h"
 #include "kuz/construct/construct_helpers.h"
@@ -363,6 +364,28 @@ std::optional<Measurement> measureAreaPolygon(GeometryWork& work, const punkttyp
         writeResultLine(work, l);
     showLines(r.shown);
     return r;
+}
+
+DistanceLeg measureLeg(const PlanePoint3& p1, const PlanePoint3& p2, std::string_view axisOrder,
+                       DistanceSums& sums) {
+    DistanceLeg leg;
+    leg.plane = std::hypot(p2.x - p1.x, p2.y - p1.y);
+    leg.ground = base::groundDistance(p1.x, p1.y, p2.x, p2.y);
+    if (p1.z != undefinedReal && p2.z != undefinedReal)
+        leg.spatial = std::sqrt(leg.plane * leg.plane + (p2.z - p1.z) * (p2.z - p1.z));
+    int null = 0;
+    double t = base::directionAngle(null, p2.x - p1.x, p2.y - p1.y);
+    if (axisOrder == "NE")
+        t -= std::numbers::pi / 2;
+    t = std::fmod(t, 2 * std::numbers::pi);
+    if (t < 0)
+        t += 2 * std::numbers::pi;
+    leg.direction = base::radiansToAngle(t);
+    sums.plane += leg.plane;
+    sums.ground += leg.ground;
+    if (leg.spatial)
+        sums.spatial += *leg.spatial;
+    return leg;
 }
 
 } // namespace zov::kuz::construct

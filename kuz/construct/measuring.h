@@ -44,4 +44,20 @@ std::optional<Measurement> measureAreaPolygon(GeometryWork& work, const punkttyp
 // arc's real one, also beyond half a circle. Zero for collinear points.
 double arcSegmentArea(PlanePoint a, PlanePoint m, PlanePoint b);
 
+// The three running sums of the distance window: plane, spatial and reduced ("sand").
+struct DistanceSums {
+    double plane = 0, spatial = 0, ground = 0;
+};
+
+struct DistanceLeg {
+    double plane = 0;
+    double ground = 0;
+    std::optional<double> spatial; // both heights defined
+    double direction = 0;          // P1 to P2 in the project's unit, [0, full circle)
+};
+// The leg P1 -> P2 (model plane and heights); the sums grow by it. The direction is
+// turned by -90 degrees under the NE order, as the read-out shows it.
+DistanceLeg measureLeg(const PlanePoint3& p1, const PlanePoint3& p2, std::string_view axisOrder,
+                       DistanceSums& sums);
+
 } // namespace zov::kuz::construct

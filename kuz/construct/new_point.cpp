@@ -2,6 +2,7 @@
 
 #include "base/core/number_format.h"
 #include "base/core/plane_geometry.h"
+#include "base/core/project_settings.h"
 #include "base/core/text.h"
 #include "kuz/construct/construct_helpers.h"
 #include "platform/cp1252.h"
@@ -95,6 +96,16 @@ std::optional<std::array<double, 2>> newPointValuesFrom(NewPointKind kind, const
     }
     }
     return std::nullopt;
+}
+
+std::array<std::string, 2> newPointValueTexts(NewPointKind kind,
+                                              const std::array<double, 2>& values) {
+    const base::ProjectSettings& s = base::settings();
+    const auto text = [](double v, int decimals) {
+        return base::trimBlanks(base::formatReal(v, 12, decimals));
+    };
+    const int second = kind == NewPointKind::Polar ? s.angleDecimals : s.coordinateDecimals;
+    return {text(values[0], s.coordinateDecimals), text(values[1], second)};
 }
 
 std::string newPointName(NewPointKind kind) {

@@ -30,6 +30,11 @@ std::optional<PlanePoint> constructNewPoint(NewPointKind kind, const NewPointBas
 // base points coincide.
 std::optional<std::array<double, 2>> newPointValuesFrom(NewPointKind kind, const NewPointBase& base,
                                                         PlanePoint pick);
+// The two values as the value fields show them, the same after a pick and while the
+// mouse moves: distances with the coordinate decimals, the polar angle with the angle
+// decimals, without blanks.
+std::array<std::string, 2> newPointValueTexts(NewPointKind kind,
+                                              const std::array<double, 2>& values);
 
 namespace texts {
 using namespace zov::platform::literals;

@@ -15,6 +15,11 @@
 
 namespace zov::kuz {
 
+// What a print, plot or print-to-picture window asks of the map: the area picked by two
+// corners, the frame moved or placed at the cursor, the north arrow or the scale bar
+// placed, or only the map redrawn (the window changed the frame itself).
+enum class FrameRequest { PickArea, MoveFrame, PlaceFrame, PlaceNorthArrow, PlaceScaleBar, Redraw };
+
 class Model;
 
 struct PrintArea {

@@ -8,6 +8,7 @@
 #include "base/core/text.h"
 #include "kuz/model/catalogue_loader.h"
 #include "kuz/model/model.h"
+#include "kuz/model/pending_backup.h"
 #include "kuz/model/text_pieces.h"
 #include "platform/atomic_file.h"
 #include "platform/cp1252.h"
@@ -19,9 +20,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
-#include <fstream>
-#include <iterator>
-#include <random>
 #include <stdexcept>
 #include <string_view>
 #include <unordered_map>
@@ -375,56 +373,6 @@ std::string backupFileName(const std::string& path) {
 
 namespace {
 
-bool copyToBackup(const std::string& target) {
-    std::error_code ec;
-    if (!std::filesystem::exists(target, ec))
-        return true;
-    std::ifstream in(target, std::ios::binary);
-    std::string bytes;
-    if (in) {
-        in.seekg(0, std::ios::end);
-        const std::streamoff size = in.tellg();
-        in.seekg(0, std::ios::beg);
-        if (size > 0) {
-            bytes.resize(static_cast<std::size_t>(size));
-            in.read(bytes.data(), size);
-            if (in.gcount() != size)
-                in.setstate(std::ios::badbit);
-        }
-    }
-    if (!in.good() && !in.eof()) {
-        platform::ui().showError(base::cannotOpenText(target));
-        return false;
-    }
-    std::string error;
-    if (!platform::writeFileAtomically(backupFileName(target), bytes, &error)) {
-        platform::ui().showError(error);
-        return false;
-    }
-    return true;
-}
-
-// The file about to be replaced becomes the .bak as it stands, by a second name for it:
-// the save writes a new file and renames it over the target, so the old bytes stay in the
-// .bak without being read and written again. False where the file system has no such
-// names (or the target is a link); the caller copies then.
-bool linkAsBackup(const std::string& target) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(target, ec)))
-        return false;
-    const std::string backup = backupFileName(target);
-    const std::string temporary = backup + ".ny" + std::to_string(std::random_device{}());
-    std::filesystem::create_hard_link(target, temporary, ec);
-    if (ec)
-        return false;
-    std::filesystem::rename(temporary, backup, ec);
-    if (ec) {
-        std::filesystem::remove(temporary, ec);
-        return false;
-    }
-    return true;
-}
-
 std::optional<std::string> chooseTarget(const std::string& proposal) {
     platform::FileRequest request;
     request.caption = "Gem data";
@@ -524,9 +472,11 @@ bool Save_win(Model& model, SaveSession& session, bool backup) {
         ui.endWait();
         return true;
     }
-    const bool linked = backup && linkAsBackup(target);
-    if (backup && !linked && !copyToBackup(target)) {
+    PendingBackup kept;
+    std::string error;
+    if (backup && !kept.prepare(target, backupFileName(target), error)) {
         ui.endWait();
+        ui.showError(error);
         return false;
     }
     platform::AtomicFileWriter writer(target);
@@ -536,15 +486,16 @@ bool Save_win(Model& model, SaveSession& session, bool backup) {
                        [&](std::string_view piece) { return writer.append(piece); }) &&
         writer.commit();
     if (!written) {
+        // The target and its .bak stay as they were.
         writer.discard();
-        // The target stays as it was; its .bak becomes a file of its own again, so that
-        // a later change of the target in place does not change the .bak with it.
-        if (linked)
-            copyToBackup(target);
+        kept.discard();
         ui.endWait();
         ui.showError(writer.error().empty() ? base::cannotSaveText(target) : writer.error());
         return false;
     }
+    // The catalogue is saved; a .bak that cannot take its name is said, the save stands.
+    if (!kept.commit(error))
+        ui.showError(error);
     session.saveTarget = target;
     // The file now holds what the model holds: nothing more is left out of it.
     if (overSource || mode == SaveMode::SaveAs)

@@ -6,6 +6,7 @@
 #include "kuz/model/catalogue_loader.h"
 #include "kuz/model/catalogue_writer.h"
 #include "kuz/model/model.h"
+#include "kuz/model/pending_backup.h"
 #include "kuz/model/text_pieces.h"
 #include "platform/atomic_file.h"
 #include "platform/cp1252.h"
@@ -13,8 +14,6 @@
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 namespace zov::kuz {
 
@@ -35,24 +34,22 @@ bool planeValues(const Model& model, const punkttype& p, double& c1, double& c2)
     return true;
 }
 
-// Copies an existing target to "<name>.bak" and writes the new bytes atomically.
+// Keeps an existing target as "<name>.bak" and writes the new bytes atomically; a failure
+// leaves both as they were.
 bool writeWithBackup(const std::string& path, const std::string& bytes) {
-    std::error_code ec;
     std::string error;
-    if (std::filesystem::exists(path, ec)) {
-        std::ifstream in(path, std::ios::binary);
-        const std::string old((std::istreambuf_iterator<char>(in)),
-                              std::istreambuf_iterator<char>());
-        if (!platform::writeFileAtomically(backupFileName(path), old, &error)) {
-            platform::ui().showError(error);
-            return false;
-        }
+    PendingBackup kept;
+    if (!kept.prepare(path, backupFileName(path), error)) {
+        platform::ui().showError(error);
+        return false;
     }
     if (!platform::writeFileAtomically(path, bytes, &error)) {
         // A file that cannot be written is reported, never passed off as a success.
         platform::ui().showError(error);
         return false;
     }
+    if (!kept.commit(error))
+        platform::ui().showError(error);
     return true;
 }
 

@@ -577,4 +577,12 @@ bool centreOnSelected(Model& model, int n) {
     return false;
 }
 
+std::vector<std::string> findListNumbers(const Model& model) {
+    std::vector<std::string> out;
+    for (const punkttype* p = model.pointHead; p; p = p->next)
+        if (p->slettet == 0 && p->vis && p->scaleOK)
+            out.push_back(base::trimBlanks(p->pktnr.view()));
+    return out;
+}
+
 } // namespace zov::kuz

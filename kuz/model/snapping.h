@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace zov::kuz {
 
@@ -119,6 +120,9 @@ bool findNextText(Model& model, std::string& searchText, txt_type*& textSearchCu
 // From pointSearchCursor (the caller starts it at the head; null is the end of the list).
 bool findNextPointNumber(Model& model, std::string_view searchText,
                          const punkttype*& pointSearchCursor);
+// The list of "Find Punkt": the trimmed numbers of every point that is not deleted,
+// shown and within its scale range, in list order.
+std::vector<std::string> findListNumbers(const Model& model);
 bool centreOnInfoPoint(Model& model);
 bool centreOnSelected(Model& model, int n);
 

@@ -74,16 +74,17 @@ void KuzEditor::setSnapDialogs(SnapDialogs* dialogs) {
     m_snapDialogs = dialogs ? dialogs : &m_frameSnapDialogs;
 }
 
-void KuzEditor::setState(int stateIn, int substateIn) {
-    state = stateIn;
-    substate = substateIn;
-    if (stateIn != 999 && stateIn != 9999)
+void KuzEditor::setState(ModePair pair) {
+    state = pair.state;
+    substate = pair.substate;
+    feedback.shapes.clear(); // the bands of the old mode
+    if (pair != mode::startUp && pair != mode::redrawThenInfo)
         for (const auto& hook : modeChangeHooks)
             hook(*this);
 }
 
 void KuzEditor::InfoState() {
-    setState(100, 0);
+    setState(mode::info);
     functionName = "Info";
     wr_status(functionName);
     platform::ui().setStatus(1, scaleText());
@@ -127,7 +128,7 @@ std::string KuzEditor::caption() const {
 }
 
 MapCursor KuzEditor::cursorForMode() const {
-    const ModeRow* row = m_modes.find(state, substate);
+    const ModeRow* row = m_modes.find(mode());
     if (!row)
         return MapCursor::XHair1;
     if (row->cursorOf)
@@ -167,7 +168,13 @@ bool KuzEditor::plotpunkter() {
     } end{*this};
     for (const auto& hook : redrawHooks)
         hook(*this);
+    // A right click stops the drawing of the objects (the window takes it meanwhile); not
+    // while the blocks are worked out afresh.
+    wr_status(model.blocksStale ? "Vent ..." : "Vent ... Afbryd med højreklik"_cp);
+    // The bands stood on the old view; the next move draws them on the new one.
+    feedback.shapes.clear();
     m_host.drawMap(*this);
+    wr_status(functionName);
     ++redrawCount;
     return true;
 }
@@ -196,6 +203,13 @@ WorldPoint KuzEditor::pixelToWorld(PixelPoint pixel) const {
     return model.view.screenToWorldSnapped(pixel.x, pixel.y);
 }
 
+PixelPoint KuzEditor::netLocked(PixelPoint pixel) const {
+    if (model.view.gridSnap != "J")
+        return pixel;
+    const WorldPoint w = pixelToWorld(pixel);
+    return model.view.worldToScreen(w.x, w.y);
+}
+
 void KuzEditor::mouseDown(const MapMouse& mouse) {
     panActive = false;
     if (mouse.button == MouseButton::Left && mouse.shift) {
@@ -208,29 +222,58 @@ void KuzEditor::mouseDown(const MapMouse& mouse) {
     if (!crossHair)
         m_host.setMapCursor(cursorForMode());
     mousePixel = mouse.pixel;
+    // The click changes what the bands start from: the next move draws them anew.
+    feedback.shapes.clear();
     base::writeDebugLog("State Funktion:" + std::to_string(state));
-    const ModeRow* row = m_modes.find(state, substate);
+    const ModeRow* row = m_modes.find(mode());
     if (row && row->down)
         row->down(*this, mouse);
 }
 
+namespace {
+
+// Every box mode after its first corner: the box from that corner to the cursor. The box
+// object and the grid file area take their corners on the net, and the box object's first
+// corner is its world point (the view may have moved since).
+void boxBand(KuzEditor& e, PixelPoint cursor) {
+    if (!e.inMode(mode::boxes) || e.clickStep != 2)
+        return;
+    if (e.inMode(mode::boxObject) || e.inMode(mode::gridFileArea))
+        cursor = e.netLocked(cursor);
+    PixelPoint origin = e.firstCornerPx;
+    if (e.inMode(mode::boxObject))
+        origin = e.model.view.worldToScreen(e.pickPoint1.x, e.pickPoint1.y);
+    e.feedback.rectangle(origin, cursor, bandWidth(), feedbackRed);
+}
+
+} // namespace
+
 void KuzEditor::mouseMove(const MapMouse& mouse) {
     mousePixel = mouse.pixel;
-    if (!hoverShown && state != 999)
-        platform::ui().setStatus(2, cursorReadout(*this, mouse.pixel));
-    const ModeRow* row = m_modes.find(state, substate);
+    feedback.shapes.clear();
+    if (crossHair) {
+        feedback.crossHair = netLocked(mouse.pixel);
+        feedback.crossHairColour = crossHairColour();
+    } else {
+        feedback.crossHair.reset();
+    }
+    boxBand(*this, mouse.pixel);
+    const ModeRow* row = m_modes.find(mode());
     if (row && row->move)
         row->move(*this, mouse);
+    if (!hoverShown && !inMode(mode::startUp))
+        platform::ui().setStatus(2, cursorReadout(*this, mouse.pixel));
 }
 
 void KuzEditor::mouseUp(const MapMouse& mouse) {
     mousePixel = mouse.pixel;
+    feedback.shapes.clear(); // a release ends the drag its band followed
     if (panActive) {
         panActive = false;
         if (!mouse.shift)
             return;
         secondCornerPx = mouse.pixel;
-        rubberBand = state == 2 && newType != 11;
+        rubberBand = inMode(mode::drawing) && newType != 11;
         if (secondCornerPx.x == firstCornerPx.x && secondCornerPx.y == firstCornerPx.y)
             return;
         const WorldPoint a = pixelToWorld(firstCornerPx);
@@ -243,7 +286,7 @@ void KuzEditor::mouseUp(const MapMouse& mouse) {
         plotpunkter();
         return;
     }
-    const ModeRow* row = m_modes.find(state, substate);
+    const ModeRow* row = m_modes.find(mode());
     if (row && row->up)
         row->up(*this, mouse);
 }
@@ -276,7 +319,7 @@ std::optional<std::filesystem::file_time_type> KuzEditor::catalogueFileTime() co
 void KuzEditor::housekeepingTick() {
     if (mapBusy || catalogueLoading)
         return;
-    if (state == 9999) {
+    if (inMode(mode::redrawThenInfo)) {
         plotpunkter();
         InfoState();
         return;

@@ -16,6 +16,7 @@
 #include "kuz/window/command_table.h"
 #include "kuz/window/display_options.h"
 #include "kuz/window/family_ports.h"
+#include "kuz/window/map_feedback.h"
 #include "kuz/window/mode_table.h"
 
 #include <exception>
@@ -105,9 +106,9 @@ public:
     SnapState snap;
     ResultList results;
 
-    // ---- the mode machine ----
-    int state = 999;
-    int substate = 0;
+    // ---- the mode machine (mode_pairs.h names every pair) ----
+    int state = mode::startUp.state;
+    int substate = mode::startUp.substate;
     int clickStep = 0;
     int newType = 0; // geometry of the drawing mode 2 (new_type)
     std::string functionName;
@@ -122,6 +123,8 @@ public:
     bool hoverOwnsCursor = false;
     bool hoverShown = false; // the hover label shows; the read-out leaves panel 2 alone
     MapMenu mapMenu = MapMenu::Map;
+    // The bands and the cross-hair over the map since the last move (map_feedback.h).
+    MapFeedback feedback;
 
     // ---- run state of the window ----
     bool redrawRunning = false;
@@ -148,13 +151,6 @@ public:
     // hides), and before every redraw (a pending sketch is saved).
     std::vector<std::function<void(KuzEditor&)>> modeChangeHooks;
     std::vector<std::function<void(KuzEditor&)>> redrawHooks;
-    // Guide lines a family shows from the map's cursor (world coordinates, drawn thin and
-    // red over the map as the mouse moves): the right-angle guide of the drawing.
-    struct CursorGuide {
-        WorldPoint from, to;
-    };
-    std::vector<std::function<std::optional<CursorGuide>(const KuzEditor&, PixelPoint)>>
-        cursorGuideHooks;
 
     // ---- options of Software/zov/kuz ----
     bool autoAccept = false;
@@ -169,6 +165,11 @@ public:
     bool aaLines = true;
     bool shFunktion = false;
     bool heightSnap = false; // "Snap &Z"
+    // "Benyt blokke": the redraw of more than 5000 points skips the objects of the blocks
+    // outside the view.
+    bool useBlocks = true;
+    // The redraw and the hover skip by blocks: "Benyt blokke" on a large catalogue.
+    bool cullsByBlocks() const { return useBlocks && model.pointCount > 5000; }
 
     ModeTable& modes() { return m_modes; }
     const ModeTable& modes() const { return m_modes; }
@@ -181,8 +182,20 @@ public:
     void setSnapDialogs(SnapDialogs* dialogs);
 
     // ---- the frame's operations ----
-    // Stores the pair; unless `state` is 999 or 9999 the mode-change hooks run.
-    void setState(int stateIn, int substateIn);
+    // Stores the pair; unless it is mode::startUp or mode::redrawThenInfo the mode-change
+    // hooks run.
+    void setState(ModePair pair);
+    ModePair mode() const { return {state, substate}; }
+    // Stores the pair as it is, without the mode-change hooks (the end of start-up and the
+    // windows that store their pick mode directly).
+    void storeMode(ModePair pair) {
+        state = pair.state;
+        substate = pair.substate;
+    }
+    // The current pair is `pair`, or of its state when `pair`'s substate is anySubstate.
+    bool inMode(ModePair pair) const {
+        return state == pair.state && (pair.substate == anySubstate || substate == pair.substate);
+    }
     // The rest state: (100, 0), "Info", the scale text, cursor 3, the map menu, the
     // prompt " Udpeg for info...".
     void InfoState();
@@ -224,6 +237,8 @@ public:
 
     // World position of a map pixel, rounded to the net when net snapping is on.
     WorldPoint pixelToWorld(PixelPoint pixel) const;
+    // The pixel of that net node when net snapping is on ("Snap til net"), else the pixel.
+    PixelPoint netLocked(PixelPoint pixel) const;
 
 private:
     std::optional<std::filesystem::file_time_type> catalogueFileTime() const;

@@ -3,6 +3,7 @@
 #include "base/core/editor_parameters.h"
 #include "base/core/project_settings.h"
 #include "kuz/model/point_reach.h"
+#include "kuz/model/terrain.h"
 #include "kuz/model/view_transform.h"
 #include "kuz/window/editor.h"
 
@@ -12,20 +13,19 @@ namespace zov::kuz::window {
 
 HoverResult hoverScan(KuzEditor& e, PixelPoint at) {
     HoverResult r;
-    const int state = e.state;
-    if ((state == 1 && e.substate == 1) || (state == 4 && e.substate == 1) || state == 933)
+    if (e.inMode(mode::zoomWindow) || e.inMode(mode::pan) || e.inMode(mode::zoomOutByClick))
         return r;
     r.scanned = true;
     e.hoverOwnsCursor = false;
     const Model& model = e.model;
     const ViewState& view = model.view;
-    const bool cull = model.pointCount > 5000 && !view.rotated();
+    const bool cull = e.cullsByBlocks() && !view.rotated();
     const view_type& v = view.current();
     const int viewBlock =
         cull ? model.dataBox.quadCellCode((v.xmin + v.xmax) / 2, (v.ymin + v.ymax) / 2) : 0;
     // A point is under the pointer on its drawn symbol too.
     const PointReach reach(model, view, e.snap.pickRadius);
-    const bool restingMode = state == 100 || state == 9999;
+    const bool restingMode = e.inMode(mode::info) || e.inMode(mode::redrawThenInfo);
     for (const punkttype* p = model.pointHead; p; p = p->next) {
         if (cull && !quadCodesMatch(p->bloknr, viewBlock))
             continue;
@@ -52,7 +52,7 @@ HoverResult hoverScan(KuzEditor& e, PixelPoint at) {
         r.cursorSet = true;
         if (restingMode)
             r.cursor = MapCursor::PntRed;
-        else if (state != 2)
+        else if (!e.inMode(mode::drawing))
             r.cursor = MapCursor::SnapRed;
         e.hoverOwnsCursor = true;
     }
@@ -74,13 +74,16 @@ std::string cursorReadout(const KuzEditor& e, PixelPoint at) {
     const std::string& axis = model.settings.axisOrder;
     std::string first = coordinateToText(1, w.y, axis, s.coordinateDecimals, s.heightDecimals);
     std::string second = coordinateToText(2, w.x, axis, s.coordinateDecimals, s.heightDecimals);
-    const std::string height = coordinateToText(3, base::editorSettings().activeHeight, axis,
-                                                s.coordinateDecimals, s.heightDecimals);
+    // "Snap DTM": the terrain's height under the cursor where the terrain has one.
+    double z = base::editorSettings().activeHeight;
+    if (model.snapToTerrain)
+        z = terrainHeightAt(model, w.x, w.y).value_or(z);
+    const std::string height = coordinateToText(3, z, axis, s.coordinateDecimals, s.heightDecimals);
     if (axis == "EN")
         std::swap(first, second);
     std::string out = "[" + first + " , " + second + " , " + height +
                       "][V=" + std::to_string(std::lround(view.current().rot)) + "]";
-    if (e.state == 1 && e.clickStep == 2) {
+    if (e.inMode(mode::boxes) && e.clickStep == 2) {
         const WorldPoint c = view.screenToWorldSnapped(e.firstCornerPx.x, e.firstCornerPx.y);
         long dx = std::lround(std::abs(w.x - c.x)), dy = std::lround(std::abs(w.y - c.y));
         if (axis == "EN")

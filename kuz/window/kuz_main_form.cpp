@@ -32,12 +32,15 @@
 #include "kuz/model/render/primitives.h"
 #include "kuz/model/startup_files.h"
 #include "kuz/window/active_code_bar_qt.h"
+#include "kuz/window/escape_closes_qt.h"
 #include "kuz/window/families.h"
 #include "kuz/window/hover_list.h"
 #include "kuz/window/key_map.h"
 #include "kuz/window/magnifier_window.h"
+#include "kuz/window/map_look_qt.h"
 #include "kuz/window/map_widget.h"
 #include "kuz/window/palettes.h"
+#include "kuz/window/redraw_input_watch_qt.h"
 #include "platform/cp1252.h"
 #include "platform/paths.h"
 #include "platform/qt/qt_text.h"
@@ -235,7 +238,7 @@ bool TKuzMainForm::FormCreate(const std::vector<std::string>& arguments) {
     base::writeDebugLog("Screen.PixelsPerInch = " + std::to_string(static_cast<int>(dotsPerInch)));
     if (largeLayoutWanted(dotsPerInch))
         applyLargeLayout();
-    m_editor->setState(999, 0);
+    m_editor->setState(mode::startUp);
     base::TSplashScreen splash;
     splash.show();
     QElapsedTimer shown;
@@ -271,7 +274,7 @@ bool TKuzMainForm::FormCreate(const std::vector<std::string>& arguments) {
 void TKuzMainForm::finishStartUp() {
     platform::ui().setStatus(2, base::settings().projectFolder.text());
     m_editor->plotpunkter();
-    m_editor->state = 100;
+    m_editor->storeMode(mode::info);
     m_editor->functionName = "Info";
     m_editor->wr_status(m_editor->functionName);
     m_editor->InfoState();
@@ -373,7 +376,8 @@ std::string lowerLayersKey(const KuzEditor& editor, const render::RedrawSettings
         << s.blockCulling << s.showPictures << s.gridShown << s.useSymbolFile << s.useStrokeFont
         << ' ' << s.lineWidthFactor << ' ' << s.pointSize << ' ' << s.labelKind << ' '
         << s.fillTransparency << ' ' << s.gridSpacing << ' ' << s.textFont << ' ' << s.symbolFont
-        << ' ' << base::colourTables().monochrome;
+        << ' ' << base::colourTables().monochrome << ' ' << s.background.rgb() << ' '
+        << s.rubberColour.rgb();
     return key.str();
 }
 
@@ -385,33 +389,17 @@ void TKuzMainForm::drawMap(KuzEditor& editor) {
     if (image.size() != size)
         image = QImage(size, QImage::Format_RGB32);
     const base::EditorSettings& e = base::editorSettings();
-    render::RedrawSettings s;
-    s.showLines = e.showLines == "J";
-    s.areaFill = e.showAreas == "J";
-    s.lineTypes = e.showLineTypes;
-    s.lineWidths = e.showLineWidths;
-    s.lineWidthFactor = e.lineWidthFactor;
-    s.showSymbols = e.showSymbols;
-    s.showTexts = e.showTexts;
-    s.splinesShown = e.splines == "J";
-    s.pointSize = e.pointSize;
-    s.labelKind = e.labelKind;
-    s.antiAlias = editor.aaLines;
+    render::RedrawSettings s = mapLook(editor);
     s.dimUnselected = editor.display.dimUnselected && editor.model.selectedCount > 0;
     s.textOutlines = editor.display.textOutlines;
     s.gridNumbers = editor.display.gridNumbers;
-    s.gridAsLines = e.gridAsLines;
     s.vertexMarkers = e.pointMarking && !editor.display.hideVertexMarkers;
     s.fillTransparency = editor.display.fillTransparency;
     s.priorityDisplay = editor.display.codePriority;
     s.scaleDependent = e.showByScale;
-    s.blockCulling = editor.model.pointCount > 5000;
-    s.mode = editor.state;
+    s.blockCulling = editor.cullsByBlocks();
+    s.drawingKept = editor.inMode(mode::drawing) || editor.inMode(mode::polygonPicks);
     s.showPictures = picturesShown(editor);
-    s.gridSpacing = editor.model.view.gridSpacing;
-    s.gridShown = e.showGrid;
-    s.textFont = "DejaVu Sans";
-    s.symbolFont = "DejaVu Sans";
     if (m_startupFiles) {
         s.symbols = &m_startupFiles->symbols;
         s.useSymbolFile = m_startupFiles->symbolsLoaded();
@@ -419,7 +407,6 @@ void TKuzMainForm::drawMap(KuzEditor& editor) {
         s.useStrokeFont = m_startupFiles->fontLoaded();
         s.symbolPictures = m_symbolPictures.get();
     }
-    base::colourTables().backgroundColorIndex = 15;
     s.selectionMarks = editor.showSelected || editor.marksOnce;
     editor.marksOnce = false;
     // The print, picture or plot area picked on the map.
@@ -428,6 +415,9 @@ void TKuzMainForm::drawMap(KuzEditor& editor) {
     // After a change of the selection alone, only the layers above the texts' are drawn
     // again, over those of the last complete redraw of the same map (a million selected
     // points took one and a half redraws).
+    RedrawInputWatch watch(*m_map, m_redrawAbort);
+    s.abortRequest = &m_redrawAbort;
+    s.pollInput = [&watch] { watch.poll(); };
     const std::string key = lowerLayersKey(editor, s, image.size());
     m_lastRedrawKeptLowerLayers = editor.selectionOnlyChanged && !s.dimUnselected &&
                                   !editor.display.dimUnselected && !editor.model.blocksStale &&
@@ -440,7 +430,8 @@ void TKuzMainForm::drawMap(KuzEditor& editor) {
         render::RedrawOutput screen;
         screen.keepLowerLayers = &m_lowerLayers;
         result = render::plotpunkter(editor.model, image, s, screen, &m_miniViews);
-        m_lowerLayersKey = m_lowerLayers.image.isNull() ? std::string() : key;
+        // A redraw the user stopped keeps no layers for the next one to draw over.
+        m_lowerLayersKey = m_lowerLayers.image.isNull() || watch.stopped() ? std::string() : key;
     }
     drawPictureFrame(editor, image, m_map);
     platform::ui().setStatus(1, result.scaleText);
@@ -479,7 +470,7 @@ void TKuzMainForm::hoverTick() {
         return;
     if (!r.cursorSet) {
         setMapCursor(e.cursorForMode());
-        if (e.state == 100 || e.state == 9999)
+        if (e.inMode(mode::info) || e.inMode(mode::redrawThenInfo))
             e.mapMenu = MapMenu::Map;
         return;
     }
@@ -492,7 +483,7 @@ void TKuzMainForm::hoverTick() {
         m_hoverLabel->move(r.labelAt.x, std::max(0, r.labelAt.y));
         m_hoverLabel->show();
         e.hoverShown = true;
-        if (e.state == 100 || e.state == 9999)
+        if (e.inMode(mode::info) || e.inMode(mode::redrawThenInfo))
             e.mapMenu = MapMenu::Hover;
     }
 }
@@ -657,6 +648,8 @@ bool TKuzMainForm::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
     }
+    if (escapeClicksButton(watched, event, this))
+        return true;
     // The numeric pad's decimal key types "." in every field, whatever the keyboard's
     // language says, so that numbers typed on the pad reach the parsers as they read them.
     if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
@@ -760,7 +753,7 @@ void TKuzMainForm::keyPressEvent(QKeyEvent* event) {
         // "&Afbryd" of the drawing once it is built; until then back to Info.
         if (const Command* c = keyCommand(e, MapKey::Escape, KeyModifiers::None); c && c->enabled())
             run(c->id);
-        else if (e.state != 100 && e.state != 999)
+        else if (!e.inMode(mode::info) && !e.inMode(mode::startUp))
             e.InfoState();
         return;
     default:

@@ -14,6 +14,7 @@
 #include <QStringList>
 
 #include <array>
+#include <atomic>
 
 #include <map>
 #include <memory>
@@ -153,6 +154,8 @@ private:
     render::MiniViews m_miniViews;
     // The last complete redraw below its texts, and what it was drawn from.
     render::LowerLayers m_lowerLayers;
+    // Set by a right click on the map while it redraws (redraw_input_watch_qt.h).
+    std::atomic<bool> m_redrawAbort{false};
     std::string m_lowerLayersKey;
     bool m_lastRedrawKeptLowerLayers = false;
     QWidget* m_functionWindow = nullptr;

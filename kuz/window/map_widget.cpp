@@ -1,11 +1,15 @@
 #include "kuz/window/map_widget.h"
 
+#include "base/core/colour_tables.h"
+#include "base/ui/windows_colour.h"
 #include "kuz/model/model.h"
 #include "kuz/window/editor.h"
 
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
+
+#include <cmath>
 
 namespace zov::kuz::window {
 
@@ -34,57 +38,57 @@ MapWidget::MapWidget(QWidget* parent) : QWidget(parent) {
 
 void MapWidget::paintEvent(QPaintEvent*) {
     QPainter painter(this);
+    // Where there is no picture yet, or the Shift drag has uncovered some: the background
+    // colour of the settings, as a redraw fills it.
+    const QColor background =
+        base::toQColor(base::indexToColor(base::colourTables().backgroundColorIndex));
     if (m_image.isNull()) {
-        painter.fillRect(rect(), Qt::white);
+        painter.fillRect(rect(), background);
         return;
     }
     // A Shift drag shows the map where it will be after the release.
     const QPoint offset = m_shiftDrag ? m_cursor - m_dragFrom : QPoint();
     if (!offset.isNull())
-        painter.fillRect(rect(), Qt::white);
+        painter.fillRect(rect(), background);
     painter.drawImage(offset, m_image);
     drawSelectionAtCursor(painter);
-    // The box of the box modes from its first corner to the cursor.
-    if (m_editor && m_editor->state == 1 && m_editor->clickStep == 2) {
-        painter.setPen(QPen(Qt::red, 1, Qt::DashLine));
-        painter.setBrush(Qt::NoBrush);
-        const PixelPoint a = m_editor->firstCornerPx;
-        painter.drawRect(QRect(QPoint(a.x, a.y), m_cursor).normalized());
-    }
-    // The drawing's rubber band from its last vertex to the cursor.
-    if (m_editor && m_editor->state == 2 && m_editor->newType != 11 && m_editor->rubberBand &&
-        m_editor->model.drawTail) {
-        const punkttype* v = m_editor->model.drawTail;
-        const PixelPoint a = m_editor->model.view.worldToScreen(v->xp, v->yp);
-        painter.setPen(QPen(Qt::red, 1));
-        painter.drawLine(QPoint(a.x, a.y), m_cursor);
-    }
-    // A vertex going into a line: the two segments it will make, from the vertices on
-    // either side of it to the cursor.
-    if (m_editor && m_editor->state == 2 && m_editor->newType == 11 && m_editor->rubberBand) {
-        painter.setPen(QPen(Qt::red, 1));
-        for (const PickedPoint& p : {m_editor->pickPoint1, m_editor->pickPoint2}) {
-            const PixelPoint a = m_editor->model.view.worldToScreen(p.x, p.y);
-            painter.drawLine(QPoint(a.x, a.y), m_cursor);
+    if (m_editor)
+        drawFeedback(painter, m_editor->feedback);
+}
+
+// The bands of the mode and the cross-hair, over the picture of the last redraw.
+void MapWidget::drawFeedback(QPainter& painter, const MapFeedback& feedback) {
+    painter.setBrush(Qt::NoBrush);
+    for (const FeedbackShape& s : feedback.shapes) {
+        painter.setPen(QPen(base::toQColor(s.colour), s.width));
+        switch (s.kind) {
+        case FeedbackShape::Kind::Segment:
+            painter.drawLine(QPoint(s.a.x, s.a.y), QPoint(s.b.x, s.b.y));
+            break;
+        case FeedbackShape::Kind::Rectangle:
+            painter.drawRect(QRect(QPoint(s.a.x, s.a.y), QPoint(s.b.x, s.b.y)).normalized());
+            break;
+        case FeedbackShape::Kind::Circle:
+            painter.drawEllipse(QPointF(s.cx, s.cy), s.radius, s.radius);
+            break;
+        case FeedbackShape::Kind::Arc:
+            painter.drawArc(QRectF(s.cx - s.radius, s.cy - s.radius, 2 * s.radius, 2 * s.radius),
+                            static_cast<int>(std::lround(s.startDegrees * 16)),
+                            static_cast<int>(std::lround(s.spanDegrees * 16)));
+            break;
         }
     }
-    // The families' guides from the cursor (the right-angle guide of "&Retvinkel lås").
-    if (m_editor) {
-        for (const auto& guide : m_editor->cursorGuideHooks) {
-            const auto g = guide(*m_editor, {m_cursor.x(), m_cursor.y()});
-            if (!g)
-                continue;
-            const PixelPoint a = m_editor->model.view.worldToScreen(g->from.x, g->from.y);
-            const PixelPoint b = m_editor->model.view.worldToScreen(g->to.x, g->to.y);
-            painter.setPen(QPen(Qt::red, 1));
-            painter.drawLine(QPoint(a.x, a.y), QPoint(b.x, b.y));
-        }
+    if (feedback.crossHair && m_editor->crossHair) {
+        painter.setPen(QPen(base::toQColor(feedback.crossHairColour), 1));
+        const PixelPoint c = *feedback.crossHair;
+        painter.drawLine(0, c.y, width(), c.y);
+        painter.drawLine(c.x, 0, c.x, height());
     }
 }
 
 void MapWidget::drawSelectionAtCursor(QPainter& painter) {
-    if (!m_editor || !m_editor->rubberBand || m_editor->state != 102 ||
-        (m_editor->substate != 2 && m_editor->substate != 3))
+    if (!m_editor || !m_editor->rubberBand ||
+        (!m_editor->inMode(mode::moveSelection) && !m_editor->inMode(mode::copySelection)))
         return;
     const Model& model = m_editor->model;
     const PickedPoint& base = m_editor->pickPoint1;
@@ -128,8 +132,8 @@ void MapWidget::mousePressEvent(QMouseEvent* event) {
         m_shiftDrag = true;
     }
     // Info opens the map's menu; the drawing mode its drawing menu ("Afbryd med højreklik").
-    const bool wantsMenu =
-        m.button == MouseButton::Right && (m_editor->state == 100 || m_editor->state == 2);
+    const bool wantsMenu = m.button == MouseButton::Right &&
+                           (m_editor->inMode(mode::info) || m_editor->inMode(mode::drawing));
     guarded([&] { m_editor->mouseDown(m); });
     if (wantsMenu)
         emit contextMenuWanted(event->globalPosition().toPoint());
@@ -138,14 +142,26 @@ void MapWidget::mousePressEvent(QMouseEvent* event) {
 
 void MapWidget::mouseMoveEvent(QMouseEvent* event) {
     m_cursor = event->position().toPoint();
+    const bool shown = m_editor && !m_editor->feedback.empty();
     if (m_editor) {
         MapMouse m = mapMouse(event);
         guarded([&] { m_editor->mouseMove(m); });
+        followCrossHair();
     }
     emit mouseMoved();
-    if (m_shiftDrag || (m_editor && (m_editor->rubberBand || m_editor->state == 2 ||
-                                     (m_editor->state == 1 && m_editor->clickStep == 2))))
+    if (m_shiftDrag || shown || (m_editor && (m_editor->rubberBand || !m_editor->feedback.empty())))
         update();
+}
+
+// The map's own cursor hides while the cross-hair stands in for it.
+void MapWidget::followCrossHair() {
+    if (m_editor->crossHair == m_cursorHidden)
+        return;
+    m_cursorHidden = m_editor->crossHair;
+    if (m_cursorHidden)
+        setCursor(Qt::BlankCursor);
+    else
+        m_editor->setCursor();
 }
 
 void MapWidget::mouseReleaseEvent(QMouseEvent* event) {

@@ -1,6 +1,7 @@
 #pragma once
 // The map image of the main window (Image1): shows the last redraw, turns the mouse and
-// the wheel into events of the command frame, and draws the selection at the cursor
+// the wheel into events of the command frame, and paints over the redraw what the mode
+// shows while the mouse moves: its bands, the cross-hair, and the selection at the cursor
 // while a move of the selection waits for its target.
 
 #include <QImage>
@@ -9,6 +10,7 @@
 namespace zov::kuz::window {
 
 class KuzEditor;
+struct MapFeedback;
 
 class MapWidget : public QWidget {
     Q_OBJECT
@@ -36,12 +38,15 @@ protected:
 
 private:
     void drawSelectionAtCursor(class QPainter& painter);
+    void drawFeedback(class QPainter& painter, const MapFeedback& feedback);
+    void followCrossHair();
 
     KuzEditor* m_editor = nullptr;
     QImage m_image;
     QPoint m_cursor;
     QPoint m_dragFrom;
     bool m_shiftDrag = false;
+    bool m_cursorHidden = false;
 };
 
 } // namespace zov::kuz::window

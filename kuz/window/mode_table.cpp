@@ -17,9 +17,8 @@ const char* cursorResourceName(MapCursor cursor) {
 
 void ModeTable::add(ModeRow row) {
     for (ModeRow& r : m_rows) {
-        if (r.state == row.state && r.substate == row.substate) {
-            m_replaced.push_back(std::to_string(r.state) + "/" + std::to_string(r.substate) + ": " +
-                                 r.name + " | " + row.name);
+        if (r.mode == row.mode) {
+            m_replaced.push_back(toText(r.mode) + ": " + r.name + " | " + row.name);
             r = std::move(row);
             return;
         }
@@ -27,14 +26,14 @@ void ModeTable::add(ModeRow row) {
     m_rows.push_back(std::move(row));
 }
 
-const ModeRow* ModeTable::find(int state, int substate) const {
+const ModeRow* ModeTable::find(ModePair pair) const {
     const ModeRow* any = nullptr;
     for (const ModeRow& r : m_rows) {
-        if (r.state != state)
+        if (r.mode.state != pair.state)
             continue;
-        if (r.substate == substate)
+        if (r.mode.substate == pair.substate)
             return &r;
-        if (r.substate == anySubstate)
+        if (r.mode.substate == anySubstate)
             any = &r;
     }
     return any;

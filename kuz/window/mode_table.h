@@ -9,6 +9,7 @@
 
 #include "kuz/model/records.h"
 #include "kuz/window/map_cursor.h"
+#include "kuz/window/mode_pairs.h"
 
 #include <functional>
 #include <string>
@@ -30,12 +31,8 @@ struct MapMouse {
 
 using MouseHandler = std::function<void(KuzEditor&, const MapMouse&)>;
 
-// Substate of a row that matches every substate of its state.
-inline constexpr int anySubstate = -1;
-
 struct ModeRow {
-    int state = 0;
-    int substate = anySubstate;
+    ModePair mode;                        // a substate anySubstate: every substate of the state
     std::string name;                     // what the mode does, for the reader and the trace
     MapCursor cursor = MapCursor::XHair1; // the mode's cursor (Part's cursor rule)
     MouseHandler down;                    // the click; empty: the mode takes no clicks
@@ -50,8 +47,8 @@ public:
     // Adds a row; a row for a pair already in the table replaces it, and the pair is
     // remembered: two families claiming one mode pair is a fault a test looks for.
     void add(ModeRow row);
-    // The row of (state, substate): an exact row, else the state's anySubstate row.
-    const ModeRow* find(int state, int substate) const;
+    // The row of a pair: an exact row, else the state's anySubstate row.
+    const ModeRow* find(ModePair pair) const;
     const std::vector<ModeRow>& rows() const { return m_rows; }
     // "<state>/<substate>: <first name> | <second name>" for each pair added twice.
     const std::vector<std::string>& replaced() const { return m_replaced; }

@@ -5,11 +5,17 @@
 // under the project's code system.
 #include "base/core/admin_lines.h"
 #include "base/core/code_table.h"
+#include "base/core/editor_parameters.h"
+#include "base/core/instrument_table.h"
 #include "base/core/program_services.h"
 #include "base/core/project_parameters.h"
+#include "base/core/project_settings.h"
 #include "base/core/record_lines.h"
 #include "base/core/text.h"
 #include "base/core/text_file.h"
+#include "base/core/tool_menu.h"
+#include "platform/fake_ui_port.h"
+#include "platform/ui_port.h"
 #include "tests/support/program_run.h"
 
 #include <gtest/gtest.h>
@@ -61,6 +67,25 @@ ProjectAdminLines demoAdmin() {
     return a;
 }
 
+// The editor's settings: its defaults on a white map (the labels' background and the
+// cross-hair follow it), and a code of demo.kod as the code of new points.
+EditorParameters demoEditorParameters() {
+    EditorSettings s = editorSettingsFrom(EditorParameters{});
+    s.backgroundColorIndex = 15;
+    s.textBackgroundColorIndex = 15;
+    s.crossHairColorIndex = 15;
+    s.activeCode = "KOTE";
+    EditorParameters p;
+    storeEditorSettings(s, p);
+    return p;
+}
+
+InstrumentTable demoInstruments() {
+    InstrumentTable t;
+    defaultInstrumentTable(t);
+    return t;
+}
+
 } // namespace
 
 TEST(DemoProject, ParameterFilesAreTheWritersOutput) {
@@ -68,10 +93,20 @@ TEST(DemoProject, ParameterFilesAreTheWritersOutput) {
     if (const char* w = std::getenv("ZOV_WRITE_DEMO"); w && std::string(w) == "1") {
         ASSERT_TRUE(writeProjectParametersTo(folder + "/kelu.par", demoParameters()));
         ASSERT_TRUE(writeProjectAdminTo(folder + "/kelu.adm", demoAdmin()));
+        std::ofstream(folder + "/kuz.par", std::ios::binary)
+            << joined(formatEditorParameterLines(demoEditorParameters()));
+        std::ofstream(folder + "/kelu2.par", std::ios::binary)
+            << joined(formatInstrumentLines(demoInstruments()));
+        std::ofstream(folder + "/kelu3.par", std::ios::binary)
+            << joined(formatToolMenuLines(ToolMenu{}));
     }
     EXPECT_EQ(readBytes(folder + "/kelu.par"),
               joined(formatProjectParameterLines(demoParameters())));
     EXPECT_EQ(readBytes(folder + "/kelu.adm"), joined(formatAdminLines(demoAdmin())));
+    EXPECT_EQ(readBytes(folder + "/kuz.par"),
+              joined(formatEditorParameterLines(demoEditorParameters())));
+    EXPECT_EQ(readBytes(folder + "/kelu2.par"), joined(formatInstrumentLines(demoInstruments())));
+    EXPECT_EQ(readBytes(folder + "/kelu3.par"), joined(formatToolMenuLines(ToolMenu{})));
 
     // And they read back as a valid project in UTM.
     const auto lines = readTextLines(folder + "/kelu.par");
@@ -101,6 +136,16 @@ TEST(DemoProject, CataloguesAgreeWithTheirSystemAndCodeTable) {
     EXPECT_TRUE(bad.empty());
     for (int i = 1; i <= table.codeCount; ++i)
         EXPECT_LE(trimBlanks(table.entries[i].kode).size(), 6u) << table.entries[i].kode;
+
+    // New points take a code of the table.
+    const auto editorLines = readTextLines(folder + "/kuz.par");
+    ASSERT_TRUE(editorLines);
+    EditorParameters editor;
+    ASSERT_TRUE(parseEditorParameterLines(*editorLines, editor));
+    const std::string active = editorSettingsFrom(editor).activeCode;
+    bool activeFound = false;
+    findCode(codeTableKey(active, codeSystem, codeLength), activeFound, table);
+    EXPECT_TRUE(activeFound) << active;
 
     for (const char* name : {"demo.pkt", "demo_stor.pkt"}) {
         const auto lines = readTextLines(folder + "/" + name);
@@ -135,4 +180,30 @@ TEST(DemoProject, CataloguesAgreeWithTheirSystemAndCodeTable) {
         }
         EXPECT_GT(points, 20) << name;
     }
+}
+
+// Every program started on the demo reads its files without a message: the project's
+// parameters and administration texts, the editor's settings, the instrument table of the
+// terminal program and the tool menu (which "Åbn projekt" copies from a template).
+TEST(DemoProject, EveryReaderFindsItsFile) {
+    struct Reader {
+        const char* file;
+        int (*read)();
+    };
+    const Reader readers[] = {{"kelu.par", readProjectParameters},
+                              {"kelu.adm", readProjectAdmin},
+                              {"kuz.par", readEditorParameters},
+                              {"kelu2.par", readInstrumentTable},
+                              {"kelu3.par", readToolMenu}};
+    const std::string before = settings().projectFolder;
+    settings().projectFolder = demoFolder();
+    for (const Reader& r : readers) {
+        zov::platform::FakeUiPort ui;
+        auto* previous = zov::platform::setUi(&ui);
+        EXPECT_EQ(r.read(), 0) << r.file;
+        zov::platform::setUi(previous);
+        for (const std::string& shown : ui.errors())
+            ADD_FAILURE() << r.file << ": " << shown;
+    }
+    settings().projectFolder = before;
 }

@@ -1,14 +1,14 @@
 #pragma once
 // The construction and geometry commands of the menus "&Konstruktion", "&Rediger",
 // "V&algte" and "&Udvælg": every row of the construction command table
-// (kuz/construct/construct_commands.h) whose work is built becomes a command, its mode
-// rows become map modes whose last click runs the routine, and the construction
-// dialogs open through ConstructPort. The map picks of the dialogs (modes 12/1,
-// 12/11, 12/15-17, 13/1 and 13/2) reach the dialog through the same port.
+// (construction_command_table.h) becomes a command, its mode rows become map modes whose
+// last click runs the row's routine, and the construction dialogs open through
+// ConstructPort. The map picks of the dialogs (mode::newPointCircles and its siblings,
+// mode::firstLine, mode::secondLine) reach the dialog through the same port.
 
 #include "kuz/construct/geometry_work.h"
+#include "kuz/construct/measuring.h"
 #include "kuz/construct/new_point.h"
-#include "kuz/construct/small_dialogs.h"
 #include "kuz/window/command_table.h"
 #include "kuz/window/mode_table.h"
 
@@ -41,6 +41,11 @@ public:
     virtual void newPointPicked(int step, const MapPick& pick) = 0;
     // True when both base points of "Nyt Punkt" have numbers ("&Udpeg" may start).
     virtual bool newPointBaseReady() const = 0;
+    // The two base points as the fields hold them; nothing while a field is no number.
+    virtual std::optional<construct::NewPointBase> newPointBase() const { return std::nullopt; }
+    // While the mouse moves before the pick of the new point: the two values a click at
+    // the cursor would give.
+    virtual void newPointValuesFollow(const std::array<std::string, 2>& texts) { (void)texts; }
 
     // "Konstruktions-punkter" prepared for 801-804 or 810-812 and shown.
     virtual void showConstructionPoints(int constructionType) = 0;
@@ -61,8 +66,10 @@ public:
     // (shown with empty fields) and one measured leg.
     virtual void showRadius() = 0;
     // While the mouse moves after the centre: the distance from it to the cursor.
-    virtual void radiusFollows(double radius) = 0;
+    virtual void radiusFollows(const std::string& radius) = 0;
     virtual void showDistance() = 0;
+    // While the mouse moves after a point: the distance from it to the cursor.
+    virtual void distanceFollows(const std::string& distance) { (void)distance; }
     // The first point of a measurement (fields emptied, sums 0), then each leg.
     virtual void distanceStart(const MapPick& first) = 0;
     virtual void distanceLeg(const MapPick& from, const MapPick& to) = 0;

@@ -7,11 +7,11 @@
 #include "kuz/commands/maps/picture_window_commands.h"
 #include "kuz/construct/ui/common_point_dialog.h"
 #include "kuz/construct/ui/construction_points_dialog.h"
+#include "kuz/construct/ui/measuring_windows.h"
 #include "kuz/construct/ui/new_point_dialog.h"
-#include "kuz/construct/ui/small_dialogs.h"
 #include "kuz/model/code_visibility.h"
 #include "kuz/model/snapping.h"
-#include "kuz/selection/ui/small_dialogs.h"
+#include "kuz/selection/ui/polygon_operation_dialogs.h"
 #include "kuz/window/editor.h"
 #include "kuz/window/kuz_main_form.h"
 #include "kuz/window/map_widget.h"
@@ -55,6 +55,13 @@ public:
     bool newPointBaseReady() const override {
         return m_newPoint && !m_newPoint->p1.numberText().empty() &&
                !m_newPoint->p2.numberText().empty();
+    }
+    std::optional<cs::NewPointBase> newPointBase() const override {
+        return m_newPoint ? m_newPoint->base() : std::nullopt;
+    }
+    void newPointValuesFollow(const std::array<std::string, 2>& texts) override {
+        if (m_newPoint && m_newPoint->isVisible())
+            m_newPoint->showValues(texts);
     }
 
     void showConstructionPoints(int type) override {
@@ -104,17 +111,21 @@ public:
     void showRadius() override {
         if (!m_radius) {
             m_radius = new cs::TradFrm(constructionWork(editor()), &m_form);
-            connect(m_radius, &QDialog::finished, this, [this] { editor().setState(9999, 0); });
+            connect(m_radius, &QDialog::finished, this,
+                    [this] { editor().setState(mode::redrawThenInfo); });
         }
         m_radius->Edit1->clear();
         raise(*m_radius);
     }
-    void radiusFollows(double radius) override {
+    void radiusFollows(const std::string& radius) override {
         if (m_radius && m_radius->isVisible())
-            m_radius->Edit1->setText(
-                platform::toQString(base::trimBlanks(base::formatReal(radius, 12, 3))));
+            m_radius->Edit1->setText(platform::toQString(radius));
     }
     void showDistance() override { raise(distance()); }
+    void distanceFollows(const std::string& text) override {
+        if (m_distance && m_distance->isVisible())
+            m_distance->Edit[1]->setText(platform::toQString(text));
+    }
     void distanceStart(const MapPick& first) override {
         cs::TafstFrm& d = distance();
         d.sums = {};
@@ -248,7 +259,7 @@ private:
                         mark(x, y);
                     });
             connect(m_transformation, &QDialog::accepted, this,
-                    [this] { editor().setState(9999, 0); });
+                    [this] { editor().setState(mode::redrawThenInfo); });
         }
         return *m_transformation;
     }
@@ -276,7 +287,8 @@ private:
             // Its code picks end with the window.
             connect(m_polygon, &QDialog::finished, this, [this] {
                 KuzEditor& e = editor();
-                if (e.state == 12 && e.substate >= 33 && e.substate <= 35)
+                if (e.inMode(mode::polygonCode1) || e.inMode(mode::polygonCode2) ||
+                    e.inMode(mode::polygonCode3))
                     e.InfoState();
             });
         }

@@ -28,23 +28,6 @@ std::string keyOf(KuzEditor& e, std::string_view code) {
     return e.model.codes().codeTableKey(code);
 }
 
-// "Valg ved &Udpeg": the operation first; without a window the preselected "Klip".
-void pickOperation(KuzEditor& e) {
-    e.setState(932, 0);
-    int operation = 0;
-    if (ConstructPort* port = e.ports.find<ConstructPort>()) {
-        const std::optional<int> chosen = port->choosePolygonOperation();
-        if (!chosen || *chosen < 0 || *chosen > 3) {
-            e.InfoState();
-            return;
-        }
-        operation = *chosen;
-    }
-    e.ports.state<PickParameters>().polygonOperation = operation;
-    e.clickStep = 1;
-    e.wr_prompt("Udpeg 1. Polygon");
-}
-
 } // namespace
 
 int runPolygonOperation(KuzEditor& editor, std::string_view code1, std::string_view code2,
@@ -71,28 +54,23 @@ int runBuffer(KuzEditor& editor, std::string_view code, std::string_view newCode
 void startPolygonCodePick(KuzEditor& editor, int box) {
     if (box < 1 || box > 3)
         return;
-    editor.setState(12, 32 + box);
+    editor.setState(mode::polygonCodePick(box));
     editor.clickStep = 1;
     editor.wr_prompt("Udpeg punkt");
 }
 
-bool runPolygonCommand(KuzEditor& editor, std::string_view handler) {
-    ConstructPort* port = editor.ports.find<ConstructPort>();
-    if (handler == "polygonoperationer2Click") {
-        if (port)
-            port->showPolygonOperations();
-        return true;
+bool askPolygonOperation(KuzEditor& editor) {
+    int operation = 0;
+    if (ConstructPort* port = editor.ports.find<ConstructPort>()) {
+        const std::optional<int> chosen = port->choosePolygonOperation();
+        if (!chosen || *chosen < 0 || *chosen > 3) {
+            editor.InfoState();
+            return false;
+        }
+        operation = *chosen;
     }
-    if (handler == "Buffer1Click") {
-        if (port)
-            port->showBuffer();
-        return true;
-    }
-    if (handler == "ValgvedUdpeg1Click") {
-        pickOperation(editor);
-        return true;
-    }
-    return false;
+    editor.ports.state<PickParameters>().polygonOperation = operation;
+    return true;
 }
 
 } // namespace zov::kuz::window

@@ -1,7 +1,8 @@
 #pragma once
 // The polygon operations and buffers of "&Konstruktion": "Valg ved &Koder" and "&Buffer"
 // open their kept windows through ConstructPort, whose "&OK" runs the routines below;
-// "Valg ved &Udpeg" asks for the operation and then picks two areas (mode 932). The
+// "Valg ved &Udpeg" asks for the operation and then picks two areas
+// (mode::polygonOperationByPick). The
 // results are new area objects after the last point; the operands stay as they were.
 
 #include <string_view>
@@ -21,12 +22,13 @@ int runPolygonOperation(KuzEditor& editor, std::string_view code1, std::string_v
 int runBuffer(KuzEditor& editor, std::string_view code, std::string_view newCode, int lineEnds,
               bool lines, double distance);
 
-// "Udpeg punkt" beside code list `box` (1-3): mode 12/33-35, whose pick puts the picked
-// point's code key into that list.
+// "Udpeg punkt" beside code list `box` (1-3): mode::polygonCodePick(box), whose pick puts the
+// picked point's code key into that list.
 void startPolygonCodePick(KuzEditor& editor, int box);
 
-// The three commands as the construction family runs them, after it has written the
-// function name; false for any other handler.
-bool runPolygonCommand(KuzEditor& editor, std::string_view handler);
+// "Valg ved &Udpeg" once its mode is set: the operation of the two area picks ("Polygon-
+// operationer"; without a window the preselected "Klip"). Closed without "&OK": Info,
+// and false.
+bool askPolygonOperation(KuzEditor& editor);
 
 } // namespace zov::kuz::window

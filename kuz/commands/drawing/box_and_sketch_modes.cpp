@@ -137,7 +137,7 @@ void showCoordinatesCommand(KuzEditor& e) {
     e.host().setMapCursor(MapCursor::XHair1);
     e.mapMenu = MapMenu::None;
     e.host().setMapMenu(e.mapMenu);
-    e.setState(1, 11);
+    e.setState(mode::windowCoordinates);
     e.clickStep = 1;
     e.wr_prompt(" Udpeg 1. punkt ...");
 }
@@ -152,10 +152,10 @@ void boxDown(KuzEditor& e, const MapMouse& mouse) {
     DrawingSession& s = session(e);
     if (e.clickStep == 1) {
         PixelPoint pixel = mouse.pixel;
-        if (e.substate == 5)
+        if (e.inMode(mode::boxObject))
             prepareBoxPoints(e);
         e.pickPoint1 = {};
-        const WorldPoint p1 = snappedCorner(e, pixel, e.substate == 5);
+        const WorldPoint p1 = snappedCorner(e, pixel, e.inMode(mode::boxObject));
         e.pickPoint1 = {p1.x, p1.y, e.model.newZp};
         e.firstCornerPx = pixel;
         e.clickStep = 2;
@@ -170,14 +170,14 @@ void boxDown(KuzEditor& e, const MapMouse& mouse) {
         const WorldPoint p2 = snappedCorner(e, e.secondCornerPx, false);
         const WorldPoint p1{e.pickPoint1.x, e.pickPoint1.y};
         switch (e.substate) {
-        case 5:
+        case mode::boxObject.substate:
             boxObject(e, p1, p2);
             e.drawingActive = false; // the box is whole
             break;
-        case 11:
+        case mode::windowCoordinates.substate:
             showCorners(p1, p2);
             break;
-        case 7: {
+        case mode::gridFileArea.substate: {
             // The grid file of the box.
             e.InfoState();
             construct::GeometryWork work(e.model, &e.results);
@@ -187,11 +187,11 @@ void boxDown(KuzEditor& e, const MapMouse& mouse) {
             makeIdwGrid(work);
             break;
         }
-        case 8:
+        case mode::terrain3DArea.substate:
             e.InfoState();
             terrainOfBox(e, p1, p2);
             break;
-        case 13:
+        case mode::terrainTriangles.substate:
             if (const auto* grid = dynamic_cast<const TerrainGridAdapter*>(e.model.terrainGrid);
                 grid && e.model.terrainGridActive)
                 trianglesFromGrid(e.model, grid->grid(), p1, p2);
@@ -230,7 +230,7 @@ void Boks1Click(KuzEditor& e) {
     e.host().setMapCursor(MapCursor::DrawRect);
     e.mapMenu = MapMenu::Drawing;
     e.host().setMapMenu(e.mapMenu);
-    e.setState(1, 5);
+    e.setState(mode::boxObject);
     e.clickStep = 1;
     e.wr_prompt(" Udpeg 1. hjørne"_cp);
     e.drawingActive = true;

@@ -217,10 +217,11 @@ int trianglesFromGrid(Model& m, const base::TGrd& g, WorldPoint a, WorldPoint b)
     // The grid's first axis is the easting, -x: the column of xmin is the larger one.
     const double colOfXmin = std::trunc((-xmin - x0) / c), colOfXmax = std::trunc((-xmax - x0) / c);
     const double rowOfYmin = std::trunc((ymin - y0) / c), rowOfYmax = std::trunc((ymax - y0) / c);
-    base::writeDebugLog(std::to_string(xmin) + " " + std::to_string(ymin) + " " +
-                        std::to_string(xmax) + " " + std::to_string(ymax) + " " +
-                        std::to_string(colOfXmax) + " " + std::to_string(colOfXmin) + " " +
-                        std::to_string(rowOfYmin) + " " + std::to_string(rowOfYmax));
+    // The trace's numbers with a "." whatever the locale (std::to_string follows it).
+    std::string trace;
+    for (double v : {xmin, ymin, xmax, ymax, colOfXmax, colOfXmin, rowOfYmin, rowOfYmax})
+        trace += (trace.empty() ? "" : " ") + base::trimBlanks(base::formatReal(v, 0, 6));
+    base::writeDebugLog(trace);
     const int columns = g.pts.columns(), rows = g.pts.rows();
     for (double v : {colOfXmin, colOfXmax})
         if (v < 0 || v >= columns)

@@ -66,7 +66,7 @@ void prepareVertex(KuzEditor& e, std::string_view number, std::string_view code,
 
 // Waiting for the line (or vertex) the next new vertex goes into (mode 503).
 void awaitInsertionLine(KuzEditor& e) {
-    e.setState(503, 0);
+    e.setState(mode::newVertex);
     e.clickStep = 1;
     e.wr_prompt(std::string(" Udpeg Før-punkt/Linie"_cp));
 }
@@ -303,7 +303,7 @@ void completeObject(KuzEditor& e) {
 bool rightAngleApplies(const KuzEditor& e) {
     const DrawingSession& s = const_cast<KuzEditor&>(e).ports.state<DrawingSession>();
     const int n = e.model.drawCount;
-    if (!s.rightAngleLock || e.state != 2)
+    if (!s.rightAngleLock || !e.inMode(mode::drawing))
         return false;
     if (e.newType == 5 || e.newType == 6)
         return n >= 2 || (n == 1 && s.startedOnLine);
@@ -321,12 +321,6 @@ std::optional<RightAngleGuide> perpendicularAtEnd(PickedPoint a, PickedPoint b, 
     const double q = std::sin(std::atan2(y - a.y, x - a.x) - rd) < 0 ? -pi / 2 : pi / 2;
     const double d = base::distance2D(x, y, fx, fy);
     return RightAngleGuide{{b.x, b.y}, {b.x + d * std::cos(rd + q), b.y + d * std::sin(rd + q)}, d};
-}
-
-// The mouse over the drawing: the right-angle guide's length in the prompt.
-void drawMove(KuzEditor& e, const MapMouse& mouse) {
-    if (const auto g = rightAngleGuide(e, mouse.pixel))
-        e.wr_prompt(std::string(" Længde  = "_cp) + base::formatReal(g->length, 11, 3));
 }
 
 void drawDown(KuzEditor& e, const MapMouse& mouse) {
@@ -442,7 +436,7 @@ void enterDrawing(KuzEditor& e, const DrawKind& k) {
     e.host().setMapCursor(k.cursor);
     e.mapMenu = MapMenu::Drawing;
     e.host().setMapMenu(e.mapMenu);
-    e.setState(2, 0);
+    e.setState(mode::drawing);
     s.saveKod = s.drawingCode;
     e.newType = k.type;
     s.newMax = k.max;
@@ -540,11 +534,11 @@ void typedVertex(KuzEditor& e) {
 }
 
 void Indtast1Click(KuzEditor& e) {
-    if (e.state == 2) {
+    if (e.inMode(mode::drawing)) {
         typedVertex(e);
         return;
     }
-    if (e.state == 501 && e.clickStep > 1) {
+    if (e.inMode(mode::rotateSelection) && e.clickStep > 1) {
         const auto angle = platform::ui().promptReal("ZOV", " Vinkel: ", 100.0);
         if (!angle)
             return;
@@ -557,18 +551,19 @@ void Indtast1Click(KuzEditor& e) {
         e.InfoState();
         return;
     }
-    const auto& handlers = e.ports.state<TypedInputHandlers>().byState;
-    if (const auto it = handlers.find(e.state); it != handlers.end() && it->second) {
-        it->second(e);
-        return;
-    }
-    if (e.state == 102)
+    const auto& handlers = e.ports.state<TypedInputHandlers>().byMode;
+    for (const ModePair pair : {e.mode(), ModePair{e.state, anySubstate}})
+        if (const auto it = handlers.find(pair); it != handlers.end() && it->second) {
+            it->second(e);
+            return;
+        }
+    if (e.inMode(mode::moves))
         return; // nothing to type until the mode that moves one point takes it
     platform::ui().showError("Indtastning ikke understøttet"_cp);
 }
 
 void IndtastDxDyDz1Click(KuzEditor& e) {
-    if (e.state != 2)
+    if (!e.inMode(mode::drawing))
         return;
     Model& m = e.model;
     auto* port = e.ports.find<DrawingPort>();
@@ -672,7 +667,7 @@ void endDrawing(KuzEditor& e) {
 void SletSidste1Click(KuzEditor& e) {
     DrawingSession& s = session(e);
     Model& m = e.model;
-    if (e.state != 2) {
+    if (!e.inMode(mode::drawing)) {
         e.InfoState();
         e.plotpunkter();
         return;
@@ -767,15 +762,15 @@ void saveCollectedLines(KuzEditor& e, std::vector<std::string>& lines, bool imag
 
 void Afbryd1Click(KuzEditor& e) {
     const auto& handlers = e.ports.state<AbortHandlers>().byMode;
-    if (const auto it = handlers.find({e.state, e.substate}); it != handlers.end()) {
+    if (const auto it = handlers.find(e.mode()); it != handlers.end()) {
         it->second(e);
         return;
     }
     switch (e.state) {
-    case 2:
+    case mode::drawing.state:
         endDrawing(e);
         return;
-    case 928: {
+    case mode::buildFromLineStrings.state: {
         DrawingSession& s = session(e);
         buildFromPickedObjects(e.model, e.substate, s.buildObjects, e.model.activeCode);
         s.buildObjects.clear();
@@ -783,10 +778,10 @@ void Afbryd1Click(KuzEditor& e) {
         e.plotpunkter();
         return;
     }
-    case 201:
+    case mode::polygonPicks.state:
         e.rubberBand = false;
         e.drawingActive = false;
-        if (e.substate == 2 && e.model.drawCount > 0) {
+        if (e.inMode(mode::areaOfPoints) && e.model.drawCount > 0) {
             // The area of the clicked points, offered as a new area.
             construct::GeometryWork work(e.model, &e.results);
             work.activeHeight = base::editorSettings().activeHeight;
@@ -797,12 +792,12 @@ void Afbryd1Click(KuzEditor& e) {
         e.InfoState();
         e.plotpunkter();
         return;
-    case 927:
+    case mode::imageMapArea.state:
         saveCollectedLines(e, session(e).imageMapLines, true);
         e.InfoState();
         e.plotpunkter();
         return;
-    case 935:
+    case mode::textureArea.state:
         saveCollectedLines(e, session(e).textureLines, false);
         e.InfoState();
         e.plotpunkter();
@@ -842,19 +837,18 @@ std::optional<RightAngleGuide> rightAngleGuide(const KuzEditor& e, PixelPoint cu
 }
 
 void registerDrawingModes(ModeTable& modes) {
-    modes.add(
-        {2, anySubstate, "drawing", MapCursor::XHair1, drawDown, {}, drawMove, drawingCursor});
-    // 1/3, the print area, is the exchange family's.
-    for (int sub : {5, 7, 8, 11, 13})
-        modes.add({1,
-                   sub,
+    modes.add({mode::drawing, "drawing", MapCursor::XHair1, drawDown, {}, drawMove, drawingCursor});
+    // The print area's box is the exchange family's.
+    for (ModePair pair : {mode::boxObject, mode::gridFileArea, mode::terrain3DArea,
+                          mode::windowCoordinates, mode::terrainTriangles})
+        modes.add({pair,
                    "box",
-                   sub == 5 ? MapCursor::DrawRect : MapCursor::XHair1,
+                   pair == mode::boxObject ? MapCursor::DrawRect : MapCursor::XHair1,
                    boxDown,
                    {},
                    {},
                    {}});
-    modes.add({934, 0, "sketch", MapCursor::XHair1, sketchDown, sketchUp, sketchMove, {}});
+    modes.add({mode::sketch, "sketch", MapCursor::XHair1, sketchDown, sketchUp, sketchMove, {}});
 }
 
 void registerDrawingCommands(CommandTable& c) {
@@ -905,7 +899,7 @@ void registerDrawingCommands(CommandTable& c) {
                e.functionName = "Skitsér"_cp;
                e.wr_status(e.functionName);
                e.wr_prompt("Tegn med mus");
-               e.setState(934, 0);
+               e.setState(mode::sketch);
                session(e).sketching = true;
            },
            {}});
@@ -952,7 +946,7 @@ void registerDrawingFamily(KuzEditor& editor) {
     registerEntryPalettes(editor);
     // Leaving the vertex insertion any way gives the active code back.
     editor.modeChangeHooks.push_back([](KuzEditor& e) {
-        if (e.state == 503 || (e.state == 2 && e.newType == 11))
+        if (e.inMode(mode::newVertex) || (e.inMode(mode::drawing) && e.newType == 11))
             return;
         restoreActiveCode(e);
     });
@@ -967,16 +961,6 @@ void registerDrawingFamily(KuzEditor& editor) {
         if (auto* port = e.ports.find<DrawingPort>())
             port->clearSketch();
     });
-    // The right-angle guide of "&Retvinkel lås" from the last segment's end.
-    editor.cursorGuideHooks.push_back(
-        [](const KuzEditor& e, PixelPoint cursor) -> std::optional<KuzEditor::CursorGuide> {
-            if (e.state != 2)
-                return std::nullopt;
-            const auto g = rightAngleGuide(e, cursor);
-            if (!g)
-                return std::nullopt;
-            return KuzEditor::CursorGuide{g->from, g->to};
-        });
 }
 
 } // namespace zov::kuz::window

@@ -11,6 +11,7 @@
 #include "kuz/construct/terrain_grid_export.h"
 #include "kuz/model/records.h"
 #include "kuz/model/view_transform.h"
+#include "kuz/window/mode_pairs.h"
 
 #include <array>
 #include <functional>
@@ -76,17 +77,18 @@ struct RightAngleGuide {
 };
 std::optional<RightAngleGuide> rightAngleGuide(const KuzEditor& editor, PixelPoint cursor);
 
-// "&Indtast" in the modes of other families: a handler registered here for a state runs
-// instead of the refusal "Indtastning ikke understøttet" (the move of one point, 102).
+// "&Indtast" in the modes of other families: a handler registered here for a mode runs
+// instead of the refusal "Indtastning ikke understøttet" (the move of one point).
 struct TypedInputHandlers {
-    std::map<int, std::function<void(KuzEditor&)>> byState;
+    // By mode pair; a pair whose substate is anySubstate serves every substate.
+    std::map<ModePair, std::function<void(KuzEditor&)>> byMode;
 };
 
 // "&Afbryd" of the collecting modes of other families: a handler registered here for a
 // mode pair ends that mode instead of the drawing family's own ending (the polygon of
-// the selection, 201/1).
+// the selection, mode::selectInPolygon).
 struct AbortHandlers {
-    std::map<std::pair<int, int>, std::function<void(KuzEditor&)>> byMode;
+    std::map<ModePair, std::function<void(KuzEditor&)>> byMode;
 };
 
 // What the drawing needs of the window.

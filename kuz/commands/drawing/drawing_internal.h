@@ -22,6 +22,8 @@ void prepareVertex(KuzEditor& e, std::string_view number, std::string_view code,
 // Waiting for the line (or vertex) the next new vertex goes into (mode 503).
 void awaitInsertionLine(KuzEditor& e);
 
+// The drawing mode's bands while the mouse moves (drawing_feedback.cpp).
+void drawMove(KuzEditor& e, const MapMouse& mouse);
 // The box modes (box_and_sketch_modes.cpp).
 void boxDown(KuzEditor& e, const MapMouse& mouse);
 void showCoordinatesCommand(KuzEditor& e);

@@ -104,8 +104,8 @@ bool storeSnapPoint(const SnapPointFields& fields, SnapOptions& options, SnapDia
 }
 
 bool angleOffered(const KuzEditor& e, const SnapDialogState& state) {
-    return state.placingText || (e.state == 102 && (e.substate == 4 || e.substate == 5)) ||
-           (e.state == 2 && e.newType == 1);
+    return state.placingText || e.inMode(mode::copyObject) || e.inMode(mode::moveObject) ||
+           (e.inMode(mode::drawing) && e.newType == 1);
 }
 
 SnapLineFields snapLineFields(const punkttype& from, const punkttype& to,

@@ -29,6 +29,7 @@
 #include "platform/ui_port.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 
@@ -466,7 +467,7 @@ void paste(KuzEditor& e) {
     // A clipboard that holds a picture as well as text is taken as a picture.
     if (p && p->pastePicture(e)) {
         // A picture waiting for its corners keeps the placing mode.
-        if (e.state != 12 || e.substate != 12) {
+        if (!e.inMode(mode::placePicture)) {
             e.plotpunkter();
             e.InfoState();
         }
@@ -476,7 +477,7 @@ void paste(KuzEditor& e) {
         pasteClipboardText(e.model, p ? p->clipboardText() : std::optional<std::string>());
     if (outcome.kind == PasteOutcome::Kind::AwaitPlacement) {
         e.ports.state<PasteState>().textFile = outcome.textFile;
-        e.setState(12, 23);
+        e.setState(mode::pasteClipboard);
         e.clickStep = 1;
         e.wr_prompt("Udpeg placering");
         return;
@@ -523,6 +524,7 @@ void pickAreaDown(KuzEditor& e, const MapMouse& mouse) {
     const WorldPoint w = e.pixelToWorld(mouse.pixel);
     if (e.clickStep <= 1) {
         e.pickPoint1 = {w.x, w.y, 0};
+        e.firstCornerPx = mouse.pixel; // the box's band and size read-out start here
         e.clickStep = 2;
         e.wr_prompt("Udpeg 2. punkt");
         return;
@@ -581,23 +583,60 @@ void moveAreaUp(KuzEditor& e, const MapMouse& mouse) {
     e.InfoState();
 }
 
-// Mode 4/4: the area prepared by "Placér" is centred where the user clicks.
+// Mode 4/4: how far the area prepared by "Placér" moves when the user clicks at `corner`:
+// the click becomes the first corner of its paper, the lower left one before the view's
+// rotation turns the sheet about its centre.
+WorldPoint placementShift(const PrintArea& area, WorldPoint corner) {
+    const WorldPoint centre{(area.corner1.x + area.corner3.x) / 2,
+                            (area.corner1.y + area.corner3.y) / 2};
+    return {corner.x + area.halfWidth - centre.x, corner.y + area.halfHeight - centre.y};
+}
+
 void placeAreaDown(KuzEditor& e, const MapMouse& mouse) {
     if (mouse.button != MouseButton::Left) {
         e.InfoState();
         return;
     }
     PrintArea& area = printArea();
-    const WorldPoint w = e.pixelToWorld(mouse.pixel);
-    const WorldPoint centre{(area.corner1.x + area.corner3.x) / 2,
-                            (area.corner1.y + area.corner3.y) / 2};
-    shiftArea(e, w.x - centre.x, w.y - centre.y);
+    const WorldPoint shift = placementShift(area, e.pixelToWorld(mouse.pixel));
+    shiftArea(e, shift.x, shift.y);
     rebuildCorners(area, e.model.view.current().rot);
     area.areaDefined = true;
     if (ExchangePort* p = port(e))
         p->printAreaChanged(e);
     e.plotpunkter();
     e.InfoState();
+}
+
+// The outline of a sheet as the map shows it while the mouse moves.
+void frameBand(KuzEditor& e, const PrintArea& area) {
+    const std::array<WorldPoint, 4> ring{area.corner1, area.corner2, area.corner3, area.corner4};
+    for (std::size_t i = 0; i < ring.size(); ++i) {
+        const WorldPoint a = ring[i], b = ring[(i + 1) % ring.size()];
+        e.feedback.segment(e.model.view.worldToScreen(a.x, a.y),
+                           e.model.view.worldToScreen(b.x, b.y), bandWidth(), feedbackRed);
+    }
+}
+
+// 4/3 during the drag and 4/4 before its click: the sheet where the release or the click
+// would put it.
+void moveAreaMove(KuzEditor& e, const MapMouse& mouse) {
+    if (e.clickStep != 2)
+        return;
+    const WorldPoint w = e.pixelToWorld(mouse.pixel);
+    PrintArea moved = printArea();
+    for (WorldPoint* c : {&moved.corner1, &moved.corner2, &moved.corner3, &moved.corner4})
+        c->x += w.x - e.pickPoint1.x, c->y += w.y - e.pickPoint1.y;
+    frameBand(e, moved);
+}
+
+void placeAreaMove(KuzEditor& e, const MapMouse& mouse) {
+    PrintArea placed = printArea();
+    const WorldPoint shift = placementShift(placed, e.pixelToWorld(mouse.pixel));
+    for (WorldPoint* c : {&placed.corner1, &placed.corner2, &placed.corner3, &placed.corner4})
+        c->x += shift.x, c->y += shift.y;
+    rebuildCorners(placed, e.model.view.current().rot);
+    frameBand(e, placed);
 }
 
 // Modes 12/14 and 12/21: the north arrow or the scale bar of the sheet at the click.
@@ -643,14 +682,43 @@ GeoTransform& exchangeTransform(KuzEditor& editor) {
 }
 
 void registerExchangeModes(ModeTable& modes) {
-    modes.add({1, 3, "print area by two corners", MapCursor::XHair1, pickAreaDown, {}, {}, {}});
-    modes.add({4, 3, "move the print area", MapCursor::Recentre, moveAreaDown, moveAreaUp, {}, {}});
-    modes.add({4, 4, "place the print area", MapCursor::XHair1, placeAreaDown, {}, {}, {}});
+    modes.add({mode::printArea,
+               "print area by two corners",
+               MapCursor::XHair1,
+               pickAreaDown,
+               {},
+               {},
+               {}});
+    modes.add({mode::movePrintFrame,
+               "move the print area",
+               MapCursor::Recentre,
+               moveAreaDown,
+               moveAreaUp,
+               moveAreaMove,
+               {}});
+    modes.add({mode::placePrintFrame,
+               "place the print area",
+               MapCursor::XHair1,
+               placeAreaDown,
+               {},
+               placeAreaMove,
+               {}});
+    modes.add({mode::printNorthArrow,
+               "place the north arrow",
+               MapCursor::XHair1,
+               placeSheetMark(true),
+               {},
+               {},
+               {}});
+    modes.add({mode::printScaleBar,
+               "place the scale bar",
+               MapCursor::XHair1,
+               placeSheetMark(false),
+               {},
+               {},
+               {}});
     modes.add(
-        {12, 14, "place the north arrow", MapCursor::XHair1, placeSheetMark(true), {}, {}, {}});
-    modes.add(
-        {12, 21, "place the scale bar", MapCursor::XHair1, placeSheetMark(false), {}, {}, {}});
-    modes.add({12, 23, "place the pasted text", MapCursor::XHair1, placePaste, {}, {}, {}});
+        {mode::pasteClipboard, "place the pasted text", MapCursor::XHair1, placePaste, {}, {}, {}});
 }
 
 void registerExchangeCommands(CommandTable& c) {

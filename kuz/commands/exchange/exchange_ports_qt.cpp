@@ -21,6 +21,7 @@
 #include "kuz/model/render/picture_slots.h"
 #include "kuz/window/editor.h"
 #include "kuz/window/kuz_main_form.h"
+#include "kuz/window/map_look_qt.h"
 #include "kuz/window/map_widget.h"
 #include "platform/cp1252.h"
 #include "platform/paths.h"
@@ -45,29 +46,6 @@ using platform::fromQString;
 using platform::toQString;
 
 namespace {
-
-// The map's look for print and picture output, from the editor's display settings.
-render::RedrawSettings mapLook(const KuzEditor& editor) {
-    const base::EditorSettings& e = base::editorSettings();
-    render::RedrawSettings s;
-    s.showLines = e.showLines == "J";
-    s.areaFill = e.showAreas == "J";
-    s.lineTypes = e.showLineTypes;
-    s.lineWidths = e.showLineWidths;
-    s.lineWidthFactor = e.lineWidthFactor;
-    s.showSymbols = e.showSymbols;
-    s.showTexts = e.showTexts;
-    s.splinesShown = e.splines == "J";
-    s.pointSize = e.pointSize;
-    s.labelKind = e.labelKind;
-    s.antiAlias = editor.aaLines;
-    s.gridSpacing = editor.model.view.gridSpacing;
-    s.gridShown = e.showGrid;
-    s.gridAsLines = e.gridAsLines;
-    s.textFont = "DejaVu Sans";
-    s.symbolFont = "DejaVu Sans";
-    return s;
-}
 
 std::string geoidFolder() {
     const std::string path = base::projectParameters().value(140);
@@ -113,9 +91,32 @@ ui::TRectBox* QtExchangePort::rectBox() const {
     return m_rectBox;
 }
 
-void QtExchangePort::enterMode(int state, int substate) {
+namespace {
+
+// The mode of each request of the print, plot and print-to-picture windows.
+ModePair modeOf(FrameRequest request) {
+    switch (request) {
+    case FrameRequest::PickArea:
+        return mode::printArea;
+    case FrameRequest::MoveFrame:
+        return mode::movePrintFrame;
+    case FrameRequest::PlaceFrame:
+        return mode::placePrintFrame;
+    case FrameRequest::PlaceNorthArrow:
+        return mode::printNorthArrow;
+    case FrameRequest::PlaceScaleBar:
+        return mode::printScaleBar;
+    case FrameRequest::Redraw:
+        break;
+    }
+    return mode::redrawThenInfo;
+}
+
+} // namespace
+
+void QtExchangePort::enterMode(FrameRequest request) {
     KuzEditor& e = m_form.editor();
-    e.setState(state, substate);
+    e.setState(modeOf(request));
     e.clickStep = 1;
     e.setCursor();
     e.wr_prompt("Udpeg 1. punkt");
@@ -240,7 +241,7 @@ bool QtExchangePort::openPrintWindow(KuzEditor& editor) {
     m_print = new ui::TprintFrm1(job, *m_printer, &m_form);
     m_print->setAttribute(Qt::WA_DeleteOnClose);
     m_print->viewRotation = editor.model.view.current().rot;
-    connect(m_print, &ui::TprintFrm1::modeRequested, this, &QtExchangePort::enterMode);
+    connect(m_print, &ui::TprintFrm1::frameRequested, this, &QtExchangePort::enterMode);
     m_print->openWindow(taskFileName(editor));
     m_print->show();
     return true;
@@ -253,7 +254,7 @@ bool QtExchangePort::openPictureWindow(KuzEditor& editor) {
     m_picture = new ui::TprintBitmapFrm1(
         editor.model, printArea(), [&editor] { return mapLook(editor); }, &m_form);
     m_picture->setAttribute(Qt::WA_DeleteOnClose);
-    connect(m_picture, &ui::TprintBitmapFrm1::modeRequested, this, &QtExchangePort::enterMode);
+    connect(m_picture, &ui::TprintBitmapFrm1::frameRequested, this, &QtExchangePort::enterMode);
     connect(m_picture, &ui::TprintBitmapFrm1::statusText, this,
             [&editor](const QString& text) { editor.wr_status(fromQString(text)); });
     connect(m_picture, &QObject::destroyed, this, [&editor] {
@@ -267,7 +268,7 @@ bool QtExchangePort::openPictureWindow(KuzEditor& editor) {
 bool QtExchangePort::openPlotWindow(KuzEditor& editor) {
     if (!m_plot) {
         m_plot = new ui::TplotFrm1(editor.model, printArea(), &m_form);
-        connect(m_plot, &ui::TplotFrm1::modeRequested, this, &QtExchangePort::enterMode);
+        connect(m_plot, &ui::TplotFrm1::frameRequested, this, &QtExchangePort::enterMode);
     }
     const base::ProjectSettings& s = base::settings();
     m_plot->input.projectFolder = s.projectFolder;

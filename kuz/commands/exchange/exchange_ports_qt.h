@@ -4,6 +4,7 @@
 // over the map. Installed by the main form after the families are registered.
 
 #include "kuz/commands/exchange/exchange_commands.h"
+#include "kuz/exchange/print_area.h"
 
 #include <QObject>
 #include <QPointer>
@@ -63,7 +64,7 @@ public:
 
 private:
     // A window's request for a map mode: the pair, the first click and its prompt.
-    void enterMode(int state, int substate);
+    void enterMode(FrameRequest request);
 
     TKuzMainForm& m_form;
     std::string m_converter;

@@ -262,7 +262,7 @@ bool placeNewText(KuzEditor& e, const TextForm& form) {
         e.plotpunkter();
         return true;
     }
-    e.setState(602, 1);
+    e.setState(mode::placeNewText);
     e.clickStep = 1;
     e.setCursor();
     e.wr_prompt("Udpeg placering");

@@ -8,7 +8,7 @@
 #include "kuz/commands/port_texts_qt.h"
 #include "kuz/commands/selection/dbase_record_window_qt.h"
 #include "kuz/model/model.h"
-#include "kuz/selection/ui/small_dialogs.h"
+#include "kuz/selection/ui/code_table_dialogs.h"
 #include "kuz/window/clipboard_keys_qt.h"
 #include "kuz/window/editor.h"
 #include "kuz/window/kuz_main_form.h"

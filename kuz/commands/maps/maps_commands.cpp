@@ -30,9 +30,6 @@ using namespace platform::literals;
 
 namespace {
 
-constexpr int closeMode = 906, aspectMode = 908, rotateMode = 912, pickMode = 925;
-constexpr int featureInfoMode = 1002;
-
 PicturePort* pictures(KuzEditor& e) {
     return e.ports.find<PicturePort>();
 }
@@ -69,11 +66,10 @@ WorldPoint snappedWorldClick(KuzEditor& e, PixelPoint pixel) {
 }
 
 // The picture commands' common start: status, prompt, the mode with click step 1.
-void enterMapsMode(KuzEditor& e, std::string_view status, int state, int substate,
-                   std::string_view prompt) {
+void enterMapsMode(KuzEditor& e, std::string_view status, ModePair pair, std::string_view prompt) {
     e.functionName = std::string(status);
     e.wr_status(status);
-    e.setState(state, substate);
+    e.setState(pair);
     e.clickStep = 1;
     e.wr_prompt(prompt);
     e.setCursor();
@@ -130,7 +126,7 @@ void pickDown(KuzEditor& e, const MapMouse& m) {
     refreshWindow(e);
 }
 
-// Mode (12, 12): the picture just loaded, placed by two corners.
+// mode::placePicture: the picture just loaded, placed by two corners.
 void placeDown(KuzEditor& e, const MapMouse& m) {
     if (rightClickLeaves(e, m))
         return;
@@ -170,7 +166,7 @@ void scaleOrMoveDown(KuzEditor& e, const MapMouse& m) {
     if (!p)
         return;
     MapsState& s = mapsState(e);
-    const bool scale = e.substate == 19;
+    const bool scale = e.inMode(mode::scalePicture);
     const WorldPoint click = snappedWorldClick(e, m.pixel);
     if (e.clickStep == 1) {
         const auto grip = pictureGrip(e.model, p->Rect, m.pixel, click, e.snap.pickRadius);
@@ -217,7 +213,7 @@ std::string lastActiveWmsSource() {
     return name;
 }
 
-// Mode (1, 6): the WMS picture of a picked area, by two clicks or a drag.
+// mode::wmsArea: the WMS picture of a picked area, by two clicks or a drag.
 void wmsArea(KuzEditor& e, WorldPoint a, WorldPoint b) {
     MapsState& s = mapsState(e);
     const WorldPoint c1{std::min(a.x, b.x), std::min(a.y, b.y)};
@@ -272,7 +268,7 @@ void wmsAreaUp(KuzEditor& e, const MapMouse& m) {
     wmsArea(e, mapsState(e).first, e.pixelToWorld(m.pixel));
 }
 
-// Mode (1, 4): a rectangular part of the selected picture saved as a picture of its own
+// mode::pictureCutOut: a rectangular part of the selected picture saved as a picture of its own
 // with its world file, when the last corner lies inside the picture.
 void savePart(KuzEditor& e, PixelPoint firstPx, PixelPoint lastPx) {
     Picture_type* p = current(e);
@@ -345,7 +341,7 @@ void savePartUp(KuzEditor& e, const MapMouse& m) {
     savePart(e, e.firstCornerPx, m.pixel);
 }
 
-// Mode (1, 12): the terrain grid of a picked area.
+// mode::wcsArea: the terrain grid of a picked area.
 void wcsAreaDown(KuzEditor& e, const MapMouse& m) {
     if (rightClickLeaves(e, m))
         return;
@@ -366,13 +362,14 @@ void wcsAreaDown(KuzEditor& e, const MapMouse& m) {
     e.InfoState();
 }
 
-// Mode (1, 9): the WFS features of a picked area.
+// mode::wfsArea: the WFS features of a picked area.
 void wfsAreaDown(KuzEditor& e, const MapMouse& m) {
     if (rightClickLeaves(e, m))
         return;
     MapsState& s = mapsState(e);
     if (e.clickStep == 1) {
         s.first = e.pixelToWorld(m.pixel);
+        e.firstCornerPx = m.pixel; // the box's band and size read-out start here
         e.clickStep = 2;
         e.wr_prompt("Udpeg 2. punkt");
         return;
@@ -425,22 +422,21 @@ void openPictureCommand(KuzEditor& e) {
     loadPicture(e, *file, how);
     refreshWindow(e);
     // The two-click placement redraws when it is done.
-    if (e.state != 12)
+    if (!e.inMode(mode::twelvePicks))
         e.plotpunkter();
 }
 
 void pictureMode(CommandTable& c, const char* id, std::string_view caption, std::string_view status,
-                 int state, int substate, std::string_view prompt) {
+                 ModePair pair, std::string_view prompt) {
     const std::string menu = std::string("&Vis/Billed&værktøj"_cp);
     c.add({id,
            menu,
            std::string(caption),
            "",
-           [status = std::string(status), state, substate,
-            prompt = std::string(prompt)](KuzEditor& e) {
+           [status = std::string(status), pair, prompt = std::string(prompt)](KuzEditor& e) {
                if (e.checkDrawing())
                    return;
-               enterMapsMode(e, status, state, substate, prompt);
+               enterMapsMode(e, status, pair, prompt);
            },
            {}});
 }
@@ -507,7 +503,7 @@ int loadPicture(KuzEditor& e, const std::string& file, const PictureLoad& how) {
         if (how.redraw)
             e.plotpunkter();
     } else if (how.ask) {
-        enterMapsMode(e, std::string("Angiv område for: "_cp) + p.PictName, 12, 12,
+        enterMapsMode(e, std::string("Angiv område for: "_cp) + p.PictName, mode::placePicture,
                       " Udpeg 1. punkt ...");
         e.crossHair = true;
         e.mapMenu = MapMenu::None;
@@ -585,6 +581,7 @@ int wfsUpdate(KuzEditor& e, const std::optional<std::pair<WorldPoint, WorldPoint
     state.wfsRunning = true;
     int made = 0;
     std::string last;
+    std::string told; // the last source's outcome
     for (int i = 0; i <= list.lastIndex; ++i) {
         const base::WFS_Type& s = list.services[static_cast<std::size_t>(i)];
         if (!s.Aktiv)
@@ -602,7 +599,8 @@ int wfsUpdate(KuzEditor& e, const std::optional<std::pair<WorldPoint, WorldPoint
         const DownloadProblem problem = port->download(*address, file, s.Navn);
         if (problem.kind != DownloadProblem::Kind::None) {
             tellDownloadProblem(problem);
-            platform::ui().setStatus(0, "WFS-data kunne ikke hentes fra: " + s.Navn);
+            told = "WFS-data kunne ikke hentes fra: " + s.Navn;
+            platform::ui().setStatus(0, told);
             continue;
         }
         last = file;
@@ -611,7 +609,8 @@ int wfsUpdate(KuzEditor& e, const std::optional<std::pair<WorldPoint, WorldPoint
         const ServiceAnswer answer = readServiceAnswer(file);
         if (const auto problem = wfsAnswerProblem(answer, s.Navn)) {
             tellDownloadProblem({DownloadProblem::Kind::ServerAnswer, *problem});
-            platform::ui().setStatus(0, "WFS-data kunne ikke hentes fra: " + s.Navn);
+            told = "WFS-data kunne ikke hentes fra: " + s.Navn;
+            platform::ui().setStatus(0, told);
             continue;
         }
         deleteEarlierWfsObjects(e, s);
@@ -628,10 +627,14 @@ int wfsUpdate(KuzEditor& e, const std::optional<std::pair<WorldPoint, WorldPoint
             made += points;
             e.model.dataChanged = true;
         }
-        platform::ui().setStatus(0, std::to_string(std::max(points, 0)) + " punkter hentet...");
+        told = std::to_string(std::max(points, 0)) + " punkter hentet...";
+        platform::ui().setStatus(0, told);
     }
     state.wfsRunning = false;
     e.plotpunkter();
+    // The redraw puts the function's name back: the last source's outcome stays in sight.
+    if (!told.empty())
+        platform::ui().setStatus(0, told);
     if (!last.empty()) {
         std::error_code ignored;
         std::filesystem::remove(last, ignored);
@@ -695,20 +698,26 @@ void updateOneSource(KuzEditor& e, int index) {
 }
 
 void registerMapsModes(ModeTable& modes) {
-    modes.add({closeMode, 0, "close picture", MapCursor::XHair1, closeDown, {}, {}, {}});
-    modes.add({aspectMode, 0, "picture aspect", MapCursor::XHair1, aspectDown, {}, {}, {}});
-    modes.add({rotateMode, 0, "rotate picture", MapCursor::XHair1, rotateDown, {}, {}, {}});
-    modes.add({pickMode, 0, "pick picture", MapCursor::XHair1, pickDown, {}, {}, {}});
-    modes.add({12, 12, "place picture", MapCursor::XHair1, placeDown, {}, {}, {}});
-    modes.add({12, 19, "scale picture", MapCursor::XHair1, scaleOrMoveDown, {}, {}, {}});
-    modes.add({12, 20, "move picture", MapCursor::XHair1, scaleOrMoveDown, {}, {}, {}});
-    modes.add({1, 6, "WMS area", MapCursor::XHair1, wmsAreaDown, wmsAreaUp, {}, {}});
+    modes.add({mode::closePicture, "close picture", MapCursor::XHair1, closeDown, {}, {}, {}});
+    modes.add({mode::pictureAspect, "picture aspect", MapCursor::XHair1, aspectDown, {}, {}, {}});
+    modes.add({mode::rotatePicture, "rotate picture", MapCursor::XHair1, rotateDown, {}, {}, {}});
+    modes.add({mode::pickPicture, "pick picture", MapCursor::XHair1, pickDown, {}, {}, {}});
+    modes.add({mode::placePicture, "place picture", MapCursor::XHair1, placeDown, {}, {}, {}});
     modes.add(
-        {1, 4, "save part of a picture", MapCursor::XHair1, savePartDown, savePartUp, {}, {}});
-    modes.add({1, 9, "WFS area", MapCursor::XHair1, wfsAreaDown, {}, {}, {}});
-    modes.add({1, 12, "WCS area", MapCursor::XHair1, wcsAreaDown, {}, {}, {}});
+        {mode::scalePicture, "scale picture", MapCursor::XHair1, scaleOrMoveDown, {}, {}, {}});
+    modes.add({mode::movePicture, "move picture", MapCursor::XHair1, scaleOrMoveDown, {}, {}, {}});
+    modes.add({mode::wmsArea, "WMS area", MapCursor::XHair1, wmsAreaDown, wmsAreaUp, {}, {}});
+    modes.add({mode::pictureCutOut,
+               "save part of a picture",
+               MapCursor::XHair1,
+               savePartDown,
+               savePartUp,
+               {},
+               {}});
+    modes.add({mode::wfsArea, "WFS area", MapCursor::XHair1, wfsAreaDown, {}, {}, {}});
+    modes.add({mode::wcsArea, "WCS area", MapCursor::XHair1, wcsAreaDown, {}, {}, {}});
     modes.add(
-        {featureInfoMode, 0, "WMS feature info", MapCursor::XHair1, featureInfoDown, {}, {}, {}});
+        {mode::wmsFeatureInfo, "WMS feature info", MapCursor::XHair1, featureInfoDown, {}, {}, {}});
 }
 
 namespace {
@@ -731,7 +740,7 @@ void Rotr2Click(KuzEditor& e) {
     if (!angle)
         return;
     mapsState(e).rotateAngle = *angle;
-    enterMapsMode(e, std::string("Rotér billede"_cp), rotateMode, 0, "Udpeg billede");
+    enterMapsMode(e, std::string("Rotér billede"_cp), mode::rotatePicture, "Udpeg billede");
 }
 
 void Gemudsnit1Click(KuzEditor& e) {
@@ -741,7 +750,7 @@ void Gemudsnit1Click(KuzEditor& e) {
         platform::ui().showError(std::string("Udpeg billede i liste først"_cp));
         return;
     }
-    enterMapsMode(e, "Billede udsnit", 1, 4, " Udpeg 1. punkt ...");
+    enterMapsMode(e, "Billede udsnit", mode::pictureCutOut, " Udpeg 1. punkt ...");
     e.crossHair = true;
     e.mapMenu = MapMenu::None;
     e.host().setMapMenu(MapMenu::None);
@@ -767,7 +776,7 @@ void WMSUpdate1Click(KuzEditor& e) {
 void WMSOpdatromrde1Click(KuzEditor& e) {
     if (e.checkDrawing() || !wmsCommandsEnabled(e))
         return;
-    enterMapsMode(e, std::string("WMS opdatér område"_cp), 1, 6, " Udpeg 1. punkt ...");
+    enterMapsMode(e, std::string("WMS opdatér område"_cp), mode::wmsArea, " Udpeg 1. punkt ...");
     e.crossHair = true;
     e.mapMenu = MapMenu::None;
     e.host().setMapMenu(MapMenu::None);
@@ -795,7 +804,7 @@ void Opdatrvalgteomrder1Click(KuzEditor& e) {
 void WMSInfo1Click(KuzEditor& e) {
     if (e.checkDrawing() || !wmsCommandsEnabled(e))
         return;
-    enterMapsMode(e, "WMS Info", featureInfoMode, 0, "Udpeg objekt");
+    enterMapsMode(e, "WMS Info", mode::wmsFeatureInfo, "Udpeg objekt");
 }
 
 void UdvidWMS1Click(KuzEditor& e) {
@@ -819,7 +828,7 @@ void WFSadmin1Click(KuzEditor& e) {
 void WFSOpdatromrde1Click(KuzEditor& e) {
     if (e.checkDrawing())
         return;
-    enterMapsMode(e, std::string("WFS opdatér område"_cp), 1, 9, " Udpeg 1. punkt ...");
+    enterMapsMode(e, std::string("WFS opdatér område"_cp), mode::wfsArea, " Udpeg 1. punkt ...");
     e.crossHair = true;
     e.mapMenu = MapMenu::None;
     e.host().setMapMenu(MapMenu::None);
@@ -834,7 +843,7 @@ void WCSUpdate1Click(KuzEditor& e) {
 void WCSOpdatromrde1Click(KuzEditor& e) {
     if (e.checkDrawing())
         return;
-    enterMapsMode(e, std::string("WCS opdatér område"_cp), 1, 12, " Udpeg 1. punkt ...");
+    enterMapsMode(e, std::string("WCS opdatér område"_cp), mode::wcsArea, " Udpeg 1. punkt ...");
     e.crossHair = true;
     e.mapMenu = MapMenu::None;
     e.host().setMapMenu(MapMenu::None);
@@ -863,9 +872,10 @@ void registerMapsCommands(CommandTable& c) {
            "",
            openPictureCommand,
            {}});
-    pictureMode(c, "LukBillede1Click", "Luk billede", "Luk billede", closeMode, 0, "Udpeg billede");
+    pictureMode(c, "LukBillede1Click", "Luk billede", "Luk billede", mode::closePicture,
+                "Udpeg billede");
     pictureMode(c, "Originalforhold1Click", std::string("Justér billede"_cp),
-                std::string("Justér billede"_cp), aspectMode, 0, "Udpeg billede");
+                std::string("Justér billede"_cp), mode::pictureAspect, "Udpeg billede");
     c.add({"Rotr2Click",
            std::string("&Vis/Billed&værktøj"_cp),
            std::string("Rotér billede"_cp),
@@ -873,15 +883,17 @@ void registerMapsCommands(CommandTable& c) {
            Rotr2Click,
            {}});
     pictureMode(c, "Flyt3Click", std::string("Skalér billede"_cp), std::string("Skalér billede"_cp),
-                12, 19, "Udpeg 0-punkt for skalering");
-    pictureMode(c, "Flyt4Click", "Flyt billede", "Flyt billede", 12, 20, "Udpeg punkt i billede");
+                mode::scalePicture, "Udpeg 0-punkt for skalering");
+    pictureMode(c, "Flyt4Click", "Flyt billede", "Flyt billede", mode::movePicture,
+                "Udpeg punkt i billede");
     c.add({"Gemudsnit1Click",
            std::string("&Vis/Billed&værktøj"_cp),
            "Gem &udsnit",
            "",
            Gemudsnit1Click,
            {}});
-    pictureMode(c, "Udpeg1Click", "Udpeg billede", "Udpeg billede", pickMode, 0, "Udpeg billede");
+    pictureMode(c, "Udpeg1Click", "Udpeg billede", "Udpeg billede", mode::pickPicture,
+                "Udpeg billede");
 
     const std::string wms = "&WMS";
     c.add({"WEBMapServer1Click", wms, "&Admin", "", WEBMapServer1Click, {}});

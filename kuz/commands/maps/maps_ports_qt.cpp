@@ -747,10 +747,10 @@ void drawPictureFrame(KuzEditor& editor, QImage& map, QWidget* mapWidget) {
         rectBox->setProperty("pictureFrame", true);
         rectBox->setGeometry(box.left(), box.top(), box.width(), box.height());
         rectBox->OnPaint = [&editor](ui::TRectBox* self, QPainter&, const QRect&) {
-            int mode = editor.state;
+            // A placement changed by the frame: the timer redraws.
             if (render::RectBox1Paint(editor.model, editor.model.currentPicture, self->geometry(),
-                                      true, mode))
-                editor.setState(mode, 0);
+                                      true))
+                editor.setState(mode::redrawThenInfo);
         };
         rectBox->show();
         rectBox->raise();

@@ -21,8 +21,6 @@ using namespace platform::literals;
 
 namespace {
 
-constexpr int imageMapMode = 927, textureMode = 935, rasterMode = 931;
-
 std::string noPictureMessage() {
     return std::string("Udpeg billede i liste først"_cp);
 }
@@ -40,9 +38,9 @@ PixelSize bitmapSizeOf(KuzEditor& e, const Picture_type& p) {
 
 // The mode of the area picks over the picture, with its prompt; a right click offers
 // "&Afbryd", which saves the lines.
-void enterAreaPicks(KuzEditor& e, int mode) {
+void enterAreaPicks(KuzEditor& e, ModePair pair) {
     e.wr_status(e.functionName);
-    e.setState(mode, 0);
+    e.setState(pair);
     e.clickStep = 1;
     e.mapMenu = MapMenu::Drawing;
     e.host().setMapMenu(e.mapMenu);
@@ -159,7 +157,7 @@ void imageMapCommand(KuzEditor& e) {
              "<!-- CSIM starter -->",
              "<IMG SRC=" + q + name + q + " USEMAP=" + q + "#" + map + q + " BORDER=0>",
              "<MAP NAME=" + q + map + q + ">"};
-    enterAreaPicks(e, imageMapMode);
+    enterAreaPicks(e, mode::imageMapArea);
 }
 
 // "&Tekstur": the texture lines of the picked areas over the picture.
@@ -172,7 +170,7 @@ void textureCommand(KuzEditor& e) {
     }
     e.ports.state<DrawingSession>().textureLines.clear();
     pictureWindowState(e).textureFile = p->FileName;
-    enterAreaPicks(e, textureMode);
+    enterAreaPicks(e, mode::textureArea);
 }
 
 // A real prompt that keeps its default when it is cancelled.
@@ -242,7 +240,7 @@ void toVectorCommand(KuzEditor& e) {
     params.maxSagitta = *sagitta;
     e.functionName = "Til vektor";
     e.wr_status(e.functionName);
-    e.setState(rasterMode, 0);
+    e.setState(mode::rasterToVector);
     e.clickStep = 1;
     e.mapMenu = MapMenu::Drawing;
     e.host().setMapMenu(e.mapMenu);
@@ -294,7 +292,7 @@ bool placePictureByTransformation(KuzEditor& e, const construct::TransformationR
     }
     p->TransP = true;
     p->located = true;
-    e.setState(9999, 0);
+    e.setState(mode::redrawThenInfo);
     return true;
 }
 

@@ -199,11 +199,11 @@ void zoomOutDown(KuzEditor& e, const MapMouse& m) {
 }
 
 // A mode-setting tool: the guard, the pair, the name, the first prompt and cursor.
-void enterTool(KuzEditor& e, int state, int substate, std::string_view name,
-               std::string_view prompt, MapCursor cursor, ModeButton button) {
+void enterTool(KuzEditor& e, ModePair pair, std::string_view name, std::string_view prompt,
+               MapCursor cursor, ModeButton button) {
     if (e.checkDrawing())
         return;
-    e.setState(state, substate);
+    e.setState(pair);
     e.clickStep = 1;
     e.functionName = name;
     e.wr_status(e.functionName);
@@ -235,25 +235,28 @@ void showSelected(KuzEditor& e, int index) {
 } // namespace
 
 void registerNavigationModes(ModeTable& modes) {
-    modes.add({1, 1, "zoom window", MapCursor::ZoomIn, zoomWindowDown, zoomWindowUp, {}, {}});
-    modes.add({4, 1, "pan", MapCursor::Recentre, panDown, panUp, {}, {}});
-    modes.add({933, 0, "zoom out by click", MapCursor::ZoomOut, zoomOutDown, {}, {}, {}});
+    modes.add(
+        {mode::zoomWindow, "zoom window", MapCursor::ZoomIn, zoomWindowDown, zoomWindowUp, {}, {}});
+    modes.add({mode::pan, "pan", MapCursor::Recentre, panDown, panUp, {}, {}});
+    modes.add(
+        {mode::zoomOutByClick, "zoom out by click", MapCursor::ZoomOut, zoomOutDown, {}, {}, {}});
 }
 
 namespace {
 
 void Zoomind1Click(KuzEditor& e) {
-    enterTool(e, 1, 1, "Zoom ind", " Udpeg 1. punkt ...", MapCursor::ZoomIn, ModeButton::ZoomIn);
+    enterTool(e, mode::zoomWindow, "Zoom ind", " Udpeg 1. punkt ...", MapCursor::ZoomIn,
+              ModeButton::ZoomIn);
 }
 
 void Zoomud1Click(KuzEditor& e) {
-    enterTool(e, 933, 0, "Zoom ud", "", MapCursor::ZoomOut, ModeButton::ZoomOut);
+    enterTool(e, mode::zoomOutByClick, "Zoom ud", "", MapCursor::ZoomOut, ModeButton::ZoomOut);
 }
 
 void Panorer1Click(KuzEditor& e) {
     e.model.view.rememberView();
-    enterTool(e, 4, 1, "Panorer", std::string(" Udpeg punkt og træk ..."_cp), MapCursor::Recentre,
-              ModeButton::Pan);
+    enterTool(e, mode::pan, "Panorer", std::string(" Udpeg punkt og træk ..."_cp),
+              MapCursor::Recentre, ModeButton::Pan);
 }
 
 void Opdater1Click(KuzEditor& e) {

@@ -57,6 +57,15 @@ void registerOptionCommands(CommandTable& c) {
     c.add({"Snaplinie1Click", par, "Snap &linie", "",
            [](KuzEditor& e) { e.snap.lineSnapOn = !e.snap.lineSnapOn; },
            [](const KuzEditor& e) { return e.snap.lineSnapOn; }});
+    c.add({"Benytblokke1Click", par, "Benyt blokke", "",
+           [](KuzEditor& e) {
+               e.useBlocks = !e.useBlocks;
+               // The blocks are worked out afresh before the redraw skips by them.
+               if (e.useBlocks)
+                   e.model.blocksStale = true;
+               e.plotpunkter();
+           },
+           [](const KuzEditor& e) { return e.useBlocks; }});
     c.add({"Snaptilnet1Click", par, "&Snap til net", "",
            [](KuzEditor& e) {
                ViewState& v = e.model.view;

@@ -21,10 +21,10 @@ using namespace platform::literals;
 namespace {
 
 // The common start of a pick command: name in the status, mode pair, first click, prompt.
-void enter(KuzEditor& e, std::string_view name, int state, int substate, std::string_view prompt) {
+void enter(KuzEditor& e, std::string_view name, ModePair pair, std::string_view prompt) {
     e.functionName = std::string(name);
     e.wr_status(e.functionName);
-    e.setState(state, substate);
+    e.setState(pair);
     e.clickStep = 1;
     if (!prompt.empty())
         e.wr_prompt(prompt);
@@ -33,14 +33,14 @@ void enter(KuzEditor& e, std::string_view name, int state, int substate, std::st
 void deleteObject(KuzEditor& e) {
     if (e.checkDrawing())
         return;
-    enter(e, "Slet objekt", 930, 0, "Udpeg punkt på objekt"_cp);
+    enter(e, "Slet objekt", mode::deleteObject, "Udpeg punkt på objekt"_cp);
 }
 
 void newObjectCode(KuzEditor& e) {
     if (e.checkDrawing())
         return;
     e.mapMenu = MapMenu::None;
-    enter(e, "Ny objektkode", 940, 0, {});
+    enter(e, "Ny objektkode", mode::newObjectCode, {});
     EntryPort* port = e.ports.find<EntryPort>();
     std::vector<std::string> items;
     int active = -1;
@@ -63,7 +63,7 @@ void newObjectCode(KuzEditor& e) {
 void selectObject(KuzEditor& e) {
     // No status and no prompt: the previous ones stay.
     e.functionName = "Vælg objekt"_cp;
-    e.setState(901, 0);
+    e.setState(mode::selectObject);
     e.clickStep = 1;
 }
 
@@ -73,7 +73,7 @@ void fetchAndPlace(KuzEditor& e) {
     e.functionName = "Hent og placér"_cp;
     e.wr_status(e.functionName);
     construct::writeResultHeader(constructionWork(e), e.functionName);
-    e.setState(505, 0);
+    e.setState(mode::fetchAndPlace);
     e.clickStep = 1;
     e.mapMenu = MapMenu::Drawing;
     e.wr_prompt(" Udpeg placering");
@@ -101,7 +101,7 @@ void findNext(KuzEditor& e, PointSearch& s) {
         s.cursor = e.model.pointHead; // another catalogue: from its first point
     s.serial = e.model.catalogueSerial;
     if (findNextPointNumber(e.model, s.text, s.cursor))
-        e.setState(9999, 0); // the tick redraws and returns to Info
+        e.setState(mode::redrawThenInfo); // the tick redraws and returns to Info
 }
 
 void findPoint(KuzEditor& e) {
@@ -137,19 +137,19 @@ void registerPickEntryCommands(CommandTable& commands) {
             e.InfoState();
     }));
     commands.add(row("Retattrib1Click", "&Tekst", "Ret &attrib.", [](KuzEditor& e) {
-        enter(e, "Ret atributter for tekst", 601, 1, "Udpeg tekst");
+        enter(e, "Ret atributter for tekst", mode::editTextAttributes, "Udpeg tekst");
     }));
     commands.add(row("Sttattrib1Click", "&Tekst", "Sæt attri&b."_cp, [](KuzEditor& e) {
-        enter(e, "Sæt atributter ud fra tekst"_cp, 601, 2, "Udpeg tekst");
+        enter(e, "Sæt atributter ud fra tekst"_cp, mode::takeTextAttributes, "Udpeg tekst");
     }));
     commands.add(row("Indlstekstfil1Click", "&Tekst", "&Indlæs tekst-fil"_cp, [](KuzEditor& e) {
-        enter(e, "Indlæs tekst-fil"_cp, 12, 3, "Udpeg placering");
+        enter(e, "Indlæs tekst-fil"_cp, mode::textFileImport, "Udpeg placering");
     }));
     commands.add(row("Kurvetekst1Click", "&Tekst", "&Kurve-tekst", [](KuzEditor& e) {
-        enter(e, "Tekst på kurve"_cp, 947, 0, "Udpeg punkt i cirkelbue/spline");
+        enter(e, "Tekst på kurve"_cp, mode::textOnCurve, "Udpeg punkt i cirkelbue/spline");
     }));
     commands.add(row("Signaturer1Click", "&Tekst", "Signa&turer",
-                     [](KuzEditor& e) { enter(e, "Signaturer", 506, 0, {}); }));
+                     [](KuzEditor& e) { enter(e, "Signaturer", mode::legend, {}); }));
 }
 
 } // namespace zov::kuz::window

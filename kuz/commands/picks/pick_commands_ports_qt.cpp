@@ -1,8 +1,8 @@
 #include "kuz/commands/picks/pick_commands_ports_qt.h"
 
 #include "kuz/commands/picks/pick_commands.h"
-#include "kuz/construct/ui/small_dialogs.h"
-#include "kuz/selection/ui/small_dialogs.h"
+#include "kuz/construct/ui/find_point_dialog.h"
+#include "kuz/selection/ui/choice_dialogs.h"
 #include "kuz/window/editor.h"
 #include "platform/cp1252.h"
 

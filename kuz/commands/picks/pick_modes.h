@@ -92,11 +92,6 @@ public:
     }
     // 12/25: the signature of the print sheet placed here.
     virtual void signaturePlaced(double x, double y) { (void)x, (void)y; }
-    // 201/3: the distance window's fields ("Punkt 1", "Punkt 2", and the values by label).
-    virtual void distanceFields(const std::string& point1, const std::string& point2,
-                                const std::vector<std::pair<std::string, std::string>>& values) {
-        (void)point1, (void)point2, (void)values;
-    }
     // 907: the active code was taken from an object (the active-code list selects it).
     virtual void activeCodeChanged(const std::string& code) { (void)code; }
     // 12/8: the centre is picked; the radius palette ("Radius") shows.
@@ -126,9 +121,6 @@ struct PickState {
     std::string pickNumbers[4];
     // 928: the collected line sequences (first vertex, end vertex or null).
     std::vector<std::pair<punkttype*, punkttype*>> build;
-    // 201/3: the leg's names and the running sums.
-    std::string legName;
-    double sum2D = 0, sumGround = 0, sum3D = 0;
     // 977: the cutting plane.
     double planeNormal[3] = {0, 0, 0}, planePoint[3] = {0, 0, 0};
     // 503: the vertex a new vertex goes in after, and the geometry digit it gets; the

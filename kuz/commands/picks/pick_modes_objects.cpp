@@ -69,8 +69,7 @@ void attributeDown(KuzEditor& e, const MapMouse& m) {
     if (rightEnds(e, m))
         return;
     const ObjectHit h = pickHere(e, m, true);
-    const int mode = e.state;
-    if (mode == 907) {
+    if (e.inMode(mode::activeCodeFromObject)) {
         if (h.point) {
             e.model.activeCode = e.model.codes().codeTableKey(h.point->pkode.view());
         } else if (!h.aborted) {
@@ -85,12 +84,12 @@ void attributeDown(KuzEditor& e, const MapMouse& m) {
     }
     if (!h.point || h.point->slettet != 0) {
         // 902 reports a miss after an abort as well; the others stay silent then.
-        if (!h.aborted || mode == 902)
+        if (!h.aborted || e.inMode(mode::objectMeasures))
             objectNotFound();
         return;
     }
-    switch (mode) {
-    case 901: {
+    switch (e.state) {
+    case mode::selectObject.state: {
         if (objectStart(e, h.point, false))
             for (punkttype* p : pickState(e).object)
                 e.model.setSelected(p, true);
@@ -98,23 +97,24 @@ void attributeDown(KuzEditor& e, const MapMouse& m) {
         e.plotpunkter();
         return;
     }
-    case 902: {
+    case mode::objectMeasures.state: {
         construct::GeometryWork w = work(e);
-        construct::measureObject(
-            w, e.substate == 2 ? construct::MeasureMode::Length : construct::MeasureMode::Area,
-            h.point);
+        construct::measureObject(w,
+                                 e.inMode(mode::lengthOfLine) ? construct::MeasureMode::Length
+                                                              : construct::MeasureMode::Area,
+                                 h.point);
         return;
     }
-    case 917:
+    case mode::activeGroupFromObject.state:
         e.model.activeGroup = h.point->grp;
         return;
-    case 940:
+    case mode::newObjectCode.state:
         refreshObjectCode(e.model, params(e).newObjectCode);
         // A new code is a change of the catalogue: it must be saved.
         changed(e);
         e.plotpunkter();
         return;
-    case 953:
+    case mode::newGroup.state:
         setGroupOfObject(e.model, e.model.activeGroup);
         changed(e);
         return;
@@ -126,29 +126,31 @@ void attributeDown(KuzEditor& e, const MapMouse& m) {
 // ---- 900, 910, 913, 926, 929, 930, 936, 941: line and area edits ----
 
 void editDown(KuzEditor& e, const MapMouse& m) {
-    const int mode = e.state;
     // A cancelled stroke distance ends the mode at any click.
-    if (mode == 941 && strokeDistance(e) < 0) {
+    if (e.inMode(mode::strokeObject) && strokeDistance(e) < 0) {
         e.InfoState();
         return;
     }
     if (rightEnds(e, m))
         return;
     // Reversing, deleting and stroking follow arcs and splines; the others their chords.
-    if (mode == 930)
+    if (e.inMode(mode::deleteObject))
         base::writeDebugLog("select_point");
-    const ObjectHit h = pickHere(e, m, mode == 900 || mode == 930 || mode == 941, mode != 910);
-    if (mode == 930 && (h.byLine || (!h.point && !h.aborted)))
+    const ObjectHit h = pickHere(e, m,
+                                 e.inMode(mode::reverseLineString) ||
+                                     e.inMode(mode::deleteObject) || e.inMode(mode::strokeObject),
+                                 !e.inMode(mode::splitLineString));
+    if (e.inMode(mode::deleteObject) && (h.byLine || (!h.point && !h.aborted)))
         base::writeDebugLog("select_line");
     construct::GeometryWork w = work(e);
-    switch (mode) {
-    case 900:
+    switch (e.state) {
+    case mode::reverseLineString.state:
         if (h.point && reverseLineString(e.model)) {
             changed(e);
             e.plotpunkter();
         }
         return;
-    case 910:
+    case mode::splitLineString.state:
         if (!h.point) {
             if (!h.aborted)
                 platform::ui().showErrorOfferingSilence("Punkt ikke fundet !");
@@ -158,7 +160,7 @@ void editDown(KuzEditor& e, const MapMouse& m) {
             changed(e);
         e.plotpunkter();
         return;
-    case 913: {
+    case mode::divideArea.state: {
         if (!h.point) {
             if (!h.aborted)
                 objectNotFound();
@@ -172,7 +174,7 @@ void editDown(KuzEditor& e, const MapMouse& m) {
         e.plotpunkter();
         return;
     }
-    case 926: {
+    case mode::parallelCopy.state: {
         punkttype* first = objectStart(e, h.point, true);
         if (!first)
             return;
@@ -181,7 +183,7 @@ void editDown(KuzEditor& e, const MapMouse& m) {
         e.plotpunkter();
         return;
     }
-    case 930: {
+    case mode::deleteObject.state: {
         base::writeDebugLog("locate_objekt");
         if (punkttype* first = objectStart(e, h.point, false)) {
             base::writeDebugLog("free_sel_list");
@@ -211,7 +213,7 @@ void editDown(KuzEditor& e, const MapMouse& m) {
         putPointerBack(e, m.pixel);
         return;
     }
-    case 936: {
+    case mode::splitLineOrArea.state: {
         punkttype* first = objectStart(e, h.point, false);
         if (!first)
             return;
@@ -219,12 +221,12 @@ void editDown(KuzEditor& e, const MapMouse& m) {
         PickState& s = pickState(e);
         s.object1 = first;
         keepHandles(e);
-        e.setState(102, 6);
+        e.setState(mode::cutByLine);
         e.clickStep = 1;
         e.wr_prompt("Udpeg 1. punkt p\xE5 skr\xE6rings-linie");
         return;
     }
-    case 941: {
+    case mode::strokeObject.state: {
         if (!h.point) {
             if (!h.aborted)
                 objectNotFound();
@@ -278,7 +280,7 @@ void collectDown(KuzEditor& e, const MapMouse& m) {
     }
     s.build.emplace_back(first, end);
     keepHandles(e);
-    const bool holes = e.substate == 3;
+    const bool holes = e.inMode(mode::buildAreaGroup);
     if (e.clickStep <= 1) {
         e.clickStep = 2;
         e.wr_prompt(holes ? "Udpeg 2. hul/flade" : "Udpeg 2. linief\xF8lge");
@@ -328,7 +330,7 @@ void polygonOperationDown(KuzEditor& e, const MapMouse& m) {
 // ---- 903, 911: two picked points or lines ----
 
 void twoPointsDown(KuzEditor& e, const MapMouse& m) {
-    const bool centre = e.state == 903;
+    const bool centre = e.inMode(mode::centreLine);
     PickState& s = pickState(e);
     bool aborted = false;
     punkttype* hit = pointPick(e, m.pixel, aborted);
@@ -368,9 +370,9 @@ void twoPointsDown(KuzEditor& e, const MapMouse& m) {
 void stationDown(KuzEditor& e, const MapMouse& m) {
     if (rightEnds(e, m))
         return;
-    const ObjectHit h = pickHere(e, m, e.state == 904);
+    const ObjectHit h = pickHere(e, m, e.inMode(mode::stationObject));
     construct::GeometryWork w = work(e);
-    if (e.state == 904) {
+    if (e.inMode(mode::stationObject)) {
         if (punkttype* first = objectStart(e, h.point, true)) {
             if (construct::stationLine(w, first) > 0)
                 changed(e);
@@ -404,7 +406,7 @@ void circlesDown(KuzEditor& e, const MapMouse& m) {
     if (!c.snapped)
         hit = pointPick(e, m.pixel, aborted);
     PickState& s = pickState(e);
-    const bool tangents = e.state == 915;
+    const bool tangents = e.inMode(mode::circleTangents);
     if (e.clickStep != 2) {
         if (!isCircleVertex(hit))
             return;
@@ -592,8 +594,8 @@ void pictureAreaDown(KuzEditor& e, const MapMouse& m) {
         // The lists "&Afbryd" saves (the picture window's command started them).
         DrawingSession& session = e.ports.state<DrawingSession>();
         std::vector<std::string>& lines =
-            e.state == 927 ? session.imageMapLines : session.textureLines;
-        if (e.state == 927) {
+            e.inMode(mode::imageMapArea) ? session.imageMapLines : session.textureLines;
+        if (e.inMode(mode::imageMapArea)) {
             selection::imageMapArea(frame, first, lines);
         } else if (frame.picture) {
             // The texture is the file "&Tekstur" kept; the line's blanks-to-"#" rewrite
@@ -720,30 +722,48 @@ std::vector<std::size_t> traceOutline(const std::vector<PixelPoint>& outline) {
 }
 
 void registerObjectModes(ModeTable& modes) {
-    for (int mode : {901, 902, 907, 917, 940, 953})
-        modes.add({mode,
-                   anySubstate,
+    for (ModePair pair : {mode::selectObject, mode::objectMeasures, mode::activeCodeFromObject,
+                          mode::activeGroupFromObject, mode::newObjectCode, mode::newGroup})
+        modes.add({pair,
                    "an attribute of a picked object",
-                   mode == 901 ? MapCursor::Select : MapCursor::XHair1,
+                   pair == mode::selectObject ? MapCursor::Select : MapCursor::XHair1,
                    attributeDown,
                    {},
                    {},
                    {}});
-    for (int mode : {900, 910, 913, 926, 930, 936, 941})
-        modes.add({mode, 0, "edit a picked line or area", MapCursor::XHair1, editDown, {}, {}, {}});
+    for (ModePair pair :
+         {mode::reverseLineString, mode::splitLineString, mode::divideArea, mode::parallelCopy,
+          mode::deleteObject, mode::splitLineOrArea, mode::strokeObject})
+        modes.add({pair, "edit a picked line or area", MapCursor::XHair1, editDown, {}, {}, {}});
+    modes.add({mode::buildFromLineStrings,
+               "collect line sequences",
+               MapCursor::XHair1,
+               collectDown,
+               {},
+               {},
+               {}});
+    modes.add({mode::polygonOperationByPick,
+               "polygon operation by pick",
+               MapCursor::Select,
+               polygonOperationDown,
+               {},
+               {},
+               {}});
+    modes.add({mode::centreLine, "centre line", MapCursor::XHair1, twoPointsDown, {}, {}, {}});
     modes.add(
-        {928, anySubstate, "collect line sequences", MapCursor::XHair1, collectDown, {}, {}, {}});
+        {mode::stationObject, "stations along a line", MapCursor::XHair1, stationDown, {}, {}, {}});
+    modes.add({mode::centroid, "centroid", MapCursor::XHair1, stationDown, {}, {}, {}});
     modes.add(
-        {932, 0, "polygon operation by pick", MapCursor::Select, polygonOperationDown, {}, {}, {}});
-    modes.add({903, 0, "centre line", MapCursor::XHair1, twoPointsDown, {}, {}, {}});
-    modes.add({904, 0, "stations along a line", MapCursor::XHair1, stationDown, {}, {}, {}});
-    modes.add({914, 0, "centroid", MapCursor::XHair1, stationDown, {}, {}, {}});
-    modes.add({905, 0, "circle intersections", MapCursor::XHair1, circlesDown, {}, {}, {}});
-    modes.add({915, 0, "circle tangents", MapCursor::XHair1, circlesDown, {}, {}, {}});
-    modes.add({931, 0, "raster to vector", MapCursor::XHair1, rasterDown, {}, {}, {}});
-    modes.add({947, 0, "text along a line", MapCursor::XHair1, curveTextDown, {}, {}, {}});
-    modes.add({927, 0, "image-map area", MapCursor::XHair1, pictureAreaDown, {}, {}, {}});
-    modes.add({935, 0, "texture area", MapCursor::XHair1, pictureAreaDown, {}, {}, {}});
+        {mode::circleCircle2, "circle intersections", MapCursor::XHair1, circlesDown, {}, {}, {}});
+    modes.add(
+        {mode::circleTangents, "circle tangents", MapCursor::XHair1, circlesDown, {}, {}, {}});
+    modes.add(
+        {mode::rasterToVector, "raster to vector", MapCursor::XHair1, rasterDown, {}, {}, {}});
+    modes.add(
+        {mode::textOnCurve, "text along a line", MapCursor::XHair1, curveTextDown, {}, {}, {}});
+    modes.add(
+        {mode::imageMapArea, "image-map area", MapCursor::XHair1, pictureAreaDown, {}, {}, {}});
+    modes.add({mode::textureArea, "texture area", MapCursor::XHair1, pictureAreaDown, {}, {}, {}});
 }
 
 } // namespace zov::kuz::window::picks

@@ -2,7 +2,6 @@
 // placement (601-603) and the point selection by click (778, 779).
 
 #include "base/core/editor_parameters.h"
-#include "base/core/ground_distance.h"
 #include "base/core/plane_geometry.h"
 #include "base/core/project_settings.h"
 #include "base/core/spatial_geometry.h"
@@ -30,74 +29,12 @@ namespace zov::kuz::window::picks {
 
 namespace {
 
-std::string fixed(double v, int width, int decimals) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%*.*f", width, decimals, v);
-    return base::trimBlanks(text);
-}
-
 Position3 position(const PickedPoint& p) {
     return {p.x, p.y, isUndefinedReal(p.z) ? 0.0 : p.z};
 }
 
-// ---- 201: the polygon of the selection, the area and the distance ----
-
-void distanceLeg(KuzEditor& e, const SnappedClick& c, std::string& name2) {
-    PickState& s = pickState(e);
-    PickDialogPort* port = dialogs(e);
-    const std::string snappedName = c.point ? std::string(c.point->pktnr.view()) : "Pkt";
-    if (!e.model.drawTail) {
-        s.sum2D = s.sumGround = s.sum3D = 0;
-        name2 = snappedName;
-        if (port)
-            port->distanceFields(name2, "", {});
-        return;
-    }
-    const punkttype& last = *e.model.drawTail;
-    e.pickPoint1 = {last.xp, last.yp, last.zp};
-    e.pickPoint2 = c.p;
-    const std::string name1(last.pktnr.view());
-    name2 = snappedName;
-    construct::GeometryWork w = work(e);
-    construct::writeResultPoint(w, "1. pkt.: ", name1, e.pickPoint1.x, e.pickPoint1.y,
-                                e.pickPoint1.z);
-    construct::writeResultPoint(w, "2. pkt.: ", name2, e.pickPoint2.x, e.pickPoint2.y,
-                                e.pickPoint2.z);
-    std::vector<std::pair<std::string, std::string>> fields;
-    const auto put = [&](std::string field, std::string_view label, double v, int decimals) {
-        const std::string text = fixed(v, 11, decimals);
-        construct::writeResultLine(w, std::string(label) + text);
-        fields.emplace_back(std::move(field), text);
-    };
-    const PickedPoint a = e.pickPoint1, b = e.pickPoint2;
-    const double d = base::distance2D(a.x, a.y, b.x, b.y);
-    const double g = base::groundDistance(a.x, a.y, b.x, b.y);
-    const bool heights = !isUndefinedReal(a.z) && !isUndefinedReal(b.z);
-    put("2D Afstand", "Afstand           : ", d, 3);
-    put("Sand Afstand", "Afstand (sand)    : ", g, 3);
-    double spatial = 0;
-    if (heights) {
-        spatial = base::distance3D({a.x, a.y, a.z}, {b.x, b.y, b.z});
-        put("3D Afstand", "3D-afstand        : ", spatial, 3);
-    }
-    s.sum2D += d;
-    put("2D Sum", "Sum afstand       : ", s.sum2D, 3);
-    s.sumGround += g;
-    put("Sand Sum", "Sum afstand (sand): ", s.sumGround, 3);
-    if (heights) {
-        s.sum3D += spatial;
-        put("3D Sum", "Sum 3D-afstand    : ", s.sum3D, 3);
-    }
-    int null = 0;
-    double alpha = base::directionAngle(null, b.x - a.x, b.y - a.y);
-    if (e.model.settings.axisOrder == "NE")
-        alpha -= M_PI / 2;
-    if (alpha < 0)
-        alpha += 2 * M_PI;
-    put("Alfa", "Alfa              : ", base::radiansToAngle(alpha), 6);
-    if (port)
-        port->distanceFields(name1, name2, fields);
-}
+// ---- 201: the polygon of the selection and the area (the construction family's own
+// mode measures the distance, 201/3) ----
 
 void polygonDown(KuzEditor& e, const MapMouse& m) {
     e.wr_status(e.functionName);
@@ -120,10 +57,7 @@ void polygonDown(KuzEditor& e, const MapMouse& m) {
             c.point = hover;
         }
     }
-    std::string name;
-    if (e.substate == 3)
-        distanceLeg(e, c, name);
-    e.model.addDrawVertex(name, c.p.x, c.p.y, c.p.z);
+    e.model.addDrawVertex("", c.p.x, c.p.y, c.p.z);
     char prompt[32];
     std::snprintf(prompt, sizeof prompt, " Udpeg %2d. punkt", e.model.drawCount + 1);
     e.wr_prompt(prompt);
@@ -131,18 +65,23 @@ void polygonDown(KuzEditor& e, const MapMouse& m) {
     e.host().rubberBandChanged();
 }
 
+// The polygon and the area by points: the band from the last point.
+void polygonMove(KuzEditor& e, const MapMouse& m) {
+    bandFromLastVertex(e, m.pixel, rubberColour());
+}
+
 // ---- 500, 504, 506: a table, coordinate texts or a legend at the click ----
 
 void placementDown(KuzEditor& e, const MapMouse& m) {
-    if (e.state == 504 && rightEnds(e, m))
+    if (e.inMode(mode::coordinateTexts) && rightEnds(e, m))
         return;
     const SnappedClick c = snappedClick(e, m.pixel, activeHeight());
     e.pickPoint1 = c.p;
     Position3 at = position(c.p);
-    if (e.state == 500) {
+    if (e.inMode(mode::coordinateList)) {
         e.InfoState();
         addCoordinateTable(e.model, at);
-    } else if (e.state == 504) {
+    } else if (e.inMode(mode::coordinateTexts)) {
         addCoordinateLabels(e.model, at);
     } else {
         e.InfoState();
@@ -182,7 +121,7 @@ void newVertexDown(KuzEditor& e, const MapMouse& m) {
     e.model.newPointCode = makePointCode(codes, code, kept, '0');
     e.model.activeCode = code;
     e.newType = 11;
-    e.setState(2, 0);
+    e.setState(mode::drawing);
     e.wr_prompt(" Udpeg placering");
     if (kept == '1' || kept == '2' || kept == '8') {
         e.pickPoint1 = {picked->xp, picked->yp, picked->zp};
@@ -372,19 +311,18 @@ void spaceDown(KuzEditor& e, const MapMouse& m) {
     const WorldPoint w = plainWorld(e, m.pixel);
     e.model.newXp = w.x;
     e.model.newYp = w.y;
-    const int mode = e.state;
     if (e.clickStep != 2) {
-        const ObjectHit h = objectPick(e, m.pixel, mode != 509, false);
+        const ObjectHit h = objectPick(e, m.pixel, !e.inMode(mode::pointOnArea3D), false);
         putPointerBack(e, m.pixel);
-        punkttype* hit = mode == 509 ? h.point : objectStart(e, h.point, true);
+        punkttype* hit = e.inMode(mode::pointOnArea3D) ? h.point : objectStart(e, h.point, true);
         if (!hit)
             return;
         s.object1 = hit;
         keepHandles(e);
         e.clickStep = 2;
-        e.wr_prompt(mode == 508   ? "Udpeg linje"
-                    : mode == 510 ? "Udpeg flade i gruppe"
-                                  : "Udpeg flade");
+        e.wr_prompt(e.inMode(mode::lineLine3D)        ? "Udpeg linje"
+                    : e.inMode(mode::lineAreaGroup3D) ? "Udpeg flade i gruppe"
+                                                      : "Udpeg flade");
         return;
     }
     const ObjectHit h = objectPick(e, m.pixel, true, false);
@@ -395,19 +333,19 @@ void spaceDown(KuzEditor& e, const MapMouse& m) {
     punkttype* first = handleValid(e, s.object1) ? s.object1 : nullptr;
     if (second && first) {
         s.object2 = second;
-        if (mode == 507)
+        if (e.inMode(mode::lineArea3D))
             lineThroughArea(e, first, second);
-        else if (mode == 508)
+        else if (e.inMode(mode::lineLine3D))
             lineAndLine(e, first, second);
-        else if (mode == 509)
+        else if (e.inMode(mode::pointOnArea3D))
             pointOntoArea(e, first, second);
         else
             lineThroughGroup(e, first, second);
-        if (mode != 507)
+        if (!e.inMode(mode::lineArea3D))
             e.plotpunkter();
     }
     e.clickStep = 1;
-    if (mode == 507)
+    if (e.inMode(mode::lineArea3D))
         e.wr_prompt("Udpeg linje");
 }
 
@@ -418,7 +356,7 @@ void textAttributesDown(KuzEditor& e, const MapMouse& m) {
     if (!t)
         return;
     base::EditorSettings& settings = base::editorSettings();
-    if (e.substate == 1) {
+    if (e.inMode(mode::editTextAttributes)) {
         t->size = settings.textSize;
         t->rot = settings.textRotation;
         t->just = settings.textJustification;
@@ -469,7 +407,7 @@ void calculatorDown(KuzEditor& e, const MapMouse& m) {
 // ---- 778, 779: select and deselect by click ----
 
 void selectDown(KuzEditor& e, const MapMouse& m) {
-    const bool on = e.state == 778;
+    const bool on = e.inMode(mode::selectPoint);
     bool aborted = false;
     if (punkttype* p = pointPick(e, m.pixel, aborted)) {
         e.model.setSelected(p, on);
@@ -488,45 +426,55 @@ void selectDown(KuzEditor& e, const MapMouse& m) {
 } // namespace
 
 void registerPlacementModes(ModeTable& modes) {
-    // The distance has its measuring cursor; the polygon and the area the cross.
-    modes.add({201,
-               anySubstate,
-               "polygon, area and distance by points",
+    modes.add({mode::polygonPicks,
+               "polygon and area by points",
                MapCursor::XHair1,
                polygonDown,
                {},
-               {},
-               [](const KuzEditor& e) {
-                   return e.substate == 3 ? MapCursor::Measure : MapCursor::XHair1;
-               }});
-    modes.add({500, 0, "coordinate table", MapCursor::XHair1, placementDown, {}, {}, {}});
-    modes.add({503, 0, "a new vertex in a line", MapCursor::XHair1, newVertexDown, {}, {}, {}});
-    modes.add({504, 0, "coordinate texts", MapCursor::XHair1, placementDown, {}, {}, {}});
-    modes.add({505, 0, "fetch and place", MapCursor::XHair1, fetchAndPlaceDown, {}, {}, {}});
-    modes.add({506, 0, "code legend", MapCursor::XHair1, placementDown, {}, {}, {}});
-    for (int mode : {507, 508, 509, 510})
-        modes.add({mode,
-                   0,
+               polygonMove,
+               {}});
+    modes.add(
+        {mode::coordinateList, "coordinate table", MapCursor::XHair1, placementDown, {}, {}, {}});
+    modes.add(
+        {mode::newVertex, "a new vertex in a line", MapCursor::XHair1, newVertexDown, {}, {}, {}});
+    modes.add(
+        {mode::coordinateTexts, "coordinate texts", MapCursor::XHair1, placementDown, {}, {}, {}});
+    modes.add(
+        {mode::fetchAndPlace, "fetch and place", MapCursor::XHair1, fetchAndPlaceDown, {}, {}, {}});
+    modes.add({mode::legend, "code legend", MapCursor::XHair1, placementDown, {}, {}, {}});
+    for (ModePair pair :
+         {mode::lineArea3D, mode::lineLine3D, mode::pointOnArea3D, mode::lineAreaGroup3D})
+        modes.add({pair,
                    "points in space from lines and areas",
                    MapCursor::XHair1,
                    spaceDown,
                    {},
                    {},
                    {}});
-    modes.add(
-        {601, anySubstate, "text attributes", MapCursor::XHair1, textAttributesDown, {}, {}, {}});
-    modes.add(
-        {602, anySubstate, "place the new text", MapCursor::DrawText, placeTextDown, {}, {}, {}});
-    modes.add({603,
-               anySubstate,
+    modes.add({mode::textAttributes,
+               "text attributes",
+               MapCursor::XHair1,
+               textAttributesDown,
+               {},
+               {},
+               {}});
+    modes.add({mode::placeNewTexts,
+               "place the new text",
+               MapCursor::DrawText,
+               placeTextDown,
+               {},
+               {},
+               {}});
+    modes.add({mode::placeCalculatorObjects,
                "place the calculator object",
                MapCursor::XHair1,
                calculatorDown,
                {},
                {},
                {}});
-    modes.add({778, 0, "select by click", MapCursor::XHair1, selectDown, {}, {}, {}});
-    modes.add({779, 0, "deselect by click", MapCursor::XHair1, selectDown, {}, {}, {}});
+    modes.add({mode::selectPoint, "select by click", MapCursor::XHair1, selectDown, {}, {}, {}});
+    modes.add(
+        {mode::deselectPoint, "deselect by click", MapCursor::XHair1, selectDown, {}, {}, {}});
 }
 
 } // namespace zov::kuz::window::picks

@@ -132,7 +132,7 @@ void randomPoints(KuzEditor& e) {
 }
 
 void solidPick(KuzEditor& e, int sub, int step) {
-    const bool sphere = sub == 28;
+    const bool sphere = sub == mode::sphere4Points.substate;
     const int last = sphere ? 4 : 3;
     if (step < last) {
         static const char* const base[] = {"", "Udpeg 2. punkt p\xE5 base",
@@ -143,8 +143,8 @@ void solidPick(KuzEditor& e, int sub, int step) {
         next(e, step + 1, sphere ? ball[step] : base[step]);
         return;
     }
-    if (sub == 26 || sub == 27)
-        boxOrPyramid(e, sub == 27);
+    if (sub == mode::box3Points.substate || sub == mode::pyramid3Points.substate)
+        boxOrPyramid(e, sub == mode::pyramid3Points.substate);
     else if (sphere)
         sphereCentre(e);
     else
@@ -172,7 +172,7 @@ void twelveDown(KuzEditor& e, const MapMouse& m) {
     e.model.newZp = c.p.z;
     construct::GeometryWork w = picksWork(e);
     switch (sub) {
-    case 3: {
+    case mode::textFileImport.substate: {
         platform::FileRequest request;
         request.caption = "L\xE6s tekst fil";
         request.filter = "Tekst filer|*.txt|Alle filer|*.*";
@@ -185,23 +185,24 @@ void twelveDown(KuzEditor& e, const MapMouse& m) {
         e.plotpunkter();
         return;
     }
-    case 25:
+    case mode::printSignature.substate:
         // The north arrow (14), the scale bar (21) and the pasted text (23) have rows of
         // the exchange family; the signature is placed here.
         if (port)
             port->signaturePlaced(c.p.x, c.p.y);
         finish(e);
         return;
-    case 33:
-    case 34:
-    case 35:
+    case mode::polygonCode1.substate:
+    case mode::polygonCode2.substate:
+    case mode::polygonCode3.substate:
         if (c.point && port)
-            port->polygonCode(sub - 32, e.model.codes().codeTableKey(c.point->pkode.view()));
+            port->polygonCode(sub - mode::polygonCode1.substate + 1,
+                              e.model.codes().codeTableKey(c.point->pkode.view()));
         return;
-    case 26:
-    case 27:
-    case 28:
-    case 29:
+    case mode::box3Points.substate:
+    case mode::pyramid3Points.substate:
+    case mode::sphere4Points.substate:
+    case mode::randomPoints.substate:
         solidPick(e, sub, step);
         return;
     default:
@@ -215,9 +216,10 @@ void registerStateTwelve(ModeTable& modes) {
     // The construction family has the construction and dialog picks of state 12 (1, 2,
     // 4, 8-11, 13, 15-18, 22) and the lines of state 13; the picture family 12, 19, 20;
     // the exchange family 14, 21, 23.
-    for (int sub : {3, 25, 26, 27, 28, 29, 33, 34, 35})
-        modes.add({12,
-                   sub,
+    for (ModePair pair : {mode::textFileImport, mode::printSignature, mode::box3Points,
+                          mode::pyramid3Points, mode::sphere4Points, mode::randomPoints,
+                          mode::polygonCode1, mode::polygonCode2, mode::polygonCode3})
+        modes.add({pair,
                    "picks for constructions, dialogs and 3D objects",
                    MapCursor::XHair1,
                    twelveDown,

@@ -50,7 +50,7 @@ void boxDown(KuzEditor& e, const MapMouse& m) {
     // "Længde" L along the second coordinate, "Bredde" W along the first, "Højde" H.
     const std::array<double, 3>& size = asked(e).solidSize;
     const double x = o.x, y = o.y, z = o.z, W = size[1], L = size[0], H = size[2];
-    const bool pyramid = e.state == 943;
+    const bool pyramid = e.inMode(mode::pyramid);
     if (!pyramid)
         newGroup(e); // the pyramid's faces join the current group
     addQuadArea(e.model, {Position3{x + W, y, z}, Position3{x, y, z}, Position3{x, y + L, z},
@@ -192,7 +192,7 @@ void extrudeOrTriangulateDown(KuzEditor& e, const MapMouse& m) {
         return;
     }
     bool made = false;
-    if (e.state == 944) {
+    if (e.inMode(mode::extrude3D)) {
         const TerrainState& p = asked(e);
         construct::GeometryWork gw = work(e);
         made = construct::extrudeObject3D(gw, h.point,
@@ -252,29 +252,32 @@ void planeCutDown(KuzEditor& e, const MapMouse& m) {
 } // namespace
 
 void registerSolidModes(ModeTable& modes) {
-    modes.add({942, 0, "box", MapCursor::XHair1, boxDown, {}, {}, {}});
-    modes.add({943, 0, "pyramid", MapCursor::XHair1, boxDown, {}, {}, {}});
-    modes.add({945, 0, "sphere", MapCursor::XHair1, sphereDown, {}, {}, {}});
-    modes.add({946, 0, "spiral", MapCursor::XHair1, spiralDown, {}, {}, {}});
-    modes.add({952, 0, "cylinder or cone", MapCursor::XHair1, cylinderDown, {}, {}, {}});
-    modes.add({944,
-               0,
+    modes.add({mode::box, "box", MapCursor::XHair1, boxDown, {}, {}, {}});
+    modes.add({mode::pyramid, "pyramid", MapCursor::XHair1, boxDown, {}, {}, {}});
+    modes.add({mode::sphere, "sphere", MapCursor::XHair1, sphereDown, {}, {}, {}});
+    modes.add({mode::spiral, "spiral", MapCursor::XHair1, spiralDown, {}, {}, {}});
+    modes.add({mode::cylinder, "cylinder or cone", MapCursor::XHair1, cylinderDown, {}, {}, {}});
+    modes.add({mode::extrude3D,
                "extrude a picked object",
                MapCursor::XHair1,
                extrudeOrTriangulateDown,
                {},
                {},
                {}});
-    modes.add({951,
-               0,
+    modes.add({mode::triangulateObject,
                "triangulate a picked area",
                MapCursor::XHair1,
                extrudeOrTriangulateDown,
                {},
                {},
                {}});
-    modes.add(
-        {977, 0, "cut a triangle group by a plane", MapCursor::XHair1, planeCutDown, {}, {}, {}});
+    modes.add({mode::cutTrianglesByPlane,
+               "cut a triangle group by a plane",
+               MapCursor::XHair1,
+               planeCutDown,
+               {},
+               {},
+               {}});
 }
 
 } // namespace zov::kuz::window::picks

@@ -59,7 +59,7 @@ void rotationDown(KuzEditor& e, const MapMouse& m) {
     const TerrainState& s = e.ports.state<TerrainState>();
     const selection::AxisPoint first = axisPoint(e.pickPoint1), second = axisPoint(e.pickPoint2);
     bool turned = false;
-    if (e.state == 949) {
+    if (e.inMode(mode::rotate3D)) {
         turned = selection::rotateSelected3D(e.model, false, s.rotationAngle, first, second);
     } else {
         // The faces of the revolution form a group of their own; coinciding axis points
@@ -113,7 +113,7 @@ void textToVectorCommand(KuzEditor& e) {
     e.functionName = "Tekst til vektor";
     e.wr_status(e.functionName);
     e.results.writeResultHeader(e.functionName);
-    e.setState(1001, 0);
+    e.setState(mode::splitTextsIntoLines);
     e.clickStep = 1;
     e.wr_prompt("Udpeg tekst");
 }
@@ -146,12 +146,22 @@ void explodeCommand(KuzEditor& e) {
 } // namespace picks
 
 void registerPickModesMore(ModeTable& modes) {
-    modes.add(
-        {929, 0, "dissolve an area group", MapCursor::XHair1, picks::dissolveDown, {}, {}, {}});
-    modes.add({949, 0, "rotate in 3D", MapCursor::XHair1, picks::rotationDown, {}, {}, {}});
-    modes.add({950, 0, "revolution object", MapCursor::XHair1, picks::rotationDown, {}, {}, {}});
-    modes.add({1001,
-               0,
+    modes.add({mode::dissolveAreaGroup,
+               "dissolve an area group",
+               MapCursor::XHair1,
+               picks::dissolveDown,
+               {},
+               {},
+               {}});
+    modes.add({mode::rotate3D, "rotate in 3D", MapCursor::XHair1, picks::rotationDown, {}, {}, {}});
+    modes.add({mode::revolutionObject,
+               "revolution object",
+               MapCursor::XHair1,
+               picks::rotationDown,
+               {},
+               {},
+               {}});
+    modes.add({mode::splitTextsIntoLines,
                "split texts and symbols into lines",
                MapCursor::XHair1,
                picks::vectorDown,

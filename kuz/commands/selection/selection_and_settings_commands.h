@@ -9,7 +9,7 @@
 
 #include "kuz/selection/about_statistics.h"
 #include "kuz/selection/editor_settings_values.h"
-#include "kuz/selection/small_dialog_values.h"
+#include "kuz/selection/option_dialog_values.h"
 
 #include <functional>
 #include <optional>

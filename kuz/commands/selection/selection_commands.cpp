@@ -692,7 +692,7 @@ void selectionWindowCommand(KuzEditor& e) {
     e.host().setMapCursor(MapCursor::Wind);
     e.mapMenu = MapMenu::None;
     e.host().setMapMenu(e.mapMenu);
-    e.setState(1, 2);
+    e.setState(mode::selectInWindow);
     e.clickStep = 1;
     e.wr_prompt(" Udpeg 1. punkt ...");
 }
@@ -864,7 +864,7 @@ void newGroupCommand(KuzEditor& e) {
     }
     if (const std::optional<int> n = groupNumber(*answer))
         e.model.activeGroup = *n;
-    e.setState(953, 0);
+    e.setState(mode::newGroup);
     e.clickStep = 1;
     e.wr_prompt("Udpeg objekt");
 }
@@ -885,8 +885,13 @@ void activeGroupCommand(KuzEditor& e) {
 } // namespace
 
 void registerSelectionModes(ModeTable& modes) {
-    modes.add(
-        {1, 2, "select in window", MapCursor::Wind, windowSelectDown, windowSelectUp, {}, {}});
+    modes.add({mode::selectInWindow,
+               "select in window",
+               MapCursor::Wind,
+               windowSelectDown,
+               windowSelectUp,
+               {},
+               {}});
 }
 
 void registerSelectionCommands(CommandTable& c) {
@@ -914,7 +919,7 @@ void registerSelectionCommands(CommandTable& c) {
                [on](KuzEditor& e) {
                    e.functionName = on ? "Vælg punkt"_cp : "Fravælg punkt"_cp;
                    e.wr_status(e.functionName);
-                   e.setState(on ? 778 : 779, 0);
+                   e.setState(on ? mode::selectPoint : mode::deselectPoint);
                    e.clickStep = 1;
                    e.wr_prompt("Udpeg punkt");
                },

@@ -61,7 +61,7 @@ void polygonCommand(KuzEditor& e) {
     e.model.clearDrawVertices();
     e.host().setMapCursor(MapCursor::Select);
     picks::setMenuDrawing(e);
-    e.setState(201, 1);
+    e.setState(mode::selectInPolygon);
     e.clickStep = 1;
     e.marksOnce = true;
     e.wr_prompt(" Udpeg  1. punkt");
@@ -88,7 +88,7 @@ void givenPolygonCommand(KuzEditor& e) {
     e.wr_status(e.functionName);
     askPolygonChoice(e);
     e.model.clearDrawVertices();
-    e.setState(916, 0);
+    e.setState(mode::selectInPickedArea);
     e.marksOnce = true;
     e.wr_prompt("Udpeg punkt i polygonkant");
 }
@@ -127,7 +127,7 @@ void projectCommand(KuzEditor& e) {
         platform::ui().showError("Der er ikke valgt punkter !");
         return;
     }
-    e.setState(502, 0);
+    e.setState(mode::projectOnLine);
     e.clickStep = 1;
     e.wr_prompt("Udpeg linjefølge"_cp);
 }
@@ -193,10 +193,20 @@ void saveSelectedCommand(KuzEditor& e) {
 } // namespace
 
 void registerSelectionPolygonModes(ModeTable& modes) {
-    modes.add(
-        {502, 0, "project the selection on a line", MapCursor::XHair1, projectDown, {}, {}, {}});
-    modes.add(
-        {916, 0, "select inside a picked area", MapCursor::XHair1, givenPolygonDown, {}, {}, {}});
+    modes.add({mode::projectOnLine,
+               "project the selection on a line",
+               MapCursor::XHair1,
+               projectDown,
+               {},
+               {},
+               {}});
+    modes.add({mode::selectInPickedArea,
+               "select inside a picked area",
+               MapCursor::XHair1,
+               givenPolygonDown,
+               {},
+               {},
+               {}});
 }
 
 void registerSelectionPolygonCommands(CommandTable& c) {
@@ -218,7 +228,7 @@ void registerSelectionPolygonCommands(CommandTable& c) {
 }
 
 void registerSelectionPolygonFamily(KuzEditor& editor) {
-    editor.ports.state<AbortHandlers>().byMode[{201, 1}] = endPolygon;
+    editor.ports.state<AbortHandlers>().byMode[mode::selectInPolygon] = endPolygon;
 }
 
 } // namespace zov::kuz::window

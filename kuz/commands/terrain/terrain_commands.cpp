@@ -6,6 +6,7 @@
 #include "kuz/commands/construction/construction_commands.h"
 #include "kuz/commands/entry/snap_entry.h"
 #include "kuz/commands/maps/maps_commands.h"
+#include "kuz/commands/terrain/terrain_modes.h"
 #include "kuz/construct/geometry_work.h"
 #include "kuz/model/code_visibility.h"
 #include "kuz/model/model_tools.h"
@@ -68,17 +69,18 @@ void enterMenuMode(KuzEditor& e, const MenuMode& m) {
     e.wr_status(e.functionName);
     if (m.writeHeader)
         e.results.writeResultHeader(e.functionName);
-    const bool box = m.mode == 1;
+    const bool box = m.mode.state == mode::boxes.state;
     if (box)
         e.host().setMapCursor(MapCursor::Wind);
-    const bool placed = m.mode == 942 || m.mode == 943 || m.mode == 945 || m.mode == 946;
+    const bool placed = m.mode == mode::box || m.mode == mode::pyramid || m.mode == mode::sphere ||
+                        m.mode == mode::spiral;
     const bool noPopup = withoutPopup(m.handler) && !placed;
-    const bool drawPopup = (box && !noPopup) || m.mode == 12 || placed;
+    const bool drawPopup = (box && !noPopup) || m.mode.state == mode::twelvePicks.state || placed;
     if (noPopup || drawPopup) {
         e.mapMenu = noPopup ? MapMenu::None : MapMenu::Drawing;
         e.host().setMapMenu(e.mapMenu);
     }
-    e.setState(m.mode, m.subMode);
+    e.setState(m.mode);
     if (m.stepOne)
         e.clickStep = 1;
     if (!m.prompt.empty())
@@ -368,10 +370,15 @@ CommandHandler modeOf(std::string_view handler) {
 } // namespace
 
 void registerTerrainModes(ModeTable& modes) {
-    modes.add({12, 22, "square net", MapCursor::XHair1, squareGridDown, {}, {}, {}});
-    modes.add(
-        {603, 1, "place the parametric object", MapCursor::XHair1, parametricDown, {}, {}, {}});
-    modes.add({948, 0, "show an object", MapCursor::XHair1, objectViewDown, {}, {}, {}});
+    modes.add({mode::squareNet, "square net", MapCursor::XHair1, squareGridDown, {}, {}, {}});
+    modes.add({mode::placeCalculatorObject,
+               "place the parametric object",
+               MapCursor::XHair1,
+               parametricDown,
+               {},
+               {},
+               {}});
+    modes.add({mode::showObject, "show an object", MapCursor::XHair1, objectViewDown, {}, {}, {}});
 }
 
 void registerTerrainCommands(CommandTable& c) {

@@ -1,10 +1,9 @@
-// The construction menu's own computations and its command table. Invariants: a text
+// The construction menu's own computations. Invariants: a text
 // on a line reads along the segment and never upside down; "Ud&fyld" makes exactly the
 // grid points that shapely finds inside the area, and a selected line string never joins
-// an area's outline; the table gives every handler once, with its mode pair and prompt.
+// an area's outline.
 
 #include "base/core/project_settings.h"
-#include "kuz/construct/construct_commands.h"
 #include "kuz/construct/menu_computations.h"
 #include "kuz/construct/tests/construct_fixture.h"
 #include "kuz/model/terrain.h"
@@ -102,60 +101,6 @@ TEST_F(MenuCommands, FillMatchesShapelyInside) {
     EXPECT_EQ(ours, theirs);
     EXPECT_EQ(fillSelectedAreas(work, 1, 0), 0);
     EXPECT_EQ(fillSelectedAreas(work, 1, -2), 0);
-}
-
-TEST(ConstructCommandTable, EveryHandlerOnceWithItsMode) {
-    std::set<std::string_view> handlers;
-    for (const ConstructCommand& c : constructCommands()) {
-        EXPECT_TRUE(handlers.insert(c.handler).second) << c.handler;
-        EXPECT_FALSE(c.caption.empty());
-        EXPECT_FALSE(c.routine.empty()) << c.handler;
-        if (c.kind == CommandKind::Mode) {
-            EXPECT_GT(c.state, 0) << c.handler;
-        }
-    }
-    EXPECT_GE(handlers.size(), 60u);
-    struct Case {
-        const char* handler;
-        CommandKind kind;
-        int state, sub, type;
-        const char* prompt;
-        bool selection;
-    } cases[] = {
-        {"CirkCirk11Click", CommandKind::Dialog, 0, 0, 701, "", false},
-        {"CirkCirk21Click", CommandKind::Mode, 905, 0, 0, "Udpeg 1. cirkel", false},
-        {"CirkelLinie1Click", CommandKind::Mode, 12, 18, 0, "Udpeg 1. punkt på linie", false},
-        {"Fremskring1Click", CommandKind::Dialog, 0, 0, 812, "", false},
-        {"Tangent2Cirkler1Click", CommandKind::Mode, 915, 0, 0, "Udpeg 1. cirkel", false},
-        {"Profil1Click", CommandKind::Mode, 12, 9, 0, "Udpeg 1. punkt på linie", true},
-        {"ValgvedUdpeg1Click", CommandKind::Mode, 932, 0, 0, "Udpeg 1. Polygon", false},
-        {"Splitflade1Click", CommandKind::Mode, 936, 0, 0, "Udpeg objekt", false},
-        {"Transformr1Click", CommandKind::Dialog, 0, 0, 0, "", true},
-        {"Udfyld1Click", CommandKind::Immediate, 0, 0, 0, "", true},
-        {"Lngdeplinier1Click", CommandKind::Immediate, 0, 0, 0, "", true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.handler);
-        const ConstructCommand* row = findConstructCommand(c.handler);
-        ASSERT_TRUE(row);
-        EXPECT_EQ(row->kind, c.kind);
-        EXPECT_EQ(row->state, c.state);
-        EXPECT_EQ(row->subState, c.sub);
-        EXPECT_EQ(row->constructionType, c.type);
-        EXPECT_EQ(row->prompt, c.prompt);
-        EXPECT_EQ(row->needsSelection, c.selection);
-    }
-    EXPECT_EQ(findConstructCommand("NoSuchClick"), nullptr);
-}
-
-TEST_F(MenuCommands, ImmediateRowsRunOnTheWork) {
-    object({{0, 0, '0'}, {10, 0, '0'}, {10, 10, '0'}, {0, 10, '0'}, {5, 5, '0'}}, "101", true);
-    const ConstructCommand* row = findConstructCommand("Vlgomfangspolygon1Click");
-    ASSERT_TRUE(row && row->run);
-    ui.answerReal(100).answerReal(90).answerAccept(true);
-    const std::size_t before = pointTotal();
-    row->run(work);
-    EXPECT_GT(pointTotal(), before);
 }
 
 } // namespace menu_commands_test

@@ -147,9 +147,13 @@ void TaddPktFrm::pickNewPoint(double xp, double yp, const punkttype* snapped) {
     const auto v = newPointValuesFrom(m_kind, *b, {xp, yp});
     if (!v)
         return;
-    P1AEdit->setText(platform::toQString(base::trimBlanks(base::formatReal((*v)[0], 12, 3))));
-    P2AEdit->setText(platform::toQString(base::trimBlanks(base::formatReal((*v)[1], 12, 3))));
+    showValues(newPointValueTexts(m_kind, *v));
     Button1->setEnabled(true);
+}
+
+void TaddPktFrm::showValues(const std::array<std::string, 2>& texts) {
+    P1AEdit->setText(platform::toQString(texts[0]));
+    P2AEdit->setText(platform::toQString(texts[1]));
 }
 
 void TaddPktFrm::P1AEditChange() {

@@ -26,6 +26,11 @@ public:
     void UpdateXYZ(int idx, double xp, double yp, double height);
     // The pick of the approximate new point: the two values computed back from it.
     void pickNewPoint(double xp, double yp, const punkttype* snapped = nullptr);
+    // The two value fields (after a pick, and while the mouse moves before it).
+    void showValues(const std::array<std::string, 2>& texts);
+    // The base points as the fields hold them; nothing while one is no number.
+    std::optional<NewPointBase> base() const;
+    NewPointKind kind() const { return m_kind; }
 
     void Button3Click();  // "&Udpeg"
     void P1AEditChange(); // "&Beregn"
@@ -54,7 +59,6 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    std::optional<NewPointBase> base() const;
     GeometryWork& m_work;
     NewPointKind m_kind = NewPointKind::CircleIntersection;
     PlanePoint m_lastPick;

@@ -111,9 +111,10 @@ TprintBitmapFrm1::TprintBitmapFrm1(Model& model, PrintArea& area,
         for (QWidget* w : {static_cast<QWidget*>(pixelSize), static_cast<QWidget*>(moveButton),
                            static_cast<QWidget*>(xSize), static_cast<QWidget*>(ySize)})
             w->setEnabled(true);
-        emit modeRequested(1, 3);
+        emit frameRequested(FrameRequest::PickArea);
     });
-    connect(moveButton, &QPushButton::clicked, this, [this] { emit modeRequested(4, 3); });
+    connect(moveButton, &QPushButton::clicked, this,
+            [this] { emit frameRequested(FrameRequest::MoveFrame); });
     connect(pixelSize, &QLineEdit::editingFinished, this, &TprintBitmapFrm1::pixelSizeLeft);
     connect(xSize, &QLineEdit::editingFinished, this, [this] { sideLeft(true); });
     connect(ySize, &QLineEdit::editingFinished, this, [this] { sideLeft(false); });

@@ -1,7 +1,7 @@
 #pragma once
 // "Print til Billede" (TprintBitmapFrm1): the print area picked on the map, rendered into a
 // picture of a chosen pixel size or ground size of one pixel, saved with its world file.
-// Modeless; it asks the main window for the map modes it needs through `modeRequested`.
+// Modeless; it asks the main window for the map modes it needs through `frameRequested`.
 
 #include "kuz/exchange/print_area.h"
 #include "kuz/model/render/map_redraw.h"
@@ -50,7 +50,7 @@ public:
     QSpinBox* lineWidthScale = nullptr;
 
 signals:
-    void modeRequested(int state, int substate);
+    void frameRequested(FrameRequest request);
     void statusText(const QString& text);
 
 protected:

@@ -143,15 +143,17 @@ TplotFrm1::TplotFrm1(Model& model, PrintArea& area, QWidget* parent)
     connect(fileField, &QLineEdit::textChanged, this,
             [this](const QString& text) { m_plot.plotfil = fromQString(text); });
     connect(scaleBox, &QComboBox::currentTextChanged, this, [this] { scaleChanged(); });
-    connect(placeArrow, &QPushButton::clicked, this, [this] { emit modeRequested(12, 14); });
+    connect(placeArrow, &QPushButton::clicked, this,
+            [this] { emit frameRequested(FrameRequest::PlaceNorthArrow); });
     connect(pick, &QPushButton::clicked, this, [this] {
         m_area.areaDefined = true;
-        emit modeRequested(1, 3);
+        emit frameRequested(FrameRequest::PickArea);
     });
-    connect(move, &QPushButton::clicked, this, [this] { emit modeRequested(4, 3); });
+    connect(move, &QPushButton::clicked, this,
+            [this] { emit frameRequested(FrameRequest::MoveFrame); });
     connect(rotation, &QSpinBox::valueChanged, this, [this](int degrees) {
         rotatePlotArea(m_area, m_plot, degrees);
-        emit modeRequested(9999, 0);
+        emit frameRequested(FrameRequest::Redraw);
     });
     connect(standardFormat, &QCheckBox::clicked, this, [this](bool on) {
         if (m_plot.rotatePlot) {
@@ -169,7 +171,7 @@ TplotFrm1::TplotFrm1(Model& model, PrintArea& area, QWidget* parent)
             return;
         }
         showPaperSize();
-        emit modeRequested(9999, 0);
+        emit frameRequested(FrameRequest::Redraw);
     });
     connect(parameters, &QPushButton::clicked, this, [this] {
         TplotFrm2 dialog(base::projectParameters(), this);

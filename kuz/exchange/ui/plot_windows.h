@@ -1,7 +1,7 @@
 #pragma once
 // The HPGL plot window "HPGL-Plot" (TplotFrm1) and its plot parameters dialog "Plot
 // parametre" (TplotFrm2). The plot window asks the main window for the map modes it
-// needs (pick or move the area, place the north arrow) through `modeRequested`.
+// needs (pick or move the area, place the north arrow) through `frameRequested`.
 
 #include "kuz/exchange/hpgl_plot.h"
 
@@ -51,7 +51,7 @@ public:
     QLineEdit* ySize = nullptr;
 
 signals:
-    void modeRequested(int state, int substate);
+    void frameRequested(FrameRequest request);
 
 private:
     void showPaperSize();

@@ -176,12 +176,13 @@ void TprintFrm1::buildAreaPage() {
     connect(pick, &QPushButton::clicked, this, [this] {
         if (m_job.area->userFrameLoaded)
             removePlotFrameObjects(*m_job.model, *m_job.area);
-        emit modeRequested(1, 3);
+        emit frameRequested(FrameRequest::PickArea);
     });
-    connect(move, &QPushButton::clicked, this, [this] { emit modeRequested(4, 3); });
+    connect(move, &QPushButton::clicked, this,
+            [this] { emit frameRequested(FrameRequest::MoveFrame); });
     connect(place, &QPushButton::clicked, this, [this] {
         placeAreaAtView(*m_job.area, m_job.model->view.current());
-        emit modeRequested(4, 4);
+        emit frameRequested(FrameRequest::PlaceFrame);
     });
     connect(fit, &QPushButton::clicked, this, [this] {
         const PaperFields fields = openingPaperFields(
@@ -262,8 +263,10 @@ void TprintFrm1::buildFramePage() {
         m_job.area->scaleBarOn = on;
         placeBar->setEnabled(on);
     });
-    connect(placeArrow, &QPushButton::clicked, this, [this] { emit modeRequested(12, 14); });
-    connect(placeBar, &QPushButton::clicked, this, [this] { emit modeRequested(12, 21); });
+    connect(placeArrow, &QPushButton::clicked, this,
+            [this] { emit frameRequested(FrameRequest::PlaceNorthArrow); });
+    connect(placeBar, &QPushButton::clicked, this,
+            [this] { emit frameRequested(FrameRequest::PlaceScaleBar); });
     connect(border, &QCheckBox::toggled, this, [this](bool on) { m_job.area->printBorder = on; });
     connect(logo, &QLineEdit::textChanged, this,
             [this](const QString& text) { m_job.area->logoFile = fromQString(text); });

@@ -1,7 +1,7 @@
 #pragma once
 // The print window "Print Sideopsætning" (TprintFrm1) with its frame texts dialog "Ramme
 // oplysninger" (TprRammeFrm). The window lays out the sheet in the shared print area and
-// asks the main window for the map modes it needs through `modeRequested`; "&Print"
+// asks the main window for the map modes it needs through `frameRequested`; "&Print"
 // runs the print job through the print dialog.
 
 #include "kuz/exchange/print_area.h"
@@ -73,7 +73,7 @@ public:
     QLabel* orientationLabel = nullptr;
 
 signals:
-    void modeRequested(int state, int substate);
+    void frameRequested(FrameRequest request);
 
 private:
     void buildAreaPage();

@@ -208,7 +208,7 @@ void drawTriangle(const ViewState& view, QImage& image, WorldPoint a, WorldPoint
     worldLine(view, ctx, c.x, c.y, a.x, a.y, colour);
 }
 
-bool RectBox1Paint(Model& model, int picture, QRect rectangle, bool editing, int& mode) {
+bool RectBox1Paint(Model& model, int picture, QRect rectangle, bool editing) {
     if (!editing || picture < 1 || picture > pictureSlots)
         return false;
     Picture_type& pict = model.pictures[static_cast<std::size_t>(picture)];
@@ -231,7 +231,6 @@ bool RectBox1Paint(Model& model, int picture, QRect rectangle, bool editing, int
     pict.Rect.xmax = std::max(a.x, b.x);
     pict.Rect.ymin = std::min(a.y, b.y);
     pict.Rect.ymax = std::max(a.y, b.y);
-    mode = 9999;
     return true;
 }
 

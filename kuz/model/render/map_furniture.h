@@ -61,8 +61,8 @@ void drawTriangle(const ViewState& view, QImage& image, WorldPoint a, WorldPoint
 
 // The paint of the picture rectangle (RectBox1Paint): while rectangle editing is on and
 // any side of `rectangle` (map image pixels) is 3 pixels or more from the pixel box of
-// picture `picture`'s placement, the placement becomes the rectangle's world box and
-// `mode` 9999 (the timer redraws). True when the placement changed.
-bool RectBox1Paint(Model& model, int picture, QRect rectangle, bool editing, int& mode);
+// picture `picture`'s placement, the placement becomes the rectangle's world box. True
+// when the placement changed (the caller leaves the redraw to the timer).
+bool RectBox1Paint(Model& model, int picture, QRect rectangle, bool editing);
 
 } // namespace zov::kuz::render

@@ -678,7 +678,7 @@ void drawSelectionMarks(Redraw& r) {
                       s.selectionColour, s.selectionBrushSolid);
     }
     // The drawing in progress lives only while drawing or measuring.
-    if (s.mode != 2 && s.mode != 201)
+    if (!s.drawingKept)
         r.model.clearDrawVertices();
     mark_sel_line(r.model, r.image, std::max(1, static_cast<int>(std::lround(s.lineWidthFactor))),
                   s.rubberColour, s.splinesShown);

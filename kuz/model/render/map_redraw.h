@@ -54,8 +54,9 @@ struct RedrawSettings {
     std::string textFont = "Arial";
     QColor selectionColour = Qt::red;
     QColor rubberColour = Qt::red; // selected texts and the drawing in progress
-    // The mouse mode: drawing (2) and measuring (201) keep the drawing in progress.
-    int mode = 0;
+    // The drawing in progress stays (the mouse is drawing or measuring); any other mode
+    // discards it.
+    bool drawingKept = false;
     // Symbols: the symbol file and the stroke font (each used only while its setting is
     // on), the bitmap symbols of the symbol picture list, the font of font number 0.
     SymbolVertices* symbols = nullptr;
@@ -76,6 +77,10 @@ struct RedrawSettings {
     // the selected points stop, the remaining layers are still drawn, and the request is
     // cleared as the redraw ends.
     std::atomic<bool>* abortRequest = nullptr;
+    // Called now and then while the walks run (every pollInterval looks at the request),
+    // so that the window can take the right click that sets the request.
+    std::function<void()> pollInput;
+    static constexpr int pollInterval = 2048;
     // The coordinate net.
     bool gridShown = false;
     bool gridAsLines = true;

@@ -43,7 +43,8 @@ struct Redraw {
     int codeCount = 0;
     std::vector<CodeEntry> entries;
     std::vector<SymbolLook> symbolLooks;
-    int viewBlock = 0; // the block code of the canvas while culling
+    int viewBlock = 0;      // the block code of the canvas while culling
+    mutable long looks = 0; // at the abort request, counted for the input polls
     RedrawResult result;
 
     Redraw(Model& m, QImage& i, const RedrawSettings& settings, const RedrawOutput& output)
@@ -55,6 +56,8 @@ struct Redraw {
                                                : nullptr;
     }
     bool aborted() const {
+        if (s.pollInput && ++looks % RedrawSettings::pollInterval == 0)
+            s.pollInput();
         return s.abortRequest && s.abortRequest->load(std::memory_order_relaxed);
     }
     bool inScale(int index) const {

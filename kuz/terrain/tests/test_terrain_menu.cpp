@@ -1,6 +1,5 @@
-// The menu entries: refusals that leave the mode as it was, the revolution dialog's
-// coupling, the grid commands' load and close, and the terrain viewer start's nine
-// arguments with "Aktuelt udsnit".
+// The menu entries: the revolution dialog's coupling, the grid commands' load and close,
+// and the terrain viewer start's nine arguments with "Aktuelt udsnit".
 #include "base/core/editor_parameters.h"
 #include "base/core/tests/project_fixture.h"
 #include "kuz/model/model.h"
@@ -18,41 +17,6 @@ namespace terrain_menu_test {
 
 using namespace platform::literals;
 using TerrainMenu = base::testing::ProjectFixture;
-
-TEST_F(TerrainMenu, TrianglesFromTheGridNeedALoadedGrid) {
-    Model m;
-    EXPECT_FALSE(Gem3kanter1Click(m));
-    EXPECT_EQ(errors(), std::vector<std::string>{std::string("Der er ikke indlæst DHM-data"_cp)});
-    base::TGrd grid = base::TGrd::CreateBase(2, 2, 0, 0, 1, 5);
-    TerrainGridAdapter adapter(grid);
-    m.terrainGrid = &adapter;
-    m.terrainGridActive = true;
-    const auto mode = Gem3kanter1Click(m);
-    ASSERT_TRUE(mode);
-    EXPECT_EQ(mode->mode, 1);
-    EXPECT_EQ(mode->subMode, 13);
-    EXPECT_EQ(mode->prompt, " Udpeg 1. punkt i DHM...");
-    EXPECT_EQ(terrainMenuMode("Triangulr1Click")->mode, 951);
-    m.terrainGrid = nullptr;
-}
-
-TEST_F(TerrainMenu, HandlersThatNeedASelectionRefuse) {
-    Model m;
-    for (const char* handler : {"Rotr3D1Click", "Omdrejningsobjekt1Click"}) {
-        SCOPED_TRACE(handler);
-        ui.clear();
-        EXPECT_FALSE(menuModeFor(m, handler));
-        EXPECT_EQ(errors(), std::vector<std::string>{"Der er ikke valgt punkter !"});
-    }
-    ui.clear();
-    const auto box = menuModeFor(m, "Kasse1Click");
-    ASSERT_TRUE(box);
-    EXPECT_EQ(box->mode, 942);
-    EXPECT_TRUE(errors().empty());
-    m.setSelected(addCodedPoint(m, '0', "100", 0, 0, 0), true);
-    EXPECT_EQ(menuModeFor(m, "Rotr3D1Click")->mode, 949);
-    EXPECT_FALSE(menuModeFor(m, "NoSuchClick"));
-}
 
 TEST_F(TerrainMenu, RevolutionValuesCoupled) {
     EXPECT_EQ(coupledRevolutionValue(30), 13);

@@ -1,8 +1,8 @@
 #pragma once
 // The main form on the demo project as the window tests start it: a scripted UI port (the
-// demo opens without a question), the tests' own settings file, and the form created on
-// demo.pkt, sized when a size is given, shown and through its
-// start-up. The members end in the reverse order: the form first, the UI port last.
+// demo opens without a question), the tests' own settings file, and the form created on a
+// catalogue of the demo (demo.pkt unless named), sized when a size is given, shown and
+// through its start-up. The members end in the reverse order: the form first, the UI port last.
 
 #include "kuz/window/kuz_main_form.h"
 #include "platform/fake_ui_port.h"
@@ -16,13 +16,15 @@ namespace zov::kuz::window::test {
 
 class DemoMainForm {
 public:
-    DemoMainForm(std::string project, const std::string& settingsFile)
-        : scoped(ui), settings(settingsFile), form(settings), m_project(std::move(project)) {}
+    DemoMainForm(std::string project, const std::string& settingsFile,
+                 std::string catalogue = "demo.pkt")
+        : scoped(ui), settings(settingsFile), form(settings), m_project(std::move(project)),
+          m_catalogue(std::move(catalogue)) {}
 
     // FormCreate on the demo catalogue (false when it fails: nothing is shown then), then
     // the size (none: the form's own), show and the end of the start-up.
     bool start(int width = 0, int height = 0) {
-        if (!form.FormCreate({m_project, "demo.pkt"}))
+        if (!form.FormCreate({m_project, m_catalogue}))
             return false;
         if (width > 0 && height > 0)
             form.resize(width, height);
@@ -38,6 +40,7 @@ public:
 
 private:
     std::string m_project;
+    std::string m_catalogue;
 };
 
 } // namespace zov::kuz::window::test

@@ -1,5 +1,5 @@
 #pragma once
-// The window tests' project: a working copy of the demo project (kelu.par, kelu.adm, the
+// The window tests' project: a working copy of the demo project (its parameter files, the
 // code table and the catalogue) in a folder "projekt" of a temporary folder, which also
 // holds the tests' own settings files, so the user's settings are never touched.
 
@@ -30,7 +30,8 @@ public:
         const fs::path demo = fs::path(source) / "data" / "demo";
         std::error_code ec;
         fs::create_directories(project(), ec);
-        for (const char* f : {"kelu.par", "kelu.adm", "demo.kod", "demo.pkt"})
+        for (const char* f :
+             {"kelu.par", "kelu.adm", "kuz.par", "kelu2.par", "kelu3.par", "demo.kod", "demo.pkt"})
             if (!fs::copy_file(demo / f, fs::path(project()) / f, ec))
                 return false;
         return true;

@@ -6,8 +6,10 @@
 # runs kuz on it with SCRIPT (its @SHOT@ replaced by SCREENSHOT).
 kuz_e2e_run() {
     local kuz="$1" source="$2" work="$3" script="$4" shot="$5"
-    cp "$source/data/demo/kelu.par" "$source/data/demo/kelu.adm" "$source/data/demo/demo.kod" \
-       "$source/data/demo/demo.pkt" "$work/"
+    local f
+    for f in kelu.par kelu.adm kuz.par kelu2.par kelu3.par demo.kod demo.pkt; do
+        cp "$source/data/demo/$f" "$work/"
+    done
     sed "s|@SHOT@|$shot|" "$source/kuz/window/tests/data/$script" > "$work/$script"
     KUZ_SCRIPT="$work/$script" timeout 300 "$source/scripts/xvfb-run.sh" -a \
         -s "-screen 0 1280x1024x24" env -u QT_QPA_PLATFORM "$kuz" "$work" demo.pkt

@@ -163,7 +163,7 @@ private slots:
         });
         QVERIFY(form.editor().runCommand("Shapeformat1Click"));
         QCOMPARE(title, QString("Shape --> ZOV"));
-        QCOMPARE(form.editor().state, 100);
+        QCOMPARE(form.editor().mode(), mode::info);
 
         QVERIFY(form.editor().runCommand("PrinttilBillede1Click"));
         auto* picture = form.findChild<QDialog*>("TprintBitmapFrm1");
@@ -172,16 +172,15 @@ private slots:
         auto* pick = picture->findChildren<QPushButton*>().front();
         QCOMPARE(pick->text(), QString("&Udpeg"));
         pick->click();
-        QCOMPARE(form.editor().state, 1);
-        QCOMPARE(form.editor().substate, 3);
+        QCOMPARE(form.editor().mode(), mode::printArea);
         // Two corners on the map: the area's size comes into the window's fields and its
         // frame onto the map.
         QTest::mouseClick(form.map(), Qt::LeftButton, {}, QPoint(200, 150));
         QTest::mouseClick(form.map(), Qt::LeftButton, {}, QPoint(600, 450));
-        QCOMPARE(form.editor().state, 100);
+        QCOMPARE(form.editor().mode(), mode::info);
         auto* xSize = picture->findChildren<QLineEdit*>().at(1);
         QVERIFY(xSize->text().toInt() > 0);
-        form.editor().setState(12, 14); // the north arrow inside the area
+        form.editor().setState(mode::printNorthArrow); // the north arrow inside the area
         QTest::mouseClick(form.map(), Qt::LeftButton, {}, QPoint(250, 400));
         QVERIFY(kuz::printArea().northArrowOn);
         QTest::qWait(50);
@@ -230,7 +229,7 @@ private slots:
         platform::FakeUiPort& ui = demo.ui;
         QCOMPARE(form.windowTitle(),
                  "ZOV Version 6.23 - " + QString::fromStdString(project()) + "/demo.pkt");
-        QCOMPARE(form.editor().state, 100);
+        QCOMPARE(form.editor().mode(), mode::info);
         QCOMPARE(QString::fromStdString(ui.status(1)), QString(" Udpeg for info..."));
         QVERIFY(form.action("Flyt2Click")->isEnabled());
         // The selection menu as the user opens it.
@@ -317,11 +316,11 @@ private slots:
         // Alt+P draws points (the drawing mode), before the "&Par" menu's access key.
         form.map()->setFocus();
         QTest::keyClick(form.map(), Qt::Key_P, Qt::AltModifier);
-        QCOMPARE(form.editor().state, 2);
+        QCOMPARE(form.editor().mode(), mode::drawing);
         form.editor().InfoState();
         QVERIFY(!QApplication::activePopupWidget());
         QTest::keyClick(form.map(), Qt::Key_F6);
-        QCOMPARE(form.editor().state, 1);
+        QCOMPARE(form.editor().mode(), mode::zoomWindow);
         form.editor().InfoState();
 
         form.applyLargeLayout();
@@ -413,9 +412,9 @@ private slots:
         for (const char* name : {"Image2", "Image3", "Image4"})
             QVERIFY2(form.findChild<QLabel*>(name) && form.findChild<QLabel*>(name)->isVisible(),
                      name);
-        // The editor's own default code until one is chosen.
-        QCOMPARE(e.model.activeCode, std::string("100"));
-        QCOMPARE(codes->currentText(), QString("100"));
+        // The project's code of new points (kuz.par) until one is chosen.
+        QCOMPARE(e.model.activeCode, std::string("KOTE"));
+        QCOMPARE(codes->currentText(), QString::fromUtf8("KOTE | Terrænkote"));
         QCOMPARE(labels->count(), 6);
         QCOMPARE(labels->itemText(0), QString("Pktnr"));
         QCOMPARE(labels->itemText(2), QString::fromUtf8("Løbenr."));
@@ -504,7 +503,7 @@ private slots:
             QVERIFY(std::filesystem::last_write_time(copy) >= before);
             QCOMPARE(inside, 0);
             QTRY_VERIFY(after > 0);
-            QTRY_VERIFY(!e.inputHeld && e.state == 1);
+            QTRY_VERIFY(!e.inputHeld && e.inMode(mode::zoomWindow));
         }
         QCOMPARE(inside, 0);
         QVERIFY(std::filesystem::exists(project() + "/gem.bak"));
@@ -572,18 +571,36 @@ private slots:
         std::filesystem::remove(file);
     }
 
-    // The demo as it is shipped opens without a question or message, and its first save
-    // changes nothing but the date and time of the first header line.
+    // Every catalogue of the demo as it is shipped opens without a question or message, and
+    // its first save changes nothing but the date and time of the first header line.
+    void theDemoOpensWithoutAQuestionAndSavesAsItIs_data() {
+        QTest::addColumn<QString>("catalogue");
+        QTest::newRow("demo") << "demo.pkt";
+        QTest::newRow("stor") << "demo_stor.pkt";
+    }
     void theDemoOpensWithoutAQuestionAndSavesAsItIs() {
+        QFETCH(QString, catalogue);
+        const std::string name = catalogue.toStdString();
         const std::filesystem::path source =
-            std::filesystem::path(std::getenv("ZOV_SOURCE_DIR")) / "data" / "demo" / "demo.pkt";
-        const std::string file = project() + "/demo.pkt";
+            std::filesystem::path(std::getenv("ZOV_SOURCE_DIR")) / "data" / "demo" / name;
+        const std::string file = project() + "/" + name;
         std::filesystem::copy_file(source, file, std::filesystem::copy_options::overwrite_existing);
-        test::DemoMainForm demo(project(), settingsFile());
+        test::DemoMainForm demo(project(), settingsFile(), name);
         QVERIFY(demo.start(1000, 700));
-        QVERIFY(demo.ui.texts(platform::UiCallKind::Confirm).empty());
-        QVERIFY(demo.ui.texts(platform::UiCallKind::ShowError).empty());
-        QVERIFY(demo.ui.texts(platform::UiCallKind::ShowInfo).empty());
+        for (const auto kind : {platform::UiCallKind::Accept, platform::UiCallKind::Confirm,
+                                platform::UiCallKind::ShowError, platform::UiCallKind::ShowInfo})
+            for (const std::string& text : demo.ui.texts(kind))
+                QFAIL(qPrintable(QString::fromLatin1(text))); // the texts are Windows-1252
+        // The stored view shows the symbols: the boundary points' "o" in magenta (the
+        // glyphs are smoothed; a point too small for its symbol gets a black marker).
+        const QImage map = demo.form.findChild<MapWidget*>()->image();
+        int symbolPixels = 0;
+        for (int y = 0; y < map.height(); ++y)
+            for (int x = 0; x < map.width(); ++x) {
+                const QColor c = map.pixelColor(x, y);
+                symbolPixels += c.red() > 200 && c.blue() > 200 && c.green() < 150;
+            }
+        QVERIFY2(symbolPixels > 20, qPrintable(QString::number(symbolPixels)));
         QVERIFY(demo.form.editor().runCommand("Save1Click"));
         const auto lines = [](const std::string& path) {
             std::ifstream in(path, std::ios::binary);

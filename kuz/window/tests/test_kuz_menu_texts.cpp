@@ -12,6 +12,7 @@
 // palette, Qt's own message boxes and file dialogs included.
 
 #include "base/ui/base_ui_port.h"
+#include "command_sweep.h"
 #include "demo_project.h"
 #include "kuz/model/catalogue_loader.h"
 #include "kuz/window/headless_editor.h"
@@ -274,7 +275,7 @@ private slots:
                     selectObject = a;
         QVERIFY(selectObject && selectObject->isEnabled());
         selectObject->trigger();
-        QCOMPARE(form.editor().state, 901);
+        QCOMPARE(form.editor().mode(), mode::selectObject);
         form.editor().InfoState();
         for (QToolBar* bar : form.findChildren<QToolBar*>())
             for (QAction* a : bar->actions()) {
@@ -319,7 +320,7 @@ private slots:
                     ids.push_back(c.id);
             }
             for (const ModeRow& m : table.editor().modes().rows())
-                faults.text(QString("mode %1/%2").arg(m.state).arg(m.substate), m.name);
+                faults.text(QString::fromStdString("mode " + toText(m.mode)), m.name);
         }
         QVERIFY(ids.size() > 100);
 
@@ -350,7 +351,7 @@ private slots:
                 faults.text(where + " prompt", run.editor().prompt);
                 // The next steps' prompts, where the command waits for the map.
                 for (const PixelPoint at : {PixelPoint{400, 300}, {520, 360}, {300, 220}}) {
-                    if (run.editor().state == 100)
+                    if (run.editor().inMode(mode::info))
                         break;
                     run.clickPixel(at);
                     faults.text(where + " prompt after a click", run.editor().prompt);
@@ -496,11 +497,9 @@ private slots:
         QVERIFY2(faults.empty(), faults.report().constData());
     }
 
-    // Off screen, every built command through its menu item on the demo catalogue with
-    // everything selected: every modal window it opens (its questions answered with
-    // cancel) and every window it leaves open reads right. Left out are the commands that
-    // leave the program, start another program, open the browser or the mail program, or
-    // fetch maps from the net.
+    // Off screen, every command of the sweep (command_sweep.h): every modal window it
+    // opens (its questions answered with cancel) and every window it leaves open reads
+    // right.
     void everyCommandsWindowsReadRight() {
         if (QGuiApplication::platformName() != "offscreen")
             QSKIP("read off screen (test_kuz_menu_texts)");
@@ -526,38 +525,12 @@ private slots:
         form.finishStartUp();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
 
-        const std::set<std::string> leftOut = {
-            "Exit1Click",
-            "New1Click",
-            "GoogleMaps1Click",
-            "VisiGoogleEarth1Click",
-            "Brugervejledning1Click",
-            "ZOVHjemmeside1Click",
-            "Mailsupport1Click",
-        };
-        int run = 0;
-        for (const Command& c : form.editor().commands().rows()) {
-            const QString menu = platform::toQString(c.menu);
-            if (!c.enabled() || leftOut.count(c.id) || menu.startsWith("&Programmer") ||
-                menu.startsWith("WMS") || menu.startsWith("WFS") || menu.startsWith("WCS") ||
-                !form.action(c.id))
-                continue;
-            form.action("Vlgalle1Click")->trigger();
-            QSet<QWidget*> before;
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (w->isVisible())
-                    before << w;
-            label = QString::fromStdString(c.id);
-            form.action(c.id)->trigger();
-            QApplication::processEvents();
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (w->isVisible() && !before.contains(w) && !qobject_cast<QMenu*>(w)) {
-                    walkWindow(faults, w, label);
-                    w->close();
-                }
-            form.editor().InfoState();
-            ++run;
-        }
+        const int run = test::sweepCommands(
+            form, [&](const std::string& id) { label = QString::fromStdString(id); },
+            [&](QWidget* w) {
+                walkWindow(faults, w, label);
+                w->close();
+            });
         closer.stop();
         QVERIFY(run > 100);
         QVERIFY2(faults.empty(), faults.report().constData());

@@ -86,8 +86,7 @@ TEST_F(ModeMachine, FlytMovesTheSelectionByTheTwoClicksAndWaitsForTheNext) {
     const int redraws = run.editor().redrawCount;
 
     ASSERT_TRUE(run.command("Flyt"));
-    EXPECT_EQ(run.editor().state, 102);
-    EXPECT_EQ(run.editor().substate, 2);
+    EXPECT_EQ(run.editor().mode(), mode::moveSelection);
     EXPECT_EQ(run.editor().functionName, "Flyt valgte");
     EXPECT_EQ(ui.status(1), "Udpeg punkt");
 
@@ -116,7 +115,7 @@ TEST_F(ModeMachine, FlytMovesTheSelectionByTheTwoClicksAndWaitsForTheNext) {
     run.click(25, 20);
     EXPECT_NEAR(point("P1")->xp, x1 + dx + 5, 0.5);
     run.rightClick(30, 30);
-    EXPECT_EQ(run.editor().state, 100);
+    EXPECT_EQ(run.editor().mode(), mode::info);
     EXPECT_EQ(ui.status(1), " Udpeg for info...");
     EXPECT_EQ(ui.status(0), "Info");
 }
@@ -125,7 +124,7 @@ TEST_F(ModeMachine, FlytWithoutSelectionRefusesAndKeepsInfo) {
     ASSERT_TRUE(run.command("Flyt"));
     EXPECT_EQ(ui.texts(UiCallKind::ShowError),
               std::vector<std::string>{"Der er ikke valgt punkter !"});
-    EXPECT_EQ(run.editor().state, 100);
+    EXPECT_EQ(run.editor().mode(), mode::info);
 }
 
 TEST_F(ModeMachine, AHeightSnapAtBothClicksMovesHeights) {
@@ -142,11 +141,11 @@ TEST_F(ModeMachine, AHeightSnapAtBothClicksMovesHeights) {
 }
 
 TEST_F(ModeMachine, FinishedModeRedrawsOnceOnTheNextTickAndReturnsToInfo) {
-    run.editor().setState(9999, 0);
+    run.editor().setState(mode::redrawThenInfo);
     const int redraws = run.editor().redrawCount;
     run.tick();
     EXPECT_EQ(run.editor().redrawCount, redraws + 1);
-    EXPECT_EQ(run.editor().state, 100);
+    EXPECT_EQ(run.editor().mode(), mode::info);
     EXPECT_EQ(ui.status(1), " Udpeg for info...");
     run.tick();
     EXPECT_EQ(run.editor().redrawCount, redraws + 1);
@@ -154,22 +153,26 @@ TEST_F(ModeMachine, FinishedModeRedrawsOnceOnTheNextTickAndReturnsToInfo) {
 
 TEST_F(ModeMachine, CursorRuleByMode) {
     struct Case {
-        int state, substate;
+        ModePair mode;
         MapCursor cursor;
     };
     const Case cases[] = {
-        {100, 0, MapCursor::PntCirc}, {1, 1, MapCursor::ZoomIn},   {4, 1, MapCursor::Recentre},
-        {933, 0, MapCursor::ZoomOut}, {102, 2, MapCursor::XHair1}, {12345, 0, MapCursor::XHair1},
+        {mode::info, MapCursor::PntCirc},
+        {mode::zoomWindow, MapCursor::ZoomIn},
+        {mode::pan, MapCursor::Recentre},
+        {mode::zoomOutByClick, MapCursor::ZoomOut},
+        {mode::moveSelection, MapCursor::XHair1},
+        {{12345, 0}, MapCursor::XHair1}, // a pair no mode has
     };
     for (const Case& c : cases) {
-        run.editor().setState(c.state, c.substate);
-        EXPECT_EQ(run.editor().cursorForMode(), c.cursor) << c.state << "/" << c.substate;
+        run.editor().setState(c.mode);
+        EXPECT_EQ(run.editor().cursorForMode(), c.cursor) << c.mode;
     }
 }
 
 TEST_F(ModeMachine, AShortZoomClickZoomsInByTwoAboutTheCursor) {
     ASSERT_TRUE(run.command("Zoom &ind"));
-    EXPECT_EQ(run.editor().state, 1);
+    EXPECT_EQ(run.editor().mode(), mode::zoomWindow);
     const double width = run.model().view.current().xmax - run.model().view.current().xmin;
     const WorldPoint c = run.editor().pixelToWorld(run.pixelOf(30, 40));
     run.click(30, 40);
@@ -177,7 +180,7 @@ TEST_F(ModeMachine, AShortZoomClickZoomsInByTwoAboutTheCursor) {
     EXPECT_NEAR(v.xmax - v.xmin, width / 2, 1e-6);
     EXPECT_NEAR((v.xmin + v.xmax) / 2, c.x, 1e-6);
     EXPECT_EQ(run.editor().clickStep, 1);
-    EXPECT_EQ(run.editor().state, 1); // the tool stays for the next zoom
+    EXPECT_EQ(run.editor().mode(), mode::zoomWindow); // the tool stays for the next zoom
 }
 
 TEST_F(ModeMachine, AFlatZoomWindowIsRefused) {
@@ -305,7 +308,7 @@ TEST_F(ModeMachine, AShiftDragPansInAnyModeAndKeepsTheMode) {
     run.command("Zoom &ind");
     const view_type before = run.model().view.current();
     run.drag(40, 40, 50, 40, true);
-    EXPECT_EQ(run.editor().state, 1);
+    EXPECT_EQ(run.editor().mode(), mode::zoomWindow);
     EXPECT_EQ(run.editor().clickStep, 1);
     EXPECT_NEAR(run.model().view.current().xmin, before.xmin - 10, 0.5);
 }
@@ -509,9 +512,9 @@ TEST(CommandTable, RowsWithoutAHandlerShowDisabledAndBuiltOnesReplaceThem) {
         }
     // The palette's own point picks, which no menu has.
     ASSERT_TRUE(run.editor().runCommand("VlgPunktClick"));
-    EXPECT_EQ(run.editor().state, 778);
+    EXPECT_EQ(run.editor().mode(), mode::selectPoint);
     ASSERT_TRUE(run.editor().runCommand("FravlgPunktClick"));
-    EXPECT_EQ(run.editor().state, 779);
+    EXPECT_EQ(run.editor().mode(), mode::deselectPoint);
     // Every mode pair has one owner: a second family's row would silently replace the first.
     for (const std::string& twice : run.editor().modes().replaced())
         ADD_FAILURE() << "mode pair registered twice: " << twice;

@@ -100,7 +100,7 @@ TEST_F(SelectionEdits, DeleteAsksThenUndoRestoresEveryRecordByteForByte) {
     EXPECT_EQ(run.model().pointCount, 1);
     EXPECT_EQ(run.model().textCount, 0);
     EXPECT_TRUE(run.model().dataChanged);
-    EXPECT_EQ(run.editor().state, 100);
+    EXPECT_EQ(run.editor().mode(), mode::info);
 
     ASSERT_TRUE(run.command("&Fortryd slet"));
     EXPECT_EQ(saved(), original);
@@ -153,7 +153,7 @@ TEST_F(SelectionEdits, DeleteRefusedOrDeclinedChangesNothing) {
     ASSERT_TRUE(run.command("&Slet"));
     EXPECT_EQ(ui.texts(UiCallKind::ShowError),
               std::vector<std::string>{"Der er ikke valgt punkter !"});
-    EXPECT_EQ(run.editor().state, 100);
+    EXPECT_EQ(run.editor().mode(), mode::info);
     // A No to the question.
     select({"P1", "TXT"});
     ui.answerAccept(false);
@@ -276,7 +276,7 @@ TEST_F(SelectionEdits, SelectByCodeMasks) {
     ASSERT_TRUE(run.command("Punktkode (inkl. &geom.)"_cp));
     EXPECT_EQ(ui.texts(UiCallKind::ShowInfo), std::vector<std::string>{"3 valgt"});
     EXPECT_TRUE(run.editor().marksOnce);
-    EXPECT_EQ(run.editor().state, 100);
+    EXPECT_EQ(run.editor().mode(), mode::info);
 }
 
 TEST_F(SelectionEdits, StartPointsAreTheFirstVerticesOfObjects) {

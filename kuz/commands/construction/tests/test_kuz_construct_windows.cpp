@@ -7,8 +7,8 @@
 #include "kuz/commands/construction/construction_commands.h"
 #include "kuz/construct/ui/common_point_dialog.h"
 #include "kuz/construct/ui/construction_points_dialog.h"
+#include "kuz/construct/ui/measuring_windows.h"
 #include "kuz/construct/ui/new_point_dialog.h"
-#include "kuz/construct/ui/small_dialogs.h"
 #include "kuz/model/catalogue_loader.h"
 #include "kuz/model/selection.h"
 #include "kuz/window/kuz_main_form.h"
@@ -80,7 +80,7 @@ private slots:
         auto* newPoint = form.findChild<construct::TaddPktFrm*>();
         QVERIFY(newPoint);
         QCOMPARE(newPoint->windowTitle(), QString::fromUtf8("Cirkelskæring"));
-        QCOMPARE(editor.substate, 15);
+        QCOMPARE(editor.mode(), mode::newPointCircles);
         // A click on the map reaches the window: base point 1, then the next pick.
         const punkttype* first = editor.model.pointHead;
         while (first && (first->slettet != 0 || !first->vis))
@@ -95,12 +95,12 @@ private slots:
         QCOMPARE(QString::fromStdString(editor.prompt), QString("Udpeg 2. punkt"));
         save(newPoint, "kuz-nyt-punkt.png");
         newPoint->close();
-        QCOMPARE(editor.state, 100);
+        QCOMPARE(editor.mode(), mode::info);
 
         // A line pick reaches the window through the installed port: both vertices fill
         // line 1 and stay for "&Gem" of the extensions and corner cuts.
         QVERIFY(editor.runCommand("LinieLinie1Click"));
-        QCOMPARE(editor.state, 13);
+        QVERIFY(editor.inMode(mode::linePicks));
         punkttype* a = editor.model.pointHead;
         while (a && a->slettet != 0)
             a = a->next;
@@ -140,10 +140,10 @@ private slots:
         QVERIFY(editor.runCommand("Kasse1Click"));
         closeModal("kuz-omdrejning.png", QString::fromUtf8("Omdrejnings-objekt 3D"));
         QVERIFY(editor.runCommand("Omdrejningsobjekt1Click"));
-        QCOMPARE(editor.state, 100); // cancelled: Info
+        QCOMPARE(editor.mode(), mode::info); // cancelled: Info
         closeModal("kuz-parametrisk.png", QString::fromUtf8("Parametrisk objekt"));
         QVERIFY(editor.runCommand("Parametriskobjekt1Click"));
-        QCOMPARE(editor.state, 100);
+        QCOMPARE(editor.mode(), mode::info);
         // The nested menus: "&Konstruktion" > "&Skæringer" > "&Hjørneskæring" holds the arc.
         QMenu* corner = nullptr;
         for (QMenu* menu : form.findChildren<QMenu*>())

@@ -8,20 +8,24 @@
 #include "base/core/editor_parameters.h"
 #include "base/core/number_format.h"
 #include "base/core/project_settings.h"
+#include "kuz/commands/construction/construction_command_table.h"
 #include "kuz/commands/construction/construction_commands.h"
 #include "kuz/commands/terrain/terrain_commands.h"
-#include "kuz/construct/construct_commands.h"
 #include "kuz/model/catalogue_loader.h"
 #include "kuz/model/catalogue_writer.h"
 #include "kuz/window/headless_editor.h"
 #include "platform/cp1252.h"
 #include "platform/fake_ui_port.h"
+#include "platform/number_text.h"
 #include "platform/process/process_runner.h"
 #include "platform/tests/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <numbers>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -78,7 +82,7 @@ public:
         calls.push_back({"transformationPick", 0, p.number, p.x, p.y});
     }
     void showRadius() override { calls.push_back({"radius"}); }
-    void radiusFollows(double r) override { calls.push_back({"follows", 0, {}, r}); }
+    void radiusFollows(const std::string& r) override { calls.push_back({"follows", 0, r}); }
     void showDistance() override { calls.push_back({"distance"}); }
     void distanceStart(const MapPick& a) override {
         calls.push_back({"start", 0, a.number, a.x, a.y});
@@ -86,9 +90,16 @@ public:
     void distanceLeg(const MapPick& a, const MapPick& b) override {
         calls.push_back({"leg", 0, a.number + "-" + b.number, b.x, b.y});
     }
+    void distanceFollows(const std::string& d) override { calls.push_back({"follows", 0, d}); }
+    std::optional<construct::NewPointBase> newPointBase() const override { return base; }
+    void newPointValuesFollow(const std::array<std::string, 2>& texts) override {
+        calls.push_back({"follows", 1, texts[0]});
+        calls.push_back({"follows", 2, texts[1]});
+    }
 
     std::vector<Call> calls;
     bool baseReady = true;
+    std::optional<construct::NewPointBase> base;
 };
 
 class FakeTerrainPort : public TerrainPort {
@@ -187,52 +198,47 @@ TEST_F(ConstructFamily, EveryTableRowIsBuiltOrStaysPlannedButNeverBoth) {
     for (const Command& c : table.rows())
         (c.id.find('|') == std::string::npos ? built : planned)
             .push_back(plainCaption(c.caption) + "@" + c.menu.substr(0, c.menu.find('/')));
-    int registered = 0;
-    for (const construct::ConstructCommand& row : construct::constructCommands()) {
-        const Command* c = table.find(row.handler);
+    for (const ConstructionCommand& row : constructionCommands()) {
+        SCOPED_TRACE(std::string(row.id));
+        const Command* c = table.find(row.id);
+        ASSERT_NE(c, nullptr);
+        EXPECT_TRUE(c->enabled());
         const std::string caption = plainCaption(platform::utf8ToCp1252(row.caption));
-        if (c && c->enabled()) {
-            ++registered;
-            EXPECT_EQ(plainCaption(c->caption), caption) << row.handler;
-        }
+        EXPECT_EQ(plainCaption(c->caption), caption);
         // A built caption is not offered again as a planned one in the same top menu.
-        if (c) {
-            for (const std::string& p : planned)
-                EXPECT_NE(p, caption + "@" + c->menu.substr(0, c->menu.find('/'))) << row.handler;
-        }
+        for (const std::string& p : planned)
+            EXPECT_NE(p, caption + "@" + c->menu.substr(0, c->menu.find('/')));
     }
-    // Every row whose routine is built: 61 by this family, five by the selection figures,
-    // one ("Spl&it" of the texts) by the pick modes.
-    EXPECT_EQ(registered, 67);
 }
 
 struct ModeCase {
     std::string_view caption;
-    int state, substate;
+    ModePair mode;
     std::string_view prompt;
     std::string_view status; // the function name on panel 0
 };
 
 TEST_F(ConstructFamily, ModeCommandsSetTheirModePairPromptAndName) {
     const ModeCase cases[] = {
-        {"Cirk./Cirk. &2", 905, 0, "Udpeg 1. cirkel", "Skæring: cirkel/cirkel 2"},
-        {"&Cirkel/Linje", 12, 18, "Udpeg 1. punkt på linie", "Skæring: linie/cirkel"},
-        {"&Centrum", 12, 4, "Udpeg 1. punkt på cirkel", "Cirkel centrum"},
-        {"&Radius", 12, 8, "Udpeg center", "Cirkel center/radius"},
-        {"&Tangent - 2 Cirkler", 915, 0, "Udpeg 1. cirkel", "Tangent: 2 cirkler"},
-        {"&Stationér objekt", 904, 0, "Udpeg objekt", "Stationér linie"},
-        {"Split linie/fl&ade", 936, 0, "Udpeg objekt", "Split linie/flade"},
-        {"Areal (&flade)", 902, 1, "Udpeg punkt i flade", "Arealberegning (flade)"},
-        {"Profil (interpolering)", 12, 13, "Udpeg 1. punkt på linie", "Tvær-profil"},
-        {"Konstr. flade-gruppe", 928, 3, "Udpeg 1. hul/flade", "Konstruér huller/gruppe af flader"},
-        {"&Proj. punkt/flade (3D)", 509, 0, "Udpeg punkt", "Proj. punkt/flade (3D)"},
+        {"Cirk./Cirk. &2", mode::circleCircle2, "Udpeg 1. cirkel", "Skæring: cirkel/cirkel 2"},
+        {"&Cirkel/Linje", mode::circleLineIntersection, "Udpeg 1. punkt på linie",
+         "Skæring: linie/cirkel"},
+        {"&Centrum", mode::circleCentre, "Udpeg 1. punkt på cirkel", "Cirkel centrum"},
+        {"&Radius", mode::circleByCentreAndRadius, "Udpeg center", "Cirkel center/radius"},
+        {"&Tangent - 2 Cirkler", mode::circleTangents, "Udpeg 1. cirkel", "Tangent: 2 cirkler"},
+        {"&Stationér objekt", mode::stationObject, "Udpeg objekt", "Stationér linie"},
+        {"Split linie/fl&ade", mode::splitLineOrArea, "Udpeg objekt", "Split linie/flade"},
+        {"Areal (&flade)", mode::areaOfObject, "Udpeg punkt i flade", "Arealberegning (flade)"},
+        {"Profil (interpolering)", mode::crossProfile, "Udpeg 1. punkt på linie", "Tvær-profil"},
+        {"Konstr. flade-gruppe", mode::buildAreaGroup, "Udpeg 1. hul/flade",
+         "Konstruér huller/gruppe af flader"},
+        {"&Proj. punkt/flade (3D)", mode::pointOnArea3D, "Udpeg punkt", "Proj. punkt/flade (3D)"},
     };
     for (const ModeCase& c : cases) {
         SCOPED_TRACE(c.caption);
         run.editor().InfoState();
         ASSERT_TRUE(run.command(platform::utf8ToCp1252(c.caption)));
-        EXPECT_EQ(run.editor().state, c.state);
-        EXPECT_EQ(run.editor().substate, c.substate);
+        EXPECT_EQ(run.editor().mode(), c.mode);
         EXPECT_EQ(run.editor().clickStep, 1);
         EXPECT_EQ(run.editor().prompt, platform::utf8ToCp1252(c.prompt));
         EXPECT_EQ(run.editor().functionName, platform::utf8ToCp1252(c.status));
@@ -245,7 +251,7 @@ TEST_F(ConstructFamily, SelectionCommandsRefuseWithoutSelectionAndChangeNothing)
                                      "Profil (&Objekt)", "&Transformér (2D/3D)"}) {
         SCOPED_TRACE(caption);
         ASSERT_TRUE(run.command(platform::utf8ToCp1252(caption)));
-        EXPECT_EQ(run.editor().state, 100);
+        EXPECT_EQ(run.editor().mode(), mode::info);
     }
     EXPECT_EQ(errors(), std::vector<std::string>(5, "Der er ikke valgt punkter !"));
     EXPECT_EQ(saved(), original);
@@ -260,12 +266,12 @@ TEST_F(ConstructFamily, CircleCentreFromThreeClicksStaysForTheNextCircle) {
     run.click(0, -10);
     ASSERT_EQ(newPoints().size(), 1u);
     expectPoint(newPoints()[0], 0, 0);
-    EXPECT_EQ(run.editor().state, 12);
+    EXPECT_EQ(run.editor().mode(), mode::circleCentre);
     EXPECT_EQ(run.editor().clickStep, 1);
     EXPECT_EQ(run.editor().prompt, "Udpeg 1. punkt på cirkel"_cp);
     // A right click leaves the mode.
     run.rightClick(0, 0);
-    EXPECT_EQ(run.editor().state, 100);
+    EXPECT_EQ(run.editor().mode(), mode::info);
 }
 
 TEST_F(ConstructFamily, TwoCirclesGiveTheirCrossingsAndALinePointIsNoCircle) {
@@ -282,7 +288,7 @@ TEST_F(ConstructFamily, TwoCirclesGiveTheirCrossingsAndALinePointIsNoCircle) {
         EXPECT_NEAR(p[1], 6, 1e-9);
     }
     EXPECT_NE(made[0][0], made[1][0]);
-    EXPECT_EQ(run.editor().state, 100);
+    EXPECT_EQ(run.editor().mode(), mode::info);
 }
 
 TEST_F(ConstructFamily, MidPointTakesTheChosenHeightRule) {
@@ -332,7 +338,7 @@ TEST_F(ConstructFamily, NewNumbersSkipNumbersOtherCommandsGaveMeanwhile) {
 TEST_F(ConstructFamily, ClosingTheHeightChoiceEndsTheCommand) {
     ui.answerCancel();
     ASSERT_TRUE(run.command("&Centerlinie"));
-    EXPECT_EQ(run.editor().state, 100);
+    EXPECT_EQ(run.editor().mode(), mode::info);
     EXPECT_EQ(saved(), original);
 }
 
@@ -346,7 +352,7 @@ TEST_F(ConstructFamily, CircleLineIntersectionFromTwoLinePointsAndTheCircle) {
     EXPECT_FALSE(newPoints().empty());
     for (const auto& p : newPoints())
         EXPECT_NEAR(std::hypot(p[0], p[1]), 10, 1e-3);
-    EXPECT_EQ(run.editor().state, 100);
+    EXPECT_EQ(run.editor().mode(), mode::info);
 }
 
 // The catalogue's records without its header lines (date, views), which follow the
@@ -366,7 +372,7 @@ std::string records(const std::string& saved) {
 
 TEST_F(ConstructFamily, ReverseLineStringByPickTurnsTheObjectAround) {
     ASSERT_TRUE(run.command("&Vend liniefølge"_cp));
-    EXPECT_EQ(run.editor().state, 900);
+    EXPECT_EQ(run.editor().mode(), mode::reverseLineString);
     run.click(40, 20); // L2, a vertex of the line
     std::string expected(fixture);
     const auto line = [&](std::string_view nr) {
@@ -397,7 +403,7 @@ TEST_F(ConstructFamily, NewPointDialogPicksBaseThenApproximatePoint) {
     ASSERT_FALSE(port.calls.empty());
     EXPECT_EQ(port.calls[0].what, "newPoint");
     EXPECT_EQ(port.calls[0].n, 702);
-    EXPECT_EQ(run.editor().substate, 16);
+    EXPECT_EQ(run.editor().mode(), mode::newPointOrthogonal);
     EXPECT_EQ(run.editor().prompt, "Udpeg 1. punkt");
     run.click(10, 10); // snaps onto P1
     EXPECT_EQ(run.editor().prompt, "Udpeg 2. punkt");
@@ -411,13 +417,13 @@ TEST_F(ConstructFamily, NewPointDialogPicksBaseThenApproximatePoint) {
     EXPECT_EQ(port.calls[2].number, "");
     EXPECT_EQ(port.calls[3].n, 3);
     EXPECT_NEAR(port.calls[3].x, 60, 0.5);
-    EXPECT_EQ(run.editor().state, 100);
+    EXPECT_EQ(run.editor().mode(), mode::info);
     EXPECT_EQ(saved(), original); // the dialog's "&Gem" stores, not the picks
 
     // "&Udpeg" before both base points have numbers.
     port.baseReady = false;
     ASSERT_TRUE(run.command("Cirk./Cirk. &1"));
-    EXPECT_EQ(run.editor().substate, 15);
+    EXPECT_EQ(run.editor().mode(), mode::newPointCircles);
     run.click(10, 10);
     run.click(90, 90);
     EXPECT_EQ(errors(),
@@ -429,13 +435,12 @@ TEST_F(ConstructFamily, ConstructionPointsDialogPicksTwoLinesOrFourPoints) {
     RecordingPort port;
     run.editor().ports.install<ConstructPort>(&port);
     ASSERT_TRUE(run.command("&Linje/Linje"));
-    EXPECT_EQ(run.editor().state, 13);
-    EXPECT_EQ(run.editor().substate, 1);
+    EXPECT_EQ(run.editor().mode(), mode::firstLine);
     EXPECT_EQ(run.editor().prompt, "Udpeg 1. linie");
     run.click(60, 20); // beside every line: nothing, the mode stays
-    EXPECT_EQ(run.editor().substate, 1);
+    EXPECT_EQ(run.editor().mode(), mode::firstLine);
     run.click(30, 20);
-    EXPECT_EQ(run.editor().substate, 2);
+    EXPECT_EQ(run.editor().mode(), mode::secondLine);
     EXPECT_EQ(run.editor().prompt, "Udpeg 2. linie");
     run.rightClick(40, 30); // either button picks
     ASSERT_EQ(port.calls.size(), 3u);
@@ -446,8 +451,7 @@ TEST_F(ConstructFamily, ConstructionPointsDialogPicksTwoLinesOrFourPoints) {
 
     port.calls.clear();
     ASSERT_TRUE(run.command("F&remskæring"_cp));
-    EXPECT_EQ(run.editor().state, 12);
-    EXPECT_EQ(run.editor().substate, 1);
+    EXPECT_EQ(run.editor().mode(), mode::constructionPoints);
     run.click(70, 20); // unsnapped: the placeholder number
     startConstructionPointPick(run.editor(), 3);
     run.click(90, 90);
@@ -462,7 +466,7 @@ TEST_F(ConstructFamily, ConstructionPointsDialogPicksTwoLinesOrFourPoints) {
 TEST_F(ConstructFamily, DialogCommandsWithoutAWindowDoNothing) {
     for (std::string_view caption : {"Cirk./Cirk. &1", "&Linje/Linje", "&Vinkel 2 linier"}) {
         ASSERT_TRUE(run.command(platform::utf8ToCp1252(caption)));
-        EXPECT_EQ(run.editor().state, 100);
+        EXPECT_EQ(run.editor().mode(), mode::info);
     }
     select({"P1"});
     ASSERT_TRUE(run.command("&Transformér (2D/3D)"_cp));
@@ -480,8 +484,7 @@ TEST_F(ConstructFamily, TransformationOpensForTheSelectionAndTakesPicks) {
     ASSERT_EQ(port.calls.size(), 3u);
     EXPECT_EQ(port.calls[0].what, "transformation");
     EXPECT_EQ(port.calls[2].number, "P2");
-    EXPECT_EQ(run.editor().state, 12);
-    EXPECT_EQ(run.editor().substate, 11);
+    EXPECT_EQ(run.editor().mode(), mode::transformationPoint);
 }
 
 TEST_F(ConstructFamily, RadiusWindowFollowsTheCursorThenTheCircleIsMade) {
@@ -495,19 +498,73 @@ TEST_F(ConstructFamily, RadiusWindowFollowsTheCursorThenTheCircleIsMade) {
     run.editor().mouseMove(move);
     ASSERT_EQ(port.calls.size(), 2u);
     EXPECT_EQ(port.calls[0].what, "radius");
-    EXPECT_NEAR(port.calls[1].x, 10, 0.5);
+    const auto radius = platform::parseRealText(port.calls[1].number);
+    ASSERT_TRUE(radius) << port.calls[1].number;
+    EXPECT_NEAR(*radius, 10, 0.5);
     ui.answerAccept(true);
     run.click(0, 10);
     EXPECT_FALSE(newPoints().empty());
-    EXPECT_EQ(run.editor().state, 100);
+    EXPECT_EQ(run.editor().mode(), mode::info);
+}
+
+// The construction windows' fields follow the cursor with what its click would give:
+// the measured distance from the last point, and the two values of a new point (its
+// distances from the base points, its chainage and offset, its distance and angle).
+TEST_F(ConstructFamily, TheWindowsFieldsFollowTheCursor) {
+    using construct::NewPointKind;
+    const struct {
+        const char* name;
+        std::function<void(KuzEditor&)> enter;
+        WorldPoint cursor;
+        std::vector<double> values;
+    } rows[] = {
+        {"the distance from the last point",
+         [this](KuzEditor&) {
+             ASSERT_TRUE(run.command("&Afstand"));
+             run.click(60, 60);
+         },
+         {90, 100},
+         {50}},
+        {"the distances from the base points",
+         [](KuzEditor& e) { startNewPointPick(e, NewPointKind::CircleIntersection, 3); },
+         {30, 40},
+         {50, std::hypot(30.0, 40.0 - 80)}},
+        {"chainage and offset",
+         [](KuzEditor& e) { startNewPointPick(e, NewPointKind::Orthogonal, 3); },
+         {30, 40},
+         {40, -30}},
+        {"distance and angle",
+         [](KuzEditor& e) { startNewPointPick(e, NewPointKind::Polar, 3); },
+         {30, 40},
+         {50, 400 - std::atan2(30.0, 40.0) * 200 / std::numbers::pi}},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        RecordingPort port;
+        port.base = construct::NewPointBase{{0, 0}, {0, 80}, "NW"};
+        run.editor().ports.install<ConstructPort>(&port);
+        r.enter(run.editor());
+        port.calls.clear();
+        MapMouse move;
+        move.pixel = run.pixelOf(r.cursor.x, r.cursor.y);
+        run.editor().mouseMove(move);
+        ASSERT_EQ(port.calls.size(), r.values.size());
+        for (std::size_t i = 0; i < r.values.size(); ++i) {
+            EXPECT_EQ(port.calls[i].what, "follows");
+            const auto value = platform::parseRealText(port.calls[i].number);
+            ASSERT_TRUE(value) << port.calls[i].number;
+            EXPECT_NEAR(*value, r.values[i], 0.5) << i;
+        }
+        run.editor().ports.install<ConstructPort>(nullptr);
+        run.editor().InfoState();
+    }
 }
 
 TEST_F(ConstructFamily, DistanceLegsRunFromTheVertexBefore) {
     RecordingPort port;
     run.editor().ports.install<ConstructPort>(&port);
     ASSERT_TRUE(run.command("&Afstand"));
-    EXPECT_EQ(run.editor().state, 201);
-    EXPECT_EQ(run.editor().substate, 3);
+    EXPECT_EQ(run.editor().mode(), mode::distance);
     EXPECT_EQ(run.editor().prompt, "Udpeg 1. punkt");
     run.click(70, 20); // no point: "Pkt"
     EXPECT_EQ(run.editor().prompt, " Udpeg  2. punkt");
@@ -521,7 +578,7 @@ TEST_F(ConstructFamily, DistanceLegsRunFromTheVertexBefore) {
     EXPECT_EQ(port.calls[2].number, "Pkt-P1");
     EXPECT_EQ(port.calls[3].number, "P1-P2");
     EXPECT_EQ(run.model().drawCount, 3);
-    EXPECT_EQ(run.editor().state, 201);
+    EXPECT_EQ(run.editor().mode(), mode::distance);
     EXPECT_EQ(saved(), original);
 }
 
@@ -601,39 +658,37 @@ TEST_F(ConstructFamily, TerrainTrianglesRefuseWithoutAGridAndKeepTheMode) {
     ASSERT_TRUE(run.command("&Centrum"));
     ASSERT_TRUE(run.command("&Trekanter"));
     EXPECT_EQ(errors(), std::vector<std::string>{std::string("Der er ikke indlæst DHM-data"_cp)});
-    EXPECT_EQ(run.editor().state, 12);
-    EXPECT_EQ(run.editor().substate, 4);
+    EXPECT_EQ(run.editor().mode(), mode::circleCentre);
 }
 
 TEST_F(ConstructFamily, TerrainHeightNeedsTrianglesOrAGrid) {
     ASSERT_TRUE(run.command("&Vis kote"));
     EXPECT_EQ(errors(), std::vector<std::string>{std::string(
                             "Der er ikke indlæst datagrundlag for kote-beregning !"_cp)});
-    EXPECT_EQ(run.editor().state, 100);
+    EXPECT_EQ(run.editor().mode(), mode::info);
     // With a selection the mode starts; a click beside every triangle shows no height.
     select({"P1"});
     ASSERT_TRUE(run.command("&Vis kote"));
-    EXPECT_EQ(run.editor().state, 1005);
+    EXPECT_EQ(run.editor().mode(), mode::terrainHeight);
     EXPECT_EQ(run.editor().prompt, "Udpeg punkt");
     run.click(70, 20);
     EXPECT_EQ(ui.texts(UiCallKind::ShowInfo), std::vector<std::string>{"Kote: ------------"});
-    EXPECT_EQ(run.editor().state, 1005);
+    EXPECT_EQ(run.editor().mode(), mode::terrainHeight);
 }
 
 TEST_F(ConstructFamily, SquareNetTakesTheChosenSizeAndTheTwoCorners) {
     ui.answerCancel();
     ASSERT_TRUE(run.command("&Kvadratnet"));
-    EXPECT_EQ(run.editor().state, 100); // closed without "&OK"
-    ui.answerChoice(4);                 // "100m"
+    EXPECT_EQ(run.editor().mode(), mode::info); // closed without "&OK"
+    ui.answerChoice(4);                         // "100m"
     ASSERT_TRUE(run.command("&Kvadratnet"));
-    EXPECT_EQ(run.editor().state, 12);
-    EXPECT_EQ(run.editor().substate, 22);
+    EXPECT_EQ(run.editor().mode(), mode::squareNet);
     EXPECT_EQ(run.editor().prompt, "Udpeg 1. punkt");
     run.click(10, 10);
     EXPECT_EQ(run.editor().prompt, "Udpeg 2. punkt");
     run.click(90, 90); // 80 m across: no room for a 100 m cell
     EXPECT_EQ(errors(), std::vector<std::string>{"Ugyldig net afstand !"});
-    EXPECT_EQ(run.editor().state, 100);
+    EXPECT_EQ(run.editor().mode(), mode::info);
     EXPECT_EQ(saved(), original);
 }
 
@@ -644,21 +699,21 @@ TEST_F(ConstructFamily, SolidsAskTheirValuesBeforeTheirModes) {
     // The box: cancelled leaves the mode; then the size is kept for the next box.
     ASSERT_TRUE(run.command("&Centrum"));
     ASSERT_TRUE(run.command("&Kasse (b,l,h)"));
-    EXPECT_EQ(run.editor().state, 12);
+    EXPECT_EQ(run.editor().mode(), mode::circleCentre);
     port.size = std::array<double, 3>{4, 3, 2};
     ASSERT_TRUE(run.command("&Kasse (b,l,h)"));
-    EXPECT_EQ(run.editor().state, 942);
+    EXPECT_EQ(run.editor().mode(), mode::box);
     EXPECT_EQ(run.editor().prompt, "Udpeg placering (min)");
     EXPECT_EQ(s.solidSize, (std::array<double, 3>{4, 3, 2}));
     ASSERT_TRUE(run.command("&Pyramide (b,l,h)"));
     EXPECT_EQ(port.shownCaption, "Pyramide");
     EXPECT_EQ(port.shownSize, (std::array<double, 3>{4, 3, 2}));
-    EXPECT_EQ(run.editor().state, 943);
+    EXPECT_EQ(run.editor().mode(), mode::pyramid);
     // A cancelled radius keeps 10.
     ui.answerCancel();
     ASSERT_TRUE(run.command("K&ugle (r)"));
     EXPECT_EQ(s.sphereRadius, 10);
-    EXPECT_EQ(run.editor().state, 945);
+    EXPECT_EQ(run.editor().mode(), mode::sphere);
     // Rotation and revolution need a selection.
     ASSERT_TRUE(run.command("Rotér &3D"_cp));
     ASSERT_TRUE(run.command("Omdrejnings-objekt"));
@@ -666,16 +721,16 @@ TEST_F(ConstructFamily, SolidsAskTheirValuesBeforeTheirModes) {
     select({"P1"});
     ui.answerReal(100);
     ASSERT_TRUE(run.command("Rotér &3D"_cp));
-    EXPECT_EQ(run.editor().state, 949);
+    EXPECT_EQ(run.editor().mode(), mode::rotate3D);
     EXPECT_GT(s.rotationAngle, 0);
     port.turn = std::array<int, 2>{30, 13};
     ASSERT_TRUE(run.command("Omdrejnings-objekt"));
-    EXPECT_EQ(run.editor().state, 950);
+    EXPECT_EQ(run.editor().mode(), mode::revolutionObject);
     EXPECT_EQ(s.stepCount, 13);
     // "3&D": "Relativ" asks the height; the tops are a question.
     ui.answerChoice(1).answerReal(2.5).answerAccept(true);
     ASSERT_TRUE(run.command("3&D"));
-    EXPECT_EQ(run.editor().state, 944);
+    EXPECT_EQ(run.editor().mode(), mode::extrude3D);
     EXPECT_EQ(s.extrusionKind, 1);
     EXPECT_FALSE(s.extrusionAbsolute);
     EXPECT_EQ(s.extrusionHeight, 2.5);
@@ -687,21 +742,20 @@ TEST_F(ConstructFamily, ParametricObjectIsPlacedAtEachClick) {
     FakeTerrainPort port;
     run.editor().ports.install<TerrainPort>(&port);
     ASSERT_TRUE(run.command("Pa&rametrisk objekt"));
-    EXPECT_EQ(run.editor().state, 100); // cancelled
+    EXPECT_EQ(run.editor().mode(), mode::info); // cancelled
     port.parametric = ParametricObject{};
     ASSERT_TRUE(run.command("Pa&rametrisk objekt"));
-    EXPECT_EQ(run.editor().state, 603);
-    EXPECT_EQ(run.editor().substate, 1);
+    EXPECT_EQ(run.editor().mode(), mode::placeCalculatorObject);
     run.click(70, 20);
     EXPECT_EQ(run.model().pointCount, 11 + 2205); // the defaults' points
-    EXPECT_EQ(run.editor().state, 603);
+    EXPECT_EQ(run.editor().mode(), mode::placeCalculatorObject);
 }
 
 TEST_F(ConstructFamily, ObjectViewShowsThePickedObject) {
     FakeTerrainPort port;
     run.editor().ports.install<TerrainPort>(&port);
     ASSERT_TRUE(run.editor().runCommand("Vis3Click")); // "&Vis" of "Ob&jekt"
-    EXPECT_EQ(run.editor().state, 948);
+    EXPECT_EQ(run.editor().mode(), mode::showObject);
     run.click(70, 20);
     EXPECT_EQ(errors(), std::vector<std::string>{"Objekt ikke fundet !"});
     run.click(40, 20); // L2
@@ -711,7 +765,7 @@ TEST_F(ConstructFamily, ObjectViewShowsThePickedObject) {
 
 TEST_F(ConstructFamily, TriangulateObjectWithoutAnObjectSaysSo) {
     ASSERT_TRUE(run.command("Tr&iangulér"_cp));
-    EXPECT_EQ(run.editor().state, 951);
+    EXPECT_EQ(run.editor().mode(), mode::triangulateObject);
     EXPECT_EQ(run.editor().prompt, "Udpeg punkt i flade");
     run.click(70, 20);
     EXPECT_EQ(errors(), std::vector<std::string>{"Objekt ikke fundet !"});

@@ -63,7 +63,7 @@ public:
     void showTransformation() override {}
     void transformationPicked(const MapPick&) override {}
     void showRadius() override {}
-    void radiusFollows(double) override {}
+    void radiusFollows(const std::string&) override {}
     void showDistance() override {}
     void distanceStart(const MapPick&) override {}
     void distanceLeg(const MapPick&, const MapPick&) override {}
@@ -245,7 +245,7 @@ TEST_F(PolygonCommands, PickedAreasRunTheChosenOperation) {
     port.operation = 1; // "Fælles"
     ASSERT_TRUE(run.command("Valg ved &Udpeg"));
     EXPECT_EQ(port.shown, std::vector<std::string>{"choice"});
-    EXPECT_EQ(run.editor().state, 932);
+    EXPECT_EQ(run.editor().mode(), mode::polygonOperationByPick);
     EXPECT_EQ(run.editor().clickStep, 1);
     EXPECT_EQ(run.editor().prompt, "Udpeg 1. Polygon");
     EXPECT_EQ(ui.status(0), "Polygon operationer");
@@ -256,13 +256,13 @@ TEST_F(PolygonCommands, PickedAreasRunTheChosenOperation) {
     const std::vector<Ring> rings = resultRings(std::string(run.model().activeCode));
     ASSERT_EQ(rings.size(), 1u);
     EXPECT_NEAR(evenOddArea(rings), 0.5, 1e-9);
-    EXPECT_EQ(run.editor().state, 932); // the next pair may follow
+    EXPECT_EQ(run.editor().mode(), mode::polygonOperationByPick); // the next pair may follow
     EXPECT_EQ(run.editor().prompt, "Udpeg 1. polygon");
 
     // Closed without "&OK": back to Info, nothing to pick.
     port.operation.reset();
     ASSERT_TRUE(run.command("Valg ved &Udpeg"));
-    EXPECT_EQ(run.editor().state, 100);
+    EXPECT_EQ(run.editor().mode(), mode::info);
 }
 
 TEST_F(PolygonCommands, PointPickFillsTheCodeListAndKeepsTheMode) {
@@ -270,12 +270,11 @@ TEST_F(PolygonCommands, PointPickFillsTheCodeListAndKeepsTheMode) {
     run.editor().ports.install<PickDialogPort>(&picks);
     ASSERT_TRUE(run.command("Valg ved &Koder"));
     startPolygonCodePick(run.editor(), 2);
-    EXPECT_EQ(run.editor().state, 12);
-    EXPECT_EQ(run.editor().substate, 34);
+    EXPECT_EQ(run.editor().mode(), mode::polygonCode2);
     run.click(1.5, 1); // B3
     run.click(50, 50); // nothing there
     EXPECT_EQ(picks.picked, std::vector<std::string>{"2:600"});
-    EXPECT_EQ(run.editor().substate, 34);
+    EXPECT_EQ(run.editor().mode(), mode::polygonCode2);
     EXPECT_EQ(saved(), original);
 }
 

@@ -5,7 +5,7 @@
 
 #include "base/ui/tests/scripted_user.h"
 #include "kuz/commands/picks/pick_modes.h"
-#include "kuz/selection/ui/small_dialogs.h"
+#include "kuz/selection/ui/polygon_operation_dialogs.h"
 #include "kuz/window/kuz_main_form.h"
 #include "kuz/window/tests/demo_main_form.h"
 #include "kuz/window/tests/demo_project.h"
@@ -77,8 +77,7 @@ private slots:
         QCOMPARE(polygon->codes[2]->currentText(), platform::toQString(editor.model.activeCode));
         // "Udpeg punkt" of the second list, then a click on a shown point.
         polygon->findChild<QToolButton*>("SpeedButton2")->click();
-        QCOMPARE(editor.state, 12);
-        QCOMPARE(editor.substate, 34);
+        QCOMPARE(editor.mode(), mode::polygonCode2);
         const punkttype* point = editor.model.pointHead;
         while (point && (point->slettet != 0 || !point->vis))
             point = point->next;
@@ -95,9 +94,9 @@ private slots:
         polygon->accept();
         QCOMPARE(ui.texts(platform::UiCallKind::ShowError).back(), std::string("Ingen polygoner"));
         QVERIFY(polygon->isVisible()); // kept for the next operation
-        QCOMPARE(editor.substate, 34);
+        QCOMPARE(editor.mode(), mode::polygonCode2);
         polygon->close(); // "&Luk" ends its code picks
-        QCOMPARE(editor.state, 100);
+        QCOMPARE(editor.mode(), mode::info);
 
         QVERIFY(editor.runCommand("Buffer1Click"));
         auto* buffer = form.findChild<selection::TBufferFrm1*>();
@@ -119,14 +118,14 @@ private slots:
             dialog->reject();
         });
         QVERIFY(editor.runCommand("ValgvedUdpeg1Click"));
-        QCOMPARE(editor.state, 100);
+        QCOMPARE(editor.mode(), mode::info);
         // With "&OK" and "Samlet": the picks of two areas follow.
         base::test::whenModal<selection::TPolyOprF>([](selection::TPolyOprF* dialog) {
             dialog->items[3]->setChecked(true);
             dialog->accept();
         });
         QVERIFY(editor.runCommand("ValgvedUdpeg1Click"));
-        QCOMPARE(editor.state, 932);
+        QCOMPARE(editor.mode(), mode::polygonOperationByPick);
         QCOMPARE(QString::fromStdString(editor.prompt), QString("Udpeg 1. Polygon"));
         QCOMPARE(editor.ports.state<PickParameters>().polygonOperation, 3);
     }

@@ -194,8 +194,8 @@ TEST(EntryPalettes, NumberPaletteHidesOnAModeChangeAndKeepsItsValue) {
     EXPECT_TRUE(palettes.shown);
     EXPECT_EQ(palettes.text, "-");
     EXPECT_NEAR(numberEntryChanged(run.editor(), typed("2,5")).value, 2.5, 1e-9);
-    run.editor().setState(999, 0);
-    run.editor().setState(9999, 0);
+    run.editor().setState(mode::startUp);
+    run.editor().setState(mode::redrawThenInfo);
     EXPECT_TRUE(palettes.shown);
     run.editor().InfoState();
     EXPECT_FALSE(palettes.shown);
@@ -363,7 +363,7 @@ TEST_F(Drawing, ObjectsOfFixedSizeEndThemselvesWithTheirDigits) {
         }
         EXPECT_EQ(vertices(), c.digits);
         EXPECT_EQ(run.editor().prompt, " Udpeg 1. punkt");
-        EXPECT_EQ(run.editor().state, 2);
+        EXPECT_EQ(run.editor().mode(), mode::drawing);
         EXPECT_EQ(run.model().drawCount, 0);
         EXPECT_FALSE(run.editor().drawingActive);
         EXPECT_TRUE(run.model().dataChanged);
@@ -401,7 +401,7 @@ TEST_F(Drawing, AfbrydClosesAnAreaAndDropsTooShortObjects) {
                                        pointLine("2", code('1').c_str(), 50, 10) +
                                        pointLine("3", code('1').c_str(), 50, 40) +
                                        pointLine("4", code('8').c_str(), 10, 10)));
-    EXPECT_EQ(run.editor().state, 2);
+    EXPECT_EQ(run.editor().mode(), mode::drawing);
     EXPECT_EQ(run.editor().prompt, " Udpeg 1. punkt");
 
     // A circle of two vertices goes as a whole; one undo brings both back.
@@ -418,7 +418,7 @@ TEST_F(Drawing, AfbrydClosesAnAreaAndDropsTooShortObjects) {
     // "Afbryd" of points returns to Info; with nothing drawn it is Info too.
     run.command("&Punkt");
     run.command("&Afbryd");
-    EXPECT_EQ(run.editor().state, 100);
+    EXPECT_EQ(run.editor().mode(), mode::info);
 }
 
 TEST_F(Drawing, SplitLineStringStoresEveryInnerVertexTwice) {
@@ -658,12 +658,12 @@ TEST_F(Drawing, BoxObjectGivesFivePointsFromOne) {
                                        pointLine("3", code('1').c_str(), 40, 30) +
                                        pointLine("4", code('1').c_str(), 10, 30) +
                                        pointLine("5", code('8').c_str(), 10, 10)));
-    EXPECT_EQ(run.editor().state, 1);
+    EXPECT_EQ(run.editor().mode(), mode::boxObject);
     EXPECT_FALSE(run.editor().drawingActive);
 
     // The corner read-out: projected coordinates as clicked; geographic ones minima
     // before maxima.
-    run.editor().setState(1, 11);
+    run.editor().setState(mode::windowCoordinates);
     run.editor().clickStep = 1;
     run.click(-400, 300);
     run.click(-300, 350);
@@ -679,7 +679,7 @@ TEST_F(Drawing, BoxObjectGivesFivePointsFromOne) {
     EXPECT_EQ(std::count(geo.begin(), geo.end(), ','), 3) << geo;
     EXPECT_LT(std::stod(geo), -11.4) << geo;
     EXPECT_GT(std::stod(geo.substr(geo.rfind(',') - 12)), -10.6) << geo;
-    EXPECT_EQ(run.editor().state, 1);
+    EXPECT_EQ(run.editor().mode(), mode::windowCoordinates);
 }
 
 TEST_F(Drawing, TrianglesFromTheTerrainGridCoverTheCellsOfTheBox) {
@@ -713,7 +713,7 @@ TEST_F(Drawing, HeadToHeadLineStringsBuildOneArea) {
     auto& s = run.editor().ports.state<DrawingSession>();
     s.buildObjects = {{a1, a3}, {b1, b3}};
     run.model().activeCode = "300";
-    run.editor().setState(928, 1);
+    run.editor().setState(mode::buildArea);
     run.command("&Afbryd");
     const std::string c1 = makePointCode(run.model().codes(), "300", '1', '0');
     const std::string c8 = makePointCode(run.model().codes(), "300", '8', '0');
@@ -721,7 +721,7 @@ TEST_F(Drawing, HeadToHeadLineStringsBuildOneArea) {
               expected(records(sources) + pointLine("a1", c1.c_str(), 0, 0) +
                        pointLine("a2", c1.c_str(), 10, 0) + pointLine("b3", c1.c_str(), 10, 10) +
                        pointLine("b2", c1.c_str(), 5, 20) + pointLine("b1", c8.c_str(), 0, 10)));
-    EXPECT_EQ(run.editor().state, 100);
+    EXPECT_EQ(run.editor().mode(), mode::info);
     EXPECT_TRUE(s.buildObjects.empty());
 }
 
@@ -739,14 +739,14 @@ TEST_F(Drawing, AfbrydSavesTheCollectedImageMapOnlyWhenAFileIsChosen) {
     } cleanup{dir};
     auto& lines = run.editor().ports.state<DrawingSession>().imageMapLines;
     lines = {"<HTML>", "<AREA SHAPE=POLY COORDS=\"1,2,3,4\">"};
-    run.editor().setState(927, 0);
+    run.editor().setState(mode::imageMapArea);
     ui.answerCancel();
     run.command("&Afbryd");
     EXPECT_EQ(lines.size(), 2u);
-    EXPECT_EQ(run.editor().state, 100);
+    EXPECT_EQ(run.editor().mode(), mode::info);
     const std::string file = (dir / "kort.htm").string();
     ui.answerFile(file);
-    run.editor().setState(927, 0);
+    run.editor().setState(mode::imageMapArea);
     run.command("&Afbryd");
     std::ifstream in(file, std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -799,7 +799,7 @@ TEST_F(Drawing, SketchIsSavedBesideTheCatalogueWithItsWorldFile) {
     run.model().catalogueFile = platform::SystemPath((dir / "skitse.pkt").string());
     run.model().settings.axisOrder = "NE";
     ASSERT_TRUE(run.editor().runCommand("SkitserClick"));
-    EXPECT_EQ(run.editor().state, 934);
+    EXPECT_EQ(run.editor().mode(), mode::sketch);
     run.editor().plotpunkter(); // the redraw ends the sketch and saves it
     const std::string bmp = (dir / "skitse_1.bmp").string();
     EXPECT_EQ(port.saved, std::vector<std::string>{bmp});
@@ -817,7 +817,7 @@ TEST_F(Drawing, SketchIsSavedBesideTheCatalogueWithItsWorldFile) {
     EXPECT_NEAR(std::abs(far.x - topLeft.x), 800 * pixel, 1e-6);
     EXPECT_NEAR(world->x, -topLeft.x + pixel / 2, 1e-3);
     EXPECT_NEAR(world->y, topLeft.y - pixel / 2, 1e-3);
-    EXPECT_EQ(run.editor().state, 100);
+    EXPECT_EQ(run.editor().mode(), mode::info);
     // The next redraw saves nothing more.
     run.editor().plotpunkter();
     EXPECT_EQ(port.saved.size(), 1u);
@@ -868,17 +868,17 @@ TEST_F(Drawing, NewVertexGoesIntoThePickedLineAndDeletingItGivesTheLineBack) {
         run.model().activeCode = "500";
         const std::string before = savedRecords();
         ASSERT_TRUE(run.command("&Nyt punkt"));
-        EXPECT_EQ(run.editor().state, 503);
+        EXPECT_EQ(run.editor().mode(), mode::newVertex);
         EXPECT_EQ(run.editor().prompt, std::string(" Udpeg Før-punkt/Linie"_cp));
         EXPECT_EQ(run.editor().functionName, std::string("Nyt punkt på linie"_cp));
         run.click(c.pick.x, c.pick.y);
-        EXPECT_EQ(run.editor().state, 2);
+        EXPECT_EQ(run.editor().mode(), mode::drawing);
         EXPECT_EQ(run.editor().prompt, " Udpeg placering");
         EXPECT_EQ(savedRecords(), before) << "the pick alone changes nothing";
         run.click(c.place.x, c.place.y);
         EXPECT_EQ(savedRecords(), expected(c.expected));
         // Back at the pick for the next vertex, the user's active code again.
-        EXPECT_EQ(run.editor().state, 503);
+        EXPECT_EQ(run.editor().mode(), mode::newVertex);
         EXPECT_EQ(run.editor().prompt, std::string(" Udpeg Før-punkt/Linie"_cp));
         EXPECT_EQ(run.model().activeCode, "500");
         EXPECT_FALSE(run.editor().drawingActive);
@@ -907,9 +907,9 @@ TEST_F(Drawing, NewVertexRefusalsChangeNothing) {
     ASSERT_TRUE(run.command("&Nyt punkt"));
     // A click on nothing keeps the pick waiting.
     run.click(50, 120);
-    EXPECT_EQ(run.editor().state, 503);
+    EXPECT_EQ(run.editor().mode(), mode::newVertex);
     run.click(50, 0);
-    ASSERT_EQ(run.editor().state, 2);
+    ASSERT_EQ(run.editor().mode(), mode::drawing);
     // Typed coordinates with a dash (undefined) place nothing; typed ones go into the line.
     port.answers = {{undefinedReal, 5, 0}};
     run.command("&Indtast");
@@ -921,7 +921,7 @@ TEST_F(Drawing, NewVertexRefusalsChangeNothing) {
     run.click(50, -20);
     EXPECT_EQ(savedRecords(), withoutFirst);
     EXPECT_EQ(ui.texts(UiCallKind::ShowError).back(), "Punkt ikke fundet !");
-    EXPECT_EQ(run.editor().state, 503);
+    EXPECT_EQ(run.editor().mode(), mode::newVertex);
     // Leaving the insertion gives the active code back.
     run.model().undoLastDelete();
     run.click(50, 0);
@@ -934,8 +934,7 @@ TEST_F(Drawing, NewVertexRefusalsChangeNothing) {
 
 TEST_F(Drawing, ShowCoordinatesMarksBoxAfterBox) {
     ASSERT_TRUE(run.command("Vis &Koordinater"));
-    EXPECT_EQ(run.editor().state, 1);
-    EXPECT_EQ(run.editor().substate, 11);
+    EXPECT_EQ(run.editor().mode(), mode::windowCoordinates);
     EXPECT_EQ(run.editor().functionName, "Vis koordinater");
     EXPECT_EQ(run.editor().prompt, " Udpeg 1. punkt ...");
     EXPECT_EQ(run.editor().cursorForMode(), MapCursor::XHair1);
@@ -948,9 +947,9 @@ TEST_F(Drawing, ShowCoordinatesMarksBoxAfterBox) {
               (std::vector<std::string>{
                   "400.000,300.000,300.000,350.000\n\r300.000,400.000,350.000,300.000",
                   "500.000,310.000,450.000,320.000\n\r310.000,500.000,320.000,450.000"}));
-    EXPECT_EQ(run.editor().state, 1);
+    EXPECT_EQ(run.editor().mode(), mode::windowCoordinates);
     run.rightClick(0, 0);
-    EXPECT_EQ(run.editor().state, 100);
+    EXPECT_EQ(run.editor().mode(), mode::info);
 }
 
 TEST_F(Drawing, SnapDtmTakesTheTerrainHeightWhereNoPointGaveOne) {
@@ -1042,7 +1041,7 @@ TEST_F(Drawing, TerrainOfABoxWritesTheGridTheWindowChose) {
     EXPECT_NEAR(port.terrainStart->low, 10, 1e-9);
     EXPECT_NEAR(port.terrainStart->high, 10, 1e-9);
     EXPECT_NEAR(port.terrainBox[1].x, 50, 1e-9);
-    EXPECT_EQ(run.editor().state, 100);
+    EXPECT_EQ(run.editor().mode(), mode::info);
     EXPECT_EQ(savedRecords(), before) << "the catalogue is left as it was";
     const auto info = test_support::runProgram({"gdalinfo", "-mm", (dir / "terraen.asc").string()});
     ASSERT_EQ(info.exitCode, 0) << info.out;

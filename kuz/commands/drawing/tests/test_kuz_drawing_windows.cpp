@@ -331,7 +331,7 @@ private slots:
         QVERIFY(sketch->findChild<QToolButton*>("Farve"));
         sketch->grab().save(shot("kuz-palet-skitsering.png"));
         named<QToolButton>(sketch, "Tegn")->click();
-        QCOMPARE(e.state, 934);
+        QCOMPARE(e.mode(), mode::sketch);
         e.ports.state<DrawingSession>().sketching = false;
         e.InfoState();
         sketch->close();
@@ -384,14 +384,14 @@ private slots:
         const int lineEnd = e.model.pointCount;
         QVERIFY(e.runCommandByCaption("&Nyt punkt"));
         click(-575000, 6223900);
-        QCOMPARE(e.state, 2);
+        QCOMPARE(e.mode(), mode::drawing);
         QCOMPARE(e.newType, 11);
         QTest::mouseMove(form.map(), pixel(-575000, 6223930));
         QTest::qWait(50);
         form.grab().save(shot("kuz-nyt-punkt-paa-linie.png"));
         click(-575000, 6223930);
         QCOMPARE(e.model.pointCount, lineEnd + 1);
-        QCOMPARE(e.state, 503);
+        QCOMPARE(e.mode(), mode::newVertex);
         QVERIFY(e.runCommandByCaption(platform::fromQString(QString::fromUtf8("&Retvinkel lås"))));
         QVERIFY(e.runCommand("Flade1Click"));
         click(-575080, 6223880);

@@ -91,7 +91,7 @@ private slots:
             ui.texts(platform::UiCallKind::ShowError),
             std::vector<std::string>{std::string("Der skal indtastes én værdi - Prøv igen!"_cp)});
         QVERIFY(std::abs(p->zp - 12.5) < 1e-9);
-        QCOMPARE(editor.state, 9999);
+        QCOMPARE(editor.mode(), mode::redrawThenInfo);
 
         // The text editor and the info lines as they show.
         if (txt_type* t = editor.model.textHead) {

@@ -66,7 +66,7 @@ public:
     bool openPictureWindow(KuzEditor& e) override {
         // What "&Udpeg" of the picture window asks for.
         ++windows;
-        e.setState(1, 3);
+        e.setState(mode::printArea);
         e.clickStep = 1;
         return true;
     }
@@ -133,7 +133,7 @@ TEST_F(ExchangeFamily, SelectionCommandsRefuseWithoutSelectionAndAskNoDialog) {
         EXPECT_EQ(ui.texts(UiCallKind::ShowError),
                   std::vector<std::string>{"Der er ikke valgt punkter !"})
             << id;
-        EXPECT_EQ(run.editor().state, 100) << id;
+        EXPECT_EQ(run.editor().mode(), mode::info) << id;
     }
     EXPECT_TRUE(port.shapeStarts.empty());
     EXPECT_EQ(port.windows, 0);
@@ -184,7 +184,7 @@ TEST_F(ExchangeFamily, ShapefileExportReadByOgrinfoAndImportedBackWithItsCode) {
     ASSERT_TRUE(back.editor().runCommand("Shapeformat1Click"));
     EXPECT_EQ(base::codeTable().codeCount, before + 1);
     EXPECT_EQ(back.editor().ports.state<DbaseState>().importedShapeFiles.size(), 2u);
-    EXPECT_EQ(back.editor().state, 100);
+    EXPECT_EQ(back.editor().mode(), mode::info);
 }
 
 // A damaged file, a shapefile without its table and a missing file among good ones: every
@@ -225,7 +225,7 @@ TEST_F(ExchangeFamily, ShapeImportTriesEveryFileAndSaysWhatWasImported) {
     EXPECT_NE(errors[0].find("skadet.shp"), std::string::npos) << errors[0];
     EXPECT_NE(errors[1].find("uden.dbf"), std::string::npos) << errors[1];
     EXPECT_EQ(ui.status(0), summary);
-    EXPECT_EQ(back.editor().state, 100);
+    EXPECT_EQ(back.editor().mode(), mode::info);
 
     // A run where every file reads whole ends as before, with no box.
     in.rows = {{"100", folder.file("god.shp")}};
@@ -387,7 +387,7 @@ TEST_F(ExchangeFamily, GoogleEarthWritesTheDialogsFileAndOpensIt) {
     ASSERT_TRUE(run.command("Vis i Google &Earth"));
     EXPECT_FALSE(std::filesystem::exists(values.file.native()));
     EXPECT_TRUE(port.opened.empty());
-    EXPECT_EQ(run.editor().state, 100);
+    EXPECT_EQ(run.editor().mode(), mode::info);
     s.projectFolder = before;
 }
 
@@ -456,7 +456,7 @@ TEST_F(ExchangeFamily, GeoMediaWithoutAConverterSaysSoAndLoadsNothing) {
     EXPECT_EQ(ui.texts(UiCallKind::ShowError),
               std::vector<std::string>{"Kan ikke starte program: Warehouseconverter.exe"});
     EXPECT_EQ(run.model().pointCount, points);
-    EXPECT_EQ(run.editor().state, 100);
+    EXPECT_EQ(run.editor().mode(), mode::info);
 }
 
 TEST_F(ExchangeFamily, PictureAreaPickedByTwoCornersGivesThePictureSize) {
@@ -464,8 +464,7 @@ TEST_F(ExchangeFamily, PictureAreaPickedByTwoCornersGivesThePictureSize) {
     area = PrintArea{};
     area.scaleDenominator = 250; // 0.25 m a pixel
     ASSERT_TRUE(run.command("Print til &Billede"));
-    ASSERT_EQ(run.editor().state, 1);
-    ASSERT_EQ(run.editor().substate, 3);
+    ASSERT_EQ(run.editor().mode(), mode::printArea);
     run.click(-20, 20);
     EXPECT_EQ(run.editor().prompt, "Udpeg 2. punkt");
     run.click(-220, 120);
@@ -476,11 +475,11 @@ TEST_F(ExchangeFamily, PictureAreaPickedByTwoCornersGivesThePictureSize) {
     EXPECT_NEAR(area.centre.x, -120, 0.5);
     EXPECT_NEAR(area.centre.y, 70, 0.5);
     EXPECT_EQ(port.areaChanges, 1);
-    EXPECT_EQ(run.editor().state, 100);
+    EXPECT_EQ(run.editor().mode(), mode::info);
 
     // Moved by a drag in mode 4/3.
     const WorldPoint c = area.centre;
-    run.editor().setState(4, 3);
+    run.editor().setState(mode::movePrintFrame);
     run.editor().clickStep = 1;
     run.drag(-120, 70, -100, 40);
     EXPECT_NEAR(area.centre.x - c.x, 20, 0.5);
@@ -489,14 +488,15 @@ TEST_F(ExchangeFamily, PictureAreaPickedByTwoCornersGivesThePictureSize) {
     EXPECT_EQ(port.areaChanges, 2);
 
     // The north arrow and the scale bar where the user clicks.
-    for (const auto& [substate, north] : {std::pair{14, true}, std::pair{21, false}}) {
-        run.editor().setState(12, substate);
+    for (const auto& [pick, north] :
+         {std::pair{mode::printNorthArrow, true}, std::pair{mode::printScaleBar, false}}) {
+        run.editor().setState(pick);
         run.click(-60, 30);
         const WorldPoint at = north ? area.northArrowPos : area.scaleBarPos;
         EXPECT_TRUE(north ? area.northArrowOn : area.scaleBarOn);
         EXPECT_NEAR(at.x, -60, 0.5);
         EXPECT_NEAR(at.y, 30, 0.5);
-        EXPECT_EQ(run.editor().state, 100);
+        EXPECT_EQ(run.editor().mode(), mode::info);
     }
     area = PrintArea{};
 }
@@ -514,12 +514,11 @@ TEST_F(ExchangeFamily, PasteAppendsRecordsOrPlacesTextsAtTheNextClick) {
     ui.answerChoice(1);
     const int texts = run.model().textCount;
     ASSERT_TRUE(run.command("&Sæt ind"_cp));
-    ASSERT_EQ(run.editor().state, 12);
-    ASSERT_EQ(run.editor().substate, 23);
+    ASSERT_EQ(run.editor().mode(), mode::pasteClipboard);
     EXPECT_EQ(run.model().textCount, texts);
     run.click(-50, 50);
     EXPECT_EQ(run.model().textCount, texts + 2);
-    EXPECT_EQ(run.editor().state, 100);
+    EXPECT_EQ(run.editor().mode(), mode::info);
 
     // No text on the clipboard: nothing pasted.
     port.clipboard.reset();
@@ -554,7 +553,7 @@ TEST_F(ExchangeFamily, OutputWindowsWithoutAPortReturnToInfoAndThePlotItemIsHidd
     for (const char* caption : {"&Print...", "Print til &Billede", "Gem som Bi&llede",
                                 "Hove&doplysninger", "HPGL-P&lot", "ArcView S&hape"}) {
         ASSERT_TRUE(run.command(caption)) << caption;
-        EXPECT_EQ(run.editor().state, 100) << caption;
+        EXPECT_EQ(run.editor().mode(), mode::info) << caption;
     }
     const Command* plot = run.editor().commands().find("Plot1Click");
     ASSERT_NE(plot, nullptr);

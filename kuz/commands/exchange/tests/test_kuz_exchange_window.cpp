@@ -227,7 +227,7 @@ private slots:
         const auto errors = demo.ui.texts(UiCallKind::ShowError);
         QCOMPARE(errors.size(), std::size_t(1));
         QVERIFY2(errors[0].find("skadet.shp") != std::string::npos, errors[0].c_str());
-        QCOMPARE(form.editor().state, 100);
+        QCOMPARE(form.editor().mode(), mode::info);
 
         // The codes 100 and 101 of the rows sort before the demo's codes; every object
         // already drawn still has its own entry, and the map is the same picture.

@@ -176,7 +176,7 @@ TEST_F(InfoText, SteppingWalksTheListWithItsNumbersAndStoresNothingUnasked) {
     EXPECT_NEAR((v.xmin + v.xmax) / 2, point("P2")->xp, 1e-6);
     EXPECT_NEAR((v.ymin + v.ymax) / 2, point("P2")->yp, 1e-6);
     EXPECT_EQ(saved(), original);
-    EXPECT_EQ(run.editor().state, 100);
+    EXPECT_EQ(run.editor().mode(), mode::info);
 }
 
 TEST_F(InfoText, WhatTheDialogStoresGoesOverTheRecordItShows) {
@@ -208,7 +208,7 @@ TEST_F(InfoText, WhatTheDialogStoresGoesOverTheRecordItShows) {
     EXPECT_EQ(point("P1")->next, point("L1")) << "the links stay the model's";
     EXPECT_EQ(point("L2")->prev, point("L1"));
     EXPECT_TRUE(run.model().dataChanged);
-    EXPECT_EQ(run.editor().state, 9999) << "the tick redraws, then Info";
+    EXPECT_EQ(run.editor().mode(), mode::redrawThenInfo) << "the tick redraws, then Info";
 }
 
 TEST_F(InfoText, TheSelectionBoxKeepsTheCountWhileStepping) {
@@ -394,19 +394,19 @@ TEST_F(InfoText, NewTextIsPlacedAtOnceOrByTheNextClick) {
     form.coordinate1 = "30.5";
     form.coordinate2 = "70.25";
     ASSERT_TRUE(placeNewText(run.editor(), form));
-    EXPECT_EQ(run.editor().state, 100);
+    EXPECT_EQ(run.editor().mode(), mode::info);
     // A dash asks for the place; every click places the text again.
     form.text = "Hegn";
     form.coordinate1 = "-";
     ASSERT_TRUE(placeNewText(run.editor(), form));
-    EXPECT_EQ(run.editor().state, 602);
+    EXPECT_EQ(run.editor().mode(), mode::placeNewText);
     EXPECT_EQ(run.editor().prompt, "Udpeg placering");
     const WorldPoint at1 = run.editor().pixelToWorld(run.pixelOf(40, 80));
     const WorldPoint at2 = run.editor().pixelToWorld(run.pixelOf(45, 85));
     run.click(40, 80);
     run.click(45, 85);
     run.rightClick(45, 85);
-    EXPECT_EQ(run.editor().state, 100);
+    EXPECT_EQ(run.editor().mode(), mode::info);
 
     // The three texts as catalogue lines written by hand (first the second coordinate,
     // then the first, in this axis order), behind the text there was.

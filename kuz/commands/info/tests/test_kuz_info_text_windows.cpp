@@ -81,7 +81,7 @@ private slots:
         click.pixel = editor.model.view.worldToScreen(p->xp, p->yp);
         editor.mouseDown(click);
         QCOMPARE(shown, platform::toQString(base::trimBlanks(nextNumber)));
-        QCOMPARE(editor.state, 100);
+        QCOMPARE(editor.mode(), mode::info);
 
         // "Ny tekst": the palette with typed coordinates makes the text at once.
         QVERIFY(editor.runCommandByCaption("&Ny tekst"));

@@ -195,7 +195,7 @@ TEST_F(MapsFamily, LoadingPlacesByTheWorldFileAndRefusesWhatItCannotHold) {
     EXPECT_TRUE(place(3).Used) << "the picture of place 4 moved down";
     EXPECT_FALSE(place(4).Used);
     EXPECT_EQ(run.model().currentPicture, -1);
-    EXPECT_EQ(run.editor().state, 100);
+    EXPECT_EQ(run.editor().mode(), mode::info);
 
     // The last free place is 1024; then the table is full.
     for (int i = 1; i < pictureSlots; ++i)
@@ -212,8 +212,7 @@ TEST_F(MapsFamily, APictureWithoutWorldFileIsPlacedByTwoClicksWithItsAspect) {
     ui.answerFile(dir.picture("skitse.png", "1000 500"));
     ui.answerAccept(true);
     ASSERT_TRUE(run.command("Åbn billede"_cp));
-    EXPECT_EQ(run.editor().state, 12);
-    EXPECT_EQ(run.editor().substate, 12);
+    EXPECT_EQ(run.editor().mode(), mode::placePicture);
     EXPECT_EQ(run.editor().prompt, " Udpeg 1. punkt ...");
     EXPECT_EQ(run.editor().functionName, std::string("Angiv område for: skitse.png"_cp));
     run.click(-800, 200);
@@ -230,7 +229,7 @@ TEST_F(MapsFamily, APictureWithoutWorldFileIsPlacedByTwoClicksWithItsAspect) {
     // 1000 x 500 pixels: half as high as wide.
     EXPECT_DOUBLE_EQ(r.ymax - r.ymin, (r.xmax - r.xmin) / 2);
     EXPECT_TRUE(place(1).located);
-    EXPECT_EQ(run.editor().state, 100);
+    EXPECT_EQ(run.editor().mode(), mode::info);
 
     // Two clicks on one row span nothing: the picture is not placed, nothing is asked.
     ui.clear();
@@ -240,7 +239,7 @@ TEST_F(MapsFamily, APictureWithoutWorldFileIsPlacedByTwoClicksWithItsAspect) {
     run.click(-300, 200);
     EXPECT_FALSE(place(2).located);
     EXPECT_TRUE(ui.texts(UiCallKind::Accept).empty());
-    EXPECT_EQ(run.editor().state, 100);
+    EXPECT_EQ(run.editor().mode(), mode::info);
 }
 
 TEST_F(MapsFamily, PictureModesOnTheMap) {
@@ -251,13 +250,13 @@ TEST_F(MapsFamily, PictureModesOnTheMap) {
     run.click(-500, 400);
     EXPECT_EQ(run.model().currentPicture, high);
     ASSERT_TRUE(run.command("Luk billede"));
-    EXPECT_EQ(run.editor().state, 906);
+    EXPECT_EQ(run.editor().mode(), mode::closePicture);
     run.click(-500, 400);
     EXPECT_FALSE(place(low).Used);
     EXPECT_FALSE(place(high).Used);
     EXPECT_EQ(run.model().currentPicture, -1);
     run.rightClick(-500, 400);
-    EXPECT_EQ(run.editor().state, 100);
+    EXPECT_EQ(run.editor().mode(), mode::info);
 
     // Aspect: 1000 x 500 pixels on a 100 x 100 placement becomes 100 wide, 50 high.
     const int wide = placed({-600, 300, -500, 400, 0}, 1000, 500);
@@ -287,7 +286,7 @@ TEST_F(MapsFamily, MoveAndScaleFromCornersKeepTheFirstPoint) {
     EXPECT_DOUBLE_EQ(place(slot).Rect.xmin, to.x);
     EXPECT_DOUBLE_EQ(place(slot).Rect.ymin, to.y);
     EXPECT_DOUBLE_EQ(place(slot).Rect.xmax - place(slot).Rect.xmin, 400);
-    EXPECT_EQ(run.editor().state, 12) << "the mode stays";
+    EXPECT_EQ(run.editor().mode(), mode::movePicture) << "the mode stays";
 
     // Scale: first point the corner (xmin, ymin), scale point (xmax, ymax), moved by
     // (+d, +d): the placement grows by d on each axis and (xmin, ymin) stays.
@@ -316,8 +315,7 @@ TEST_F(MapsFamily, SavePartCutsThePixelsUnderTheRectangleWithItsWorldFile) {
     // 1000 x 500 pixels on (-1000, 0)..(0, 500): one pixel a metre, the left edge at xmax.
     run.model().currentPicture = placed({-1000, 0, 0, 500, 0}, 1000, 500);
     ASSERT_TRUE(run.command("Gem &udsnit"));
-    EXPECT_EQ(run.editor().state, 1);
-    EXPECT_EQ(run.editor().substate, 4);
+    EXPECT_EQ(run.editor().mode(), mode::pictureCutOut);
     const std::string file = (dir.path / "udsnit.png").string();
     ui.answerFile(file);
     run.click(-800, 100);
@@ -329,14 +327,14 @@ TEST_F(MapsFamily, SavePartCutsThePixelsUnderTheRectangleWithItsWorldFile) {
         static_cast<int>(std::lround(b.x - a.x)), static_cast<int>(std::lround(b.y - a.y))};
     EXPECT_EQ(pictures.parts[0], expected);
     EXPECT_TRUE(fs::exists(worldFileName(file)));
-    EXPECT_EQ(run.editor().state, 100);
+    EXPECT_EQ(run.editor().mode(), mode::info);
 
     // The last corner outside the picture: nothing is asked or written.
     ASSERT_TRUE(run.command("Gem &udsnit"));
     run.click(-800, 100);
     run.click(-500, 700);
     EXPECT_EQ(pictures.parts.size(), 1u);
-    EXPECT_EQ(run.editor().state, 100);
+    EXPECT_EQ(run.editor().mode(), mode::info);
 
     // Without a selected picture the command refuses.
     run.model().currentPicture = -1;
@@ -481,8 +479,7 @@ TEST_F(MapsFamily, WmsCommands) {
     // The area: two corners ordered, the pixel size asked; a failed download shows no
     // picture, a good one is opened in place of the old one of that file.
     ASSERT_TRUE(run.command("O&pdatér om&råde"_cp));
-    EXPECT_EQ(run.editor().state, 1);
-    EXPECT_EQ(run.editor().substate, 6);
+    EXPECT_EQ(run.editor().mode(), mode::wmsArea);
     ui.answerReal(2.5);
     run.click(-200, 800);
     run.click(-600, 400);
@@ -492,7 +489,7 @@ TEST_F(MapsFamily, WmsCommands) {
     EXPECT_DOUBLE_EQ(web.areas[0].pixelSize, 2.5);
     EXPECT_FALSE(web.enabledDuringDownload);
     EXPECT_EQ(run.model().currentPicture, 1) << "nothing loaded after the failed download";
-    EXPECT_EQ(run.editor().state, 100);
+    EXPECT_EQ(run.editor().mode(), mode::info);
 
     web.areaFile = tile;
     ASSERT_TRUE(run.command("O&pdatér om&råde"_cp));
@@ -522,7 +519,7 @@ TEST_F(MapsFamily, WmsCommands) {
     run.click(-400, 500);
     EXPECT_EQ(web.infoPixels.size(), 2u);
     EXPECT_EQ(web.infoPixels[0].x, run.pixelOf(-500, 500).x);
-    EXPECT_EQ(run.editor().state, 1002);
+    EXPECT_EQ(run.editor().mode(), mode::wmsFeatureInfo);
 
     ASSERT_TRUE(run.editor().runCommand("WEBMapServer1Click"));
     EXPECT_EQ(web.lists, std::vector<int>{0});

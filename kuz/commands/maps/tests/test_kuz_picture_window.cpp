@@ -97,7 +97,7 @@ public:
     void showPictureTransformation() override { ++forPicture; }
     void transformationPicked(const MapPick&) override {}
     void showRadius() override {}
-    void radiusFollows(double) override {}
+    void radiusFollows(const std::string&) override {}
     void showDistance() override {}
     void distanceStart(const MapPick&) override {}
     void distanceLeg(const MapPick&, const MapPick&) override {}
@@ -223,7 +223,7 @@ TEST_F(PictureWindow, WithoutAChosenPictureNothingChanges) {
                          : std::vector<std::string>{})
             << c.id;
         EXPECT_EQ(records(run.model()), before) << c.id;
-        EXPECT_EQ(run.editor().state, 100) << c.id;
+        EXPECT_EQ(run.editor().mode(), mode::info) << c.id;
     }
     EXPECT_EQ(construct.forPicture, 0);
 }
@@ -281,7 +281,7 @@ TEST_F(PictureWindow, TransformationPlacesThePicturePixelForPixel) {
         EXPECT_NEAR(result->b, b, 1e-5);
 
         ASSERT_TRUE(placePictureByTransformation(run.editor(), *result));
-        EXPECT_EQ(run.editor().state, 9999);
+        EXPECT_EQ(run.editor().mode(), mode::redrawThenInfo);
         const Picture_type& p = place(slot);
         EXPECT_TRUE(p.TransP);
         // The centre goes where the fitted similarity takes it.
@@ -335,7 +335,7 @@ TEST_F(PictureWindow, OnePointShiftsTheBoxAndAnAffineFitPlacesNoPicture) {
     EXPECT_FALSE(placePictureByTransformation(run.editor(), affine));
     EXPECT_EQ(ui.texts(UiCallKind::ShowError).size(), 1u);
     EXPECT_EQ(place(slot).Rect.xmin, kept.xmin);
-    EXPECT_EQ(run.editor().state, 100);
+    EXPECT_EQ(run.editor().mode(), mode::info);
 }
 
 TEST_F(PictureWindow, BoxAndPlacementsBecomeObjectsOfTheCatalogue) {
@@ -396,7 +396,7 @@ TEST_F(PictureWindow, ImageMapAndTextureReachTheirFilesThroughAfbryd) {
     run.editor().autoAccept = true; // the pick takes the point without asking
     struct Case {
         const char* id;
-        int mode;
+        ModePair mode;
         std::vector<std::string> answers;
         std::string file;
         std::vector<std::string> lines;
@@ -404,7 +404,7 @@ TEST_F(PictureWindow, ImageMapAndTextureReachTheirFilesThroughAfbryd) {
     const std::string q = "\"";
     const Case cases[] = {
         {"TPictF.ImageMap1Click",
-         927,
+         mode::imageMapArea,
          {"skel.html", "Skel"},
          dir.file("kort.htm"),
          {"<HTML>", "<HEAD>", "<TITLE>  ZOV2000 - KUZ Image Map", "</TITLE>",
@@ -415,7 +415,7 @@ TEST_F(PictureWindow, ImageMapAndTextureReachTheirFilesThroughAfbryd) {
           "ALT=\"Skel\">",
           "</MAP>", "<!-- CSIM slutter -->", "</BODY>", "</HTML>"}},
         {"TPictF.Tekstur1Click",
-         935,
+         mode::textureArea,
          {"K12"},
          dir.file("kort.kod"),
          {"    MESH      K12 $00000000 " + texture +
@@ -424,7 +424,7 @@ TEST_F(PictureWindow, ImageMapAndTextureReachTheirFilesThroughAfbryd) {
     for (const Case& c : cases) {
         ui.clear();
         ASSERT_TRUE(run.editor().runCommand(c.id));
-        EXPECT_EQ(run.editor().state, c.mode);
+        EXPECT_EQ(run.editor().mode(), c.mode);
         EXPECT_EQ(run.editor().prompt, "Udpeg flade");
         for (const std::string& a : c.answers)
             ui.answerText(a);
@@ -438,7 +438,7 @@ TEST_F(PictureWindow, ImageMapAndTextureReachTheirFilesThroughAfbryd) {
         for (const std::string& l : c.lines)
             expected += l + "\r\n";
         EXPECT_EQ(text, expected) << c.id;
-        EXPECT_EQ(run.editor().state, 100);
+        EXPECT_EQ(run.editor().mode(), mode::info);
     }
     EXPECT_EQ(place(slot).PictName, "luft foto.png") << "the picture keeps its name";
 }
@@ -495,13 +495,13 @@ TEST_F(PictureWindow, ToVectorAsksItsValuesThenWaitsForTheClick) {
     struct Case {
         std::optional<int> tolerance;
         std::optional<double> sagitta;
-        int state;
+        ModePair mode;
         bool refused;
     };
-    const Case cases[] = {{15, 0.25, 931, false},
-                          {101, std::nullopt, 100, true},
-                          {std::nullopt, std::nullopt, 100, false},
-                          {40, std::nullopt, 100, false}};
+    const Case cases[] = {{15, 0.25, mode::rasterToVector, false},
+                          {101, std::nullopt, mode::info, true},
+                          {std::nullopt, std::nullopt, mode::info, false},
+                          {40, std::nullopt, mode::info, false}};
     for (const Case& c : cases) {
         ui.clear();
         run.editor().InfoState();
@@ -516,9 +516,9 @@ TEST_F(PictureWindow, ToVectorAsksItsValuesThenWaitsForTheClick) {
                 ui.answerCancel();
         }
         ASSERT_TRUE(run.editor().runCommandByCaption("Til Vektor"));
-        EXPECT_EQ(run.editor().state, c.state);
+        EXPECT_EQ(run.editor().mode(), c.mode);
         EXPECT_EQ(ui.texts(UiCallKind::ShowError).size(), c.refused ? 1u : 0u);
-        if (c.state == 931) {
+        if (c.mode == mode::rasterToVector) {
             const PickParameters& p = run.editor().ports.state<PickParameters>();
             EXPECT_EQ(p.colourTolerance, 15);
             EXPECT_EQ(p.maxSagitta, 0.25);

@@ -117,7 +117,7 @@ private slots:
         rectBox->move(rectBox->pos() + QPoint(20, 0));
         rectBox->repaint();
         QVERIFY(std::abs(e.model.pictures[1].Rect.xmax - (framed.xmax - 20 * pixel)) < 2 * pixel);
-        QCOMPARE(e.state, 9999);
+        QCOMPARE(e.mode(), mode::redrawThenInfo);
         QVERIFY(trigger("&Ramme"));
         QVERIFY(redPixels(form.map()->image()) < withFrame - 400);
         QVERIFY(!rectBox->isVisible());

@@ -352,8 +352,7 @@ TEST_F(WebPalette, APastedPictureWithoutWorldFileIsPlacedByTwoCorners) {
         Picture_type& p = run.model().pictures[static_cast<std::size_t>(slot)];
         EXPECT_EQ(p.FileName, paste.file);
         if (c.world.empty()) {
-            EXPECT_EQ(run.editor().state, 12);
-            EXPECT_EQ(run.editor().substate, 12);
+            EXPECT_EQ(run.editor().mode(), mode::placePicture);
             EXPECT_EQ(run.editor().prompt, " Udpeg 1. punkt ...");
             if (c.located)
                 ui.answerAccept(false); // "Skal Højde/bredde-forhold justeres til bitmap ?"
@@ -362,7 +361,7 @@ TEST_F(WebPalette, APastedPictureWithoutWorldFileIsPlacedByTwoCorners) {
             for (const auto& [x, y] : c.clicks)
                 run.click(x, y);
         }
-        EXPECT_EQ(run.editor().state, 100) << "back to Info";
+        EXPECT_EQ(run.editor().mode(), mode::info) << "back to Info";
         EXPECT_EQ(p.located, c.located);
         if (c.located) {
             EXPECT_NEAR(p.Rect.xmin, c.rect.xmin, 1e-6);
@@ -388,7 +387,7 @@ TEST_F(WebPalette, APastedPictureThatCannotBeOpenedLeavesNothingBehind) {
     run.editor().ports.install<ExchangePort>(&broken);
     ASSERT_TRUE(run.editor().runCommand("Paste1Click"));
     EXPECT_FALSE(broken.opened);
-    EXPECT_EQ(run.editor().state, 100);
+    EXPECT_EQ(run.editor().mode(), mode::info);
     for (int slot = 1; slot <= pictureSlots; ++slot)
         EXPECT_FALSE(run.model().pictures[static_cast<std::size_t>(slot)].Used) << slot;
     ASSERT_FALSE(ui.texts(UiCallKind::ShowError).empty());

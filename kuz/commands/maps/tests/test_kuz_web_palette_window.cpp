@@ -250,8 +250,7 @@ private slots:
                 ui.answerFile(file);
                 QVERIFY(e.runCommand("Paste1Click"));
                 QVERIFY(std::filesystem::exists(file));
-                QCOMPARE(e.state, 12);
-                QCOMPARE(e.substate, 12);
+                QCOMPARE(e.mode(), mode::placePicture);
                 QCOMPARE(QString::fromStdString(e.prompt), QString(" Udpeg 1. punkt ..."));
                 const int slot = e.model.currentPicture;
                 QVERIFY(slot > 0);
@@ -259,7 +258,7 @@ private slots:
                 if (c.located)
                     ui.answerAccept(false); // keep the corners as clicked
                 QTest::mouseClick(form.map(), Qt::LeftButton, {}, c.second);
-                QCOMPARE(e.state, 100);
+                QCOMPARE(e.mode(), mode::info);
                 const Picture_type& p = e.model.pictures[static_cast<std::size_t>(slot)];
                 QCOMPARE(p.located, c.located);
                 if (!c.located)

@@ -65,8 +65,8 @@ double coordinateFloor(const Model& model) {
     return sum;
 }
 
-void enter(HeadlessEditor& run, int state, int substate) {
-    run.editor().setState(state, substate);
+void enter(HeadlessEditor& run, ModePair pair) {
+    run.editor().setState(pair);
     run.editor().clickStep = 1;
 }
 
@@ -74,7 +74,7 @@ void BM_PointPick(benchmark::State& state) {
     zov::platform::ScopedUiPort scoped(quiet);
     HeadlessEditor& run = loaded();
     const punkttype* target = run.model().pointTail;
-    enter(run, 917, 0);
+    enter(run, mode::activeGroupFromObject);
     for (auto _ : state) {
         run.click(target->xp, target->yp);
         benchmark::DoNotOptimize(run.model().activeGroup);
@@ -87,7 +87,7 @@ void BM_LinePick(benchmark::State& state) {
     HeadlessEditor& run = loaded();
     const punkttype* b = run.model().pointTail;
     const punkttype* a = b->prev;
-    enter(run, 917, 0);
+    enter(run, mode::activeGroupFromObject);
     for (auto _ : state) {
         run.click((a->xp + b->xp) / 2, (a->yp + b->yp) / 2);
         benchmark::DoNotOptimize(run.model().pickedObjectNo);
@@ -99,7 +99,7 @@ void BM_PolygonPick(benchmark::State& state) {
     zov::platform::ScopedUiPort scoped(quiet);
     HeadlessEditor& run = loaded();
     const punkttype* target = run.model().pointTail;
-    enter(run, 201, 1);
+    enter(run, mode::selectInPolygon);
     for (auto _ : state) {
         run.click(target->xp + 0.5, target->yp);
         benchmark::DoNotOptimize(run.model().drawCount);

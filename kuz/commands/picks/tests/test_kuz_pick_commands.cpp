@@ -94,25 +94,27 @@ protected:
 TEST_F(EntryCommands, EachCommandEntersItsModeWithItsNameAndPrompt) {
     struct Case {
         std::string caption;
-        int state, substate;
+        ModePair mode;
         std::string name, prompt; // an empty prompt: the rest state's stays
         bool guarded;
     };
     const std::string rest = " Udpeg for info...";
     const Case cases[] = {
-        {"&Slet objekt", 930, 0, "Slet objekt", std::string("Udpeg punkt på objekt"_cp), true},
-        {"&Ny objektkode", 940, 0, "Ny objektkode", "Udpeg objekt", true},
-        {"&Objekt", 901, 0, std::string("Vælg objekt"_cp), rest, false},
-        {std::string("Hent og &placér"_cp), 505, 0, std::string("Hent og placér"_cp),
+        {"&Slet objekt", mode::deleteObject, "Slet objekt", std::string("Udpeg punkt på objekt"_cp),
+         true},
+        {"&Ny objektkode", mode::newObjectCode, "Ny objektkode", "Udpeg objekt", true},
+        {"&Objekt", mode::selectObject, std::string("Vælg objekt"_cp), rest, false},
+        {std::string("Hent og &placér"_cp), mode::fetchAndPlace, std::string("Hent og placér"_cp),
          " Udpeg placering", false},
-        {"Ret &attrib.", 601, 1, "Ret atributter for tekst", "Udpeg tekst", false},
-        {std::string("Sæt attri&b."_cp), 601, 2, std::string("Sæt atributter ud fra tekst"_cp),
-         "Udpeg tekst", false},
-        {std::string("&Indlæs tekst-fil"_cp), 12, 3, std::string("Indlæs tekst-fil"_cp),
-         "Udpeg placering", false},
-        {"&Kurve-tekst", 947, 0, std::string("Tekst på kurve"_cp), "Udpeg punkt i cirkelbue/spline",
+        {"Ret &attrib.", mode::editTextAttributes, "Ret atributter for tekst", "Udpeg tekst",
          false},
-        {"Signa&turer", 506, 0, "Signaturer", rest, false},
+        {std::string("Sæt attri&b."_cp), mode::takeTextAttributes,
+         std::string("Sæt atributter ud fra tekst"_cp), "Udpeg tekst", false},
+        {std::string("&Indlæs tekst-fil"_cp), mode::textFileImport,
+         std::string("Indlæs tekst-fil"_cp), "Udpeg placering", false},
+        {"&Kurve-tekst", mode::textOnCurve, std::string("Tekst på kurve"_cp),
+         "Udpeg punkt i cirkelbue/spline", false},
+        {"Signa&turer", mode::legend, "Signaturer", rest, false},
     };
     port.pick = "300";
     for (const Case& c : cases) {
@@ -121,12 +123,11 @@ TEST_F(EntryCommands, EachCommandEntersItsModeWithItsNameAndPrompt) {
         e.InfoState();
         e.clickStep = 0;
         ASSERT_TRUE(run.command(c.caption));
-        EXPECT_EQ(e.state, c.state);
-        EXPECT_EQ(e.substate, c.substate);
+        EXPECT_EQ(e.mode(), c.mode);
         EXPECT_EQ(e.clickStep, 1);
         EXPECT_EQ(e.functionName, c.name);
         EXPECT_EQ(e.prompt, c.prompt);
-        EXPECT_NE(e.modes().find(e.state, e.substate), nullptr) << "the mode exists";
+        EXPECT_NE(e.modes().find(e.mode()), nullptr) << "the mode exists";
 
         // While a drawing goes on and the user keeps it, a guarded command does nothing.
         e.InfoState();
@@ -135,10 +136,10 @@ TEST_F(EntryCommands, EachCommandEntersItsModeWithItsNameAndPrompt) {
             ui.answerAccept(false);
         ASSERT_TRUE(run.command(c.caption));
         if (c.guarded) {
-            EXPECT_EQ(e.state, 100);
+            EXPECT_EQ(e.mode(), mode::info);
             EXPECT_TRUE(e.drawingActive);
         } else {
-            EXPECT_EQ(e.state, c.state);
+            EXPECT_EQ(e.mode(), c.mode);
         }
         e.drawingActive = false;
     }
@@ -148,13 +149,13 @@ TEST_F(EntryCommands, EachCommandEntersItsModeWithItsNameAndPrompt) {
     KuzEditor& e = run.editor();
     ASSERT_TRUE(run.command("&Slet objekt"));
     ASSERT_TRUE(run.command("&Ret tekst"));
-    EXPECT_EQ(e.state, 100);
+    EXPECT_EQ(e.mode(), mode::info);
     EXPECT_EQ(e.prompt, rest);
     ASSERT_TRUE(run.command("&Slet objekt"));
     e.drawingActive = true;
     ui.answerAccept(false);
     ASSERT_TRUE(run.command("&Ret tekst"));
-    EXPECT_EQ(e.state, 930);
+    EXPECT_EQ(e.mode(), mode::deleteObject);
 }
 
 TEST_F(EntryCommands, DeleteObjectByPickAndUndo) {
@@ -163,7 +164,7 @@ TEST_F(EntryCommands, DeleteObjectByPickAndUndo) {
     const std::string all = catalogue("200");
     const std::size_t from = all.find(" 6 L1"), to = all.find(" 6 A1");
     EXPECT_EQ(saved(), savedOf(all.substr(0, from) + all.substr(to)));
-    EXPECT_EQ(run.editor().state, 930);
+    EXPECT_EQ(run.editor().mode(), mode::deleteObject);
     ASSERT_TRUE(run.command("&Fortryd slet"));
     EXPECT_EQ(saved(), original);
 }
@@ -185,10 +186,10 @@ TEST_F(EntryCommands, NewObjectCodeCancelledOrWithoutDialogReturnsToInfo) {
     run.editor().ports.state<PickParameters>().newObjectCode = "kept";
     port.pick.reset();
     ASSERT_TRUE(run.command("&Ny objektkode"));
-    EXPECT_EQ(run.editor().state, 100);
+    EXPECT_EQ(run.editor().mode(), mode::info);
     run.editor().ports.install<EntryPort>(nullptr);
     ASSERT_TRUE(run.command("&Ny objektkode"));
-    EXPECT_EQ(run.editor().state, 100);
+    EXPECT_EQ(run.editor().mode(), mode::info);
     EXPECT_EQ(run.editor().ports.state<PickParameters>().newObjectCode, "kept");
     run.click(100, 0);
     EXPECT_EQ(saved(), original);
@@ -204,7 +205,7 @@ TEST_F(EntryCommands, FindPointCentresTheViewAndFindNextGoesOn) {
     port.find = "A3";
     ASSERT_TRUE(run.command("Find &punkt"));
     EXPECT_EQ(centre(), (std::pair{300000L, 100000L}));
-    EXPECT_EQ(run.editor().state, 9999);
+    EXPECT_EQ(run.editor().mode(), mode::redrawThenInfo);
     EXPECT_EQ(run.editor().functionName, "Find Punkt");
     // No second A3: the message, and the view stays on the first.
     run.editor().InfoState();

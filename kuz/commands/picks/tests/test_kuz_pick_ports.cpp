@@ -5,7 +5,7 @@
 
 #include "kuz/commands/picks/pick_modes.h"
 #include "kuz/commands/picks/pick_ports_qt.h"
-#include "kuz/selection/ui/small_dialogs.h"
+#include "kuz/selection/ui/choice_dialogs.h"
 #include "kuz/window/kuz_main_form.h"
 #include "kuz/window/tests/demo_main_form.h"
 #include "kuz/window/tests/demo_project.h"

@@ -15,6 +15,7 @@
 #include "kuz/model/startup_files.h"
 #include "kuz/window/headless_editor.h"
 #include "platform/fake_ui_port.h"
+#include "platform/number_text.h"
 #include "tests/support/peers.h"
 #include "tests/support/program_run.h"
 
@@ -40,9 +41,10 @@ using platform::UiCallKind;
 std::string pointLine(std::string_view nr, std::string_view code, double xp, double yp,
                       double z = -999.999) {
     char line[128];
-    std::snprintf(line, sizeof line, " 6 %-13s%-10s%15.3f%14.3f%13.3f\r\n", std::string(nr).c_str(),
-                  std::string(code).c_str(), yp, xp, z);
-    return line;
+    std::snprintf(line, sizeof line, " 6 %-13s%-10s", std::string(nr).c_str(),
+                  std::string(code).c_str());
+    return line + platform::fixedText(yp, 15, 3) + platform::fixedText(xp, 14, 3) +
+           platform::fixedText(z, 13, 3) + "\r\n";
 }
 
 std::string fixture() {
@@ -73,8 +75,6 @@ std::string records(const std::string& saved) {
 struct FakeDialogs : PickDialogPort {
     std::vector<std::string> numbers;
     std::vector<std::string> measures;
-    std::string leg1, leg2;
-    std::vector<std::pair<std::string, std::string>> legValues;
     std::vector<std::string> lines;
     std::optional<MapPicture> picture;
     std::pair<int, int> bitmap{400, 200};
@@ -92,12 +92,6 @@ struct FakeDialogs : PickDialogPort {
     void linePicked(int line, const punkttype& from, const punkttype& to) override {
         lines.push_back(std::to_string(line) + ":" + std::string(from.pktnr.view()) + "-" +
                         std::string(to.pktnr.view()));
-    }
-    void distanceFields(const std::string& p1, const std::string& p2,
-                        const std::vector<std::pair<std::string, std::string>>& v) override {
-        leg1 = p1;
-        leg2 = p2;
-        legValues = v;
     }
     void transformationRow(const std::string& number, const std::string& c1, const std::string& c2,
                            const std::string& height) override {
@@ -126,8 +120,8 @@ protected:
         run.editor().InfoState();
         original = saved();
     }
-    void enter(int state, int substate = 0) {
-        run.editor().setState(state, substate);
+    void enter(ModePair pair) {
+        run.editor().setState(pair);
         run.editor().clickStep = 1;
     }
     std::string saved() { return records(formatCatalogue(run.model(), false)); }
@@ -175,17 +169,18 @@ TEST_F(PickModes, ObjectEditsGiveTheExpectedCatalogue) {
     const std::string p1 = pointLine("P1", "100.0", 50, 150, 5);
     struct Case {
         const char* what;
-        int state;
+        ModePair mode;
         double x, y;
         std::string expected;
     };
     const Case cases[] = {
         // A middle vertex deletes the whole line, from its first vertex to its end digit.
-        {"930 on a middle vertex", 930, 100, 0, p1 + rest},
-        {"930 on a segment", 930, 50, 0, p1 + rest},
-        {"930 on the text alone", 930, 50, 50, p1 + line + rest.substr(0, rest.find("10 TXT"))},
-        {"930 on nothing", 930, 160, 60, fixture()},
-        {"900 reverses the line", 900, 50, 0,
+        {"930 on a middle vertex", mode::deleteObject, 100, 0, p1 + rest},
+        {"930 on a segment", mode::deleteObject, 50, 0, p1 + rest},
+        {"930 on the text alone", mode::deleteObject, 50, 50,
+         p1 + line + rest.substr(0, rest.find("10 TXT"))},
+        {"930 on nothing", mode::deleteObject, 160, 60, fixture()},
+        {"900 reverses the line", mode::reverseLineString, 50, 0,
          p1 + pointLine("L3", "200.1", 100, 100, 3) + pointLine("L2", "200.1", 100, 0, 2) +
              pointLine("L1", "200.9", 0, 0, 1) + rest},
     };
@@ -194,13 +189,13 @@ TEST_F(PickModes, ObjectEditsGiveTheExpectedCatalogue) {
         load(fixture());
         if (std::string_view(c.what).find("text") != std::string_view::npos)
             ui.answerConfirm(platform::ConfirmAnswer::Yes); // the text pick asks
-        enter(c.state);
+        enter(c.mode);
         run.click(c.x, c.y);
         EXPECT_EQ(saved(), savedOf(c.expected));
-        EXPECT_EQ(run.editor().state, c.state) << "the mode stays for the next pick";
+        EXPECT_EQ(run.editor().mode(), c.mode) << "the mode stays for the next pick";
         if (c.expected != fixture()) {
             EXPECT_TRUE(run.model().dataChanged);
-            if (c.state == 930) {
+            if (c.mode == mode::deleteObject) {
                 // One undo gives the whole object back, byte for byte.
                 ASSERT_TRUE(run.command("&Fortryd slet"));
                 EXPECT_EQ(saved(), original);
@@ -211,15 +206,15 @@ TEST_F(PickModes, ObjectEditsGiveTheExpectedCatalogue) {
 
 TEST_F(PickModes, APickOnNothingOrOnADeletedObjectChangesNothing) {
     // 901 on nothing: the message, the mode returns cleanly.
-    enter(901);
+    enter(mode::selectObject);
     run.click(160, 60);
     EXPECT_EQ(ui.texts(UiCallKind::ShowError), std::vector<std::string>{"Objekt ikke fundet !"});
     EXPECT_EQ(saved(), original);
-    EXPECT_EQ(run.editor().state, 901);
+    EXPECT_EQ(run.editor().mode(), mode::selectObject);
 
     // 903: the first line is deleted before the second pick; the pick counts as nothing.
     ui.clear();
-    enter(903);
+    enter(mode::centreLine);
     run.click(100, 0);
     ASSERT_EQ(run.editor().clickStep, 2);
     for (punkttype* p = run.model().pointHead; p; p = p->next)
@@ -232,27 +227,27 @@ TEST_F(PickModes, APickOnNothingOrOnADeletedObjectChangesNothing) {
 
     // 905: a first click on a plain line vertex is no circle: nothing, step 1 stays.
     load(fixture());
-    enter(905);
+    enter(mode::circleCircle2);
     run.click(300, 0);
     EXPECT_EQ(run.editor().clickStep, 1);
     EXPECT_EQ(saved(), original);
 
     // 12/8: the second click on the first point is a circle of radius 0: refused.
     ui.clear();
-    enter(12, 8);
+    enter(mode::circleByCentreAndRadius);
     run.click(50, 150);
     run.click(50, 150);
     EXPECT_EQ(ui.texts(UiCallKind::ShowError),
               std::vector<std::string>{"Radius skal v\xE6re st\xF8rre end 0 !"});
     EXPECT_EQ(saved(), original);
-    EXPECT_EQ(run.editor().state, 100);
+    EXPECT_EQ(run.editor().mode(), mode::info);
 
     // A catalogue opened between two clicks: the kept pick is not followed.
-    enter(932);
+    enter(mode::polygonOperationByPick);
     run.click(250, 0);
     ASSERT_EQ(run.editor().clickStep, 2);
     load(fixture());
-    enter(932);
+    enter(mode::polygonOperationByPick);
     run.editor().clickStep = 2;
     run.click(250, 0);
     EXPECT_EQ(saved(), original);
@@ -261,7 +256,7 @@ TEST_F(PickModes, APickOnNothingOrOnADeletedObjectChangesNothing) {
 // ---- constructions by pick ----
 
 TEST_F(PickModes, ParallelCopyAnsweredJGivesOneClosedRing) {
-    enter(926);
+    enter(mode::parallelCopy);
     ui.answerReal(5).answerConfirm(platform::ConfirmAnswer::Yes);
     const std::size_t before = pointRecords();
     run.click(50, 0);
@@ -277,7 +272,8 @@ TEST_F(PickModes, ParallelCopyAnsweredJGivesOneClosedRing) {
     ZOV_REQUIRE_PEER(test_support::havePythonModule("shapely"), "shapely (python3-shapely)");
     std::string ring;
     for (const punkttype* p : made)
-        ring += "(" + std::to_string(p->xp) + "," + std::to_string(p->yp) + "),";
+        ring +=
+            "(" + platform::fixedText(p->xp, 0, 6) + "," + platform::fixedText(p->yp, 0, 6) + "),";
     const test_support::ProgramRun check = test_support::runProgram(
         {"/usr/bin/python3", "-c",
          "from shapely.geometry import Polygon, LineString\n"
@@ -298,7 +294,7 @@ TEST_F(PickModes, OutlineTraceWithSagittaZeroKeepsTwoPointsAndTheIndexedTraceIsT
             picture.pixels[static_cast<std::size_t>(y) * 800 + x] = 0x0000FF;
     port.picture = picture;
     run.editor().ports.state<PickParameters>().maxSagitta = 0;
-    enter(931);
+    enter(mode::rasterToVector);
     const std::size_t before = pointRecords();
     const std::int32_t live = run.model().pointCount;
     run.clickPixel(seed);
@@ -336,7 +332,7 @@ TEST_F(PickModes, SolidsByClick) {
     p.spiralRadius = 10;
     p.spiralHeight = 20;
     run.model().snapToTerrain = true;
-    enter(946);
+    enter(mode::spiral);
     std::size_t before = pointRecords();
     run.click(160, 60);
     std::vector<const punkttype*> first = livePoints(before);
@@ -355,13 +351,13 @@ TEST_F(PickModes, SolidsByClick) {
 
     // A box of height 0 is only its bottom face; the pyramid joins the current group.
     p.solidSize[2] = 0;
-    enter(942);
+    enter(mode::box);
     before = pointRecords();
     run.click(160, 60);
     EXPECT_EQ(livePoints(before).size(), 5u);
     const int group = run.model().activeGroup;
     p.solidSize[2] = 4;
-    enter(943);
+    enter(mode::pyramid);
     before = pointRecords();
     run.click(160, 60);
     const std::vector<const punkttype*> pyramid = livePoints(before);
@@ -383,7 +379,7 @@ TEST_F(PickModes, LineAndLineInSpaceCrossingAndSkew) {
         SCOPED_TRACE(c.what);
         load(pointLine("a1", "200.1", 0, 50, 0) + pointLine("a2", "200.9", 100, 50, 0) +
              pointLine("b1", "200.1", 50, 0, c.z2a) + pointLine("b2", "200.9", 50, 100, c.z2b));
-        enter(508);
+        enter(mode::lineLine3D);
         run.click(20, 50);
         ASSERT_EQ(run.editor().clickStep, 2);
         const std::size_t before = pointRecords();
@@ -404,7 +400,7 @@ TEST_F(PickModes, LineAndLineInSpaceCrossingAndSkew) {
 
 TEST_F(PickModes, NewCodeAndNewGroupByPickMarkTheCatalogueChanged) {
     run.editor().ports.state<PickParameters>().newObjectCode = "400";
-    enter(940);
+    enter(mode::newObjectCode);
     run.click(100, 0);
     EXPECT_TRUE(run.model().dataChanged);
     for (const punkttype* p : livePoints(1)) {
@@ -414,7 +410,7 @@ TEST_F(PickModes, NewCodeAndNewGroupByPickMarkTheCatalogueChanged) {
     }
     run.model().dataChanged = false;
     run.model().activeGroup = 7;
-    enter(953);
+    enter(mode::newGroup);
     run.click(300, 50);
     EXPECT_TRUE(run.model().dataChanged);
     for (const punkttype* p : livePoints())
@@ -438,7 +434,7 @@ TEST_F(PickModes, PlacedTextTakesTheLineUnderSnapVinkel) {
     run.editor().snap.lineSnapOn = true;
     run.model().textTemplate.txt = "Skel";
     run.model().textTemplate.rot = 33;
-    enter(602, 1);
+    enter(mode::placeNewText);
     struct Case {
         const char* what;
         double x, y;
@@ -456,16 +452,16 @@ TEST_F(PickModes, PlacedTextTakesTheLineUnderSnapVinkel) {
     EXPECT_EQ(rotations[1], rotations[0]) << "an unsnapped click keeps the template's rotation";
     EXPECT_EQ(rotations[2], base::editorSettings().textRotation);
     EXPECT_FALSE(run.editor().snap.options.angleSnap);
-    EXPECT_EQ(run.editor().state, 602);
+    EXPECT_EQ(run.editor().mode(), mode::placeNewText);
     run.editor().setSnapDialogs(nullptr);
 }
 
-// ---- polygon picks: the distance legs ----
+// ---- fetch and place ----
 
 TEST_F(PickModes, FetchAndPlaceScalesAndMovesTheLoadedRecordsAndRefusesNoNumber) {
     // A scale field that is no number: refused before anything is loaded.
     port.factors = std::array<std::string, 3>{"1", "-x", "1"};
-    enter(505);
+    enter(mode::fetchAndPlace);
     run.click(160, 60);
     EXPECT_EQ(ui.texts(UiCallKind::ShowError), std::vector<std::string>{"Ulovligt input"});
     EXPECT_EQ(saved(), original);
@@ -487,7 +483,7 @@ TEST_F(PickModes, FetchAndPlaceScalesAndMovesTheLoadedRecordsAndRefusesNoNumber)
     ui.clear();
     port.factors = std::array<std::string, 3>{"2", "3", "4"};
     ui.answerFile(file.string());
-    enter(505);
+    enter(mode::fetchAndPlace);
     const std::size_t before = pointRecords();
     run.click(0, 0); // snaps to L1 at (0, 0), height undefined without "Snap Z"
     const std::vector<const punkttype*> made = livePoints(before);
@@ -499,7 +495,7 @@ TEST_F(PickModes, FetchAndPlaceScalesAndMovesTheLoadedRecordsAndRefusesNoNumber)
     EXPECT_NEAR(run.model().textTail->xp, 6, 1e-9);
     EXPECT_NEAR(run.model().textTail->yp, 4, 1e-9);
     EXPECT_EQ(run.model().textTail->size, 250) << "the size follows the first factor";
-    EXPECT_EQ(run.editor().state, 100);
+    EXPECT_EQ(run.editor().mode(), mode::info);
 }
 
 // ---- constructions by pick: the points they make ----
@@ -511,21 +507,29 @@ TEST_F(PickModes, ConstructionsByPickMakeTheExpectedPoints) {
     };
     struct Case {
         const char* what;
-        int state, substate;
+        ModePair mode;
         std::vector<std::pair<double, double>> clicks;
         std::vector<Made> made; // the new points, in list order
-        int stateAfter;
+        ModePair modeAfter;
     };
     const Case cases[] = {
-        {"914 centroid of the square", 914, 0, {{250, 0}}, {{250, 50, 0}}, 914},
-        {"911 midpoint of P1 and L3", 911, 0, {{50, 150}, {100, 100}}, {{75, 125, 0}}, 911},
+        {"914 centroid of the square", mode::centroid, {{250, 0}}, {{250, 50, 0}}, mode::centroid},
+        {"911 midpoint of P1 and L3",
+         mode::midPoint,
+         {{50, 150}, {100, 100}},
+         {{75, 125, 0}},
+         mode::midPoint},
         // Three picks snapped to the line's vertices: the centre of their circle.
-        {"12/4 centre from three picks", 12, 4, {{0, 0}, {100, 0}, {100, 100}}, {{50, 50, 0}}, 12},
+        {"12/4 centre from three picks",
+         mode::circleCentre,
+         {{0, 0}, {100, 0}, {100, 100}},
+         {{50, 50, 0}},
+         mode::circleCentre},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         load(fixture());
-        enter(c.state, c.substate);
+        enter(c.mode);
         const std::size_t before = pointRecords();
         for (const auto& [x, y] : c.clicks)
             run.click(x, y);
@@ -536,7 +540,7 @@ TEST_F(PickModes, ConstructionsByPickMakeTheExpectedPoints) {
             EXPECT_NEAR(made[i]->yp, c.made[i].y, 1e-6);
             EXPECT_EQ(made[i]->gkod, c.made[i].gkod);
         }
-        EXPECT_EQ(run.editor().state, c.stateAfter);
+        EXPECT_EQ(run.editor().mode(), c.modeAfter);
         EXPECT_EQ(run.editor().clickStep, 1) << "ready for the next";
     }
 }
@@ -546,7 +550,7 @@ TEST_F(PickModes, BoxOfThreePicksHasItsTopAtTheThirdPicksHeight) {
     load(pointLine("h1", "100.0", 0, 0, 10) + pointLine("h2", "100.0", 2, 3, 12) +
          pointLine("h3", "100.0", 40, 40, 15));
     run.editor().heightSnap = true;
-    enter(12, 26);
+    enter(mode::box3Points);
     const std::size_t before = pointRecords();
     run.click(0, 0);
     EXPECT_EQ(run.editor().prompt, "Udpeg 2. punkt p\xE5 base");
@@ -569,7 +573,7 @@ TEST_F(PickModes, LineThroughAFourCorneredAreaTestsBothTriangles) {
          pointLine("s3", "300.1", 100, 100, 10) + pointLine("s4", "300.1", 0, 100, 10) +
          pointLine("s5", "300.8", 0, 0, 10) + pointLine("v1", "200.1", 20, 70, 0) +
          pointLine("v2", "200.9", 20.001, 70, 20));
-    enter(507);
+    enter(mode::lineArea3D);
     run.click(20.0005, 70);
     ASSERT_EQ(run.editor().clickStep, 2);
     EXPECT_EQ(run.editor().prompt, "Udpeg flade");
@@ -582,12 +586,12 @@ TEST_F(PickModes, LineThroughAFourCorneredAreaTestsBothTriangles) {
 }
 
 TEST_F(PickModes, EditsReportAMissAndStrokeEndsAnAreaWithItsDigit) {
-    enter(910);
+    enter(mode::splitLineString);
     run.click(160, 60);
     EXPECT_EQ(ui.texts(UiCallKind::ShowError), std::vector<std::string>{"Punkt ikke fundet !"});
     // 941 on the square area: a dense line with the active code, ending with digit 8.
     run.editor().ports.state<TerrainState>().strokeDistance = 10;
-    enter(941);
+    enter(mode::strokeObject);
     const std::size_t before = pointRecords();
     run.click(250, 0);
     const std::vector<const punkttype*> made = livePoints(before);
@@ -597,7 +601,7 @@ TEST_F(PickModes, EditsReportAMissAndStrokeEndsAnAreaWithItsDigit) {
         EXPECT_EQ(made[i]->gkod, 1);
     // 928: the collected sequences and the prompts of the next.
     load(fixture());
-    enter(928, 1);
+    enter(mode::buildArea);
     run.click(50, 0);
     EXPECT_EQ(run.editor().prompt, std::string("Udpeg 2. linief\xF8lge"));
     run.click(250, 0);
@@ -609,31 +613,31 @@ TEST_F(PickModes, EditsReportAMissAndStrokeEndsAnAreaWithItsDigit) {
 }
 
 TEST_F(PickModes, TerrainHeightAndActiveCodeByPick) {
-    enter(1005);
+    enter(mode::terrainHeight);
     run.click(160, 60);
     ASSERT_EQ(ui.texts(UiCallKind::ShowInfo).size(), 1u);
     EXPECT_TRUE(ui.texts(UiCallKind::ShowInfo)[0].starts_with("Kote: "));
-    enter(907);
+    enter(mode::activeCodeFromObject);
     run.click(250, 0);
     EXPECT_EQ(run.model().activeCode, run.model().codes().codeTableKey("300.1"));
-    EXPECT_EQ(run.editor().state, 907);
+    EXPECT_EQ(run.editor().mode(), mode::activeCodeFromObject);
 }
 
 TEST_F(PickModes, NewVertexOnALineEndHandsTheEndDigitOn) {
     // On the line's last vertex (digit 9): the new vertex will carry the 9, and the drawing
     // mode inserts it (the picked vertex keeps its digit until then).
-    enter(503);
+    enter(mode::newVertex);
     run.click(100, 100);
     const PickState& s = run.editor().ports.state<PickState>();
     ASSERT_TRUE(s.insertAfter);
     EXPECT_EQ(s.insertAfter->pktnr.view(), "L3");
     EXPECT_EQ(s.insertAfter->gkod, 9);
     EXPECT_EQ(s.insertDigit, '9');
-    EXPECT_EQ(run.editor().state, 2);
+    EXPECT_EQ(run.editor().mode(), mode::drawing);
     EXPECT_EQ(run.editor().newType, 11);
     EXPECT_EQ(run.editor().prompt, " Udpeg placering");
     // On a segment: after the segment's first vertex, with its digit.
-    enter(503);
+    enter(mode::newVertex);
     run.click(50, 0);
     EXPECT_EQ(s.insertAfter->pktnr.view(), "L1");
     EXPECT_EQ(s.insertDigit, '1');
@@ -641,16 +645,20 @@ TEST_F(PickModes, NewVertexOnALineEndHandsTheEndDigitOn) {
 
 TEST_F(PickModes, CursorsFollowTheCursorRule) {
     struct Case {
-        int state, substate;
+        ModePair mode;
         MapCursor cursor;
     };
-    const Case cases[] = {{201, 3, MapCursor::Measure},  {201, 1, MapCursor::XHair1},
-                          {901, 0, MapCursor::Select},   {932, 0, MapCursor::Select},
-                          {602, 1, MapCursor::DrawText}, {930, 0, MapCursor::XHair1},
-                          {12, 4, MapCursor::XHair1},    {13, 1, MapCursor::XHair1}};
+    const Case cases[] = {{mode::distance, MapCursor::Measure},
+                          {mode::selectInPolygon, MapCursor::XHair1},
+                          {mode::selectObject, MapCursor::Select},
+                          {mode::polygonOperationByPick, MapCursor::Select},
+                          {mode::placeNewText, MapCursor::DrawText},
+                          {mode::deleteObject, MapCursor::XHair1},
+                          {mode::circleCentre, MapCursor::XHair1},
+                          {mode::firstLine, MapCursor::XHair1}};
     for (const Case& c : cases) {
-        enter(c.state, c.substate);
-        EXPECT_EQ(run.editor().cursorForMode(), c.cursor) << c.state << "/" << c.substate;
+        enter(c.mode);
+        EXPECT_EQ(run.editor().cursorForMode(), c.cursor) << c.mode;
     }
 }
 
@@ -661,17 +669,17 @@ TEST_F(PickModes, AnArcIsPickedOnItsCurveWhereTheModeFollowsCurves) {
                             pointLine("B3", "400.9", 100, 200);
     load(fixture() + arc);
     const double x = 50 + 50 * std::cos(M_PI / 4), y = 200 + 50 * std::sin(M_PI / 4);
-    enter(926); // parallel copy picks chords only: nothing here, nothing asked
+    enter(mode::parallelCopy); // parallel copy picks chords only: nothing here, nothing asked
     run.click(x, y);
     EXPECT_EQ(saved(), original);
-    enter(930); // the delete follows the curve
+    enter(mode::deleteObject); // the delete follows the curve
     run.click(x, y);
     EXPECT_EQ(saved(), savedOf(fixture()));
 }
 
 TEST_F(PickModes, ConeWithoutSecondRadiusHasTriangularSidesAndNoTop) {
     port.cone = CylinderAnswer{2, 0, 8, true, true};
-    enter(952);
+    enter(mode::cylinder);
     run.click(160, 60);
     EXPECT_EQ(run.editor().prompt, "Udpeg 2. punkt p\xE5 linie");
     const std::size_t before = pointRecords();
@@ -683,10 +691,10 @@ TEST_F(PickModes, ConeWithoutSecondRadiusHasTriangularSidesAndNoTop) {
     for (const punkttype* p : made)
         closing += p->gkod == 8;
     EXPECT_EQ(closing, 16);
-    EXPECT_EQ(run.editor().state, 100);
+    EXPECT_EQ(run.editor().mode(), mode::info);
     // The window closed without OK: nothing.
     port.cone.reset();
-    enter(952);
+    enter(mode::cylinder);
     run.click(160, 60);
     run.click(200, 60);
     EXPECT_EQ(livePoints(before).size(), made.size());
@@ -697,22 +705,22 @@ TEST_F(PickModes, TextAttributesSelectionAndPictureChoiceByClick) {
     base::EditorSettings& settings = base::editorSettings();
     const base::EditorSettings kept = settings;
     ui.answerConfirm(platform::ConfirmAnswer::Yes);
-    enter(601, 2);
+    enter(mode::takeTextAttributes);
     run.click(50, 50);
     EXPECT_EQ(settings.textSize, 250);
     settings.textSize = 777;
     ui.answerConfirm(platform::ConfirmAnswer::Yes);
-    enter(601, 1);
+    enter(mode::editTextAttributes);
     run.click(50, 50);
     EXPECT_EQ(run.model().textHead->size, 777);
     settings = kept;
 
     // 778 twice on one point counts it once; 779 on a point not selected counts nothing.
-    enter(778);
+    enter(mode::selectPoint);
     run.click(50, 150);
     run.click(50, 150);
     EXPECT_EQ(run.model().selectedCount, 1);
-    enter(779);
+    enter(mode::deselectPoint);
     run.click(300, 0);
     EXPECT_EQ(run.model().selectedCount, 1);
     run.click(50, 150);
@@ -723,11 +731,11 @@ TEST_F(PickModes, AbortedPickIsSilentButForTheMeasuringModes) {
     run.editor().autoAccept = false;
     // "&Afbryd" in the accept-point dialog: 953 stays silent, 902 says it found nothing.
     ui.answerConfirm(platform::ConfirmAnswer::Cancel);
-    enter(953);
+    enter(mode::newGroup);
     run.click(50, 150);
     EXPECT_TRUE(ui.texts(UiCallKind::ShowError).empty());
     ui.answerConfirm(platform::ConfirmAnswer::Cancel);
-    enter(902, 1);
+    enter(mode::areaOfObject);
     run.click(50, 150);
     EXPECT_EQ(ui.texts(UiCallKind::ShowError), std::vector<std::string>{"Objekt ikke fundet !"});
     EXPECT_EQ(saved(), original);
@@ -737,7 +745,7 @@ TEST_F(PickModes, AbortedPickIsSilentButForTheMeasuringModes) {
 }
 
 TEST_F(PickModes, PlaneCutNeedsAnAreaOfThreeCorners) {
-    enter(977);
+    enter(mode::cutTrianglesByPlane);
     run.click(50, 0); // a line: no plane
     EXPECT_EQ(run.editor().clickStep, 1);
     run.click(250, 0); // the square: its plane
@@ -746,7 +754,7 @@ TEST_F(PickModes, PlaneCutNeedsAnAreaOfThreeCorners) {
 }
 
 TEST_F(PickModes, FourPointsInOnePlaneDefineNoSphere) {
-    enter(12, 28);
+    enter(mode::sphere4Points);
     const std::size_t before = pointRecords();
     for (const auto& [x, y] : {std::pair{0.0, 0.0}, {100.0, 0.0}, {100.0, 100.0}, {300.0, 0.0}})
         run.click(x, y);
@@ -779,7 +787,7 @@ TEST_F(PickModes, ASinglePointWithASymbolIsHitWithinHalfItsSymbol) {
     const double beside = 50 + 4;
     ASSERT_GT(std::abs(run.pixelOf(beside, 150).x - run.pixelOf(50, 150).x),
               run.editor().snap.pickRadius);
-    enter(917);
+    enter(mode::activeGroupFromObject);
     run.model().activeGroup = -1;
     p1->grp = 3;
     run.click(beside, 150);
@@ -854,7 +862,7 @@ TEST_F(PickModes, AClickOnTheDrawnSymbolPicksItsPoint) {
         const std::string label = "code " + std::to_string(c.code) + " at (" +
                                   std::to_string(c.dx) + ", " + std::to_string(c.dy) + ")";
         // The pick of the modes: the group of the picked point becomes the active group.
-        enter(917);
+        enter(mode::activeGroupFromObject);
         run.model().activeGroup = -1;
         p1->grp = 3;
         run.clickPixel(click);

@@ -89,7 +89,7 @@ private slots:
         model.setSelected(text, false);
         e.plotpunkter();
         e.commands().find("TekstSplit1Click")->run(e);
-        QCOMPARE(e.state, 1001);
+        QCOMPARE(e.mode(), mode::splitTextsIntoLines);
         last = model.pointTail;
         ui.answerConfirm(platform::ConfirmAnswer::Yes); // the text pick asks
         const PixelPoint at = model.view.worldToScreen(text->xp, text->yp);

@@ -194,7 +194,7 @@ TEST_F(PicksMore, PicksGiveTheExpectedCatalogue) {
         std::vector<Click> clicks;
         std::string expected;
         std::vector<std::string> errors;
-        int stateAfter;
+        ModePair modeAfter;
     };
     const auto enter929 = [this] { ASSERT_TRUE(runId("Oplsgruppe1Click")); };
     const auto rotate = [this] {
@@ -213,42 +213,57 @@ TEST_F(PicksMore, PicksGiveTheExpectedCatalogue) {
          {{250, 0}},
          single() + lineOf3() + group('8') + textLine,
          {},
-         929},
+         mode::dissolveAreaGroup},
         {"929 on the hole's side",
          enter929,
          {{250, 20}},
          single() + lineOf3() + group('8') + textLine,
          {},
-         929},
-        {"929 on a line without holes", enter929, {{50, 0}}, fixture(), {}, 929},
-        {"929 on nothing", enter929, {{160, 60}}, fixture(), {"Objekt ikke fundet !"}, 929},
+         mode::dissolveAreaGroup},
+        {"929 on a line without holes",
+         enter929,
+         {{50, 0}},
+         fixture(),
+         {},
+         mode::dissolveAreaGroup},
+        {"929 on nothing",
+         enter929,
+         {{160, 60}},
+         fixture(),
+         {"Objekt ikke fundet !"},
+         mode::dissolveAreaGroup},
         {"949 turns the point and traces it",
          rotate,
          {{0, 130}, {100, 130}},
          turnedPoint + lineOf3() + group('6') + textLine + trace,
          {},
-         100},
+         mode::info},
         {"949 on one axis point twice",
          rotate,
          {{0, 130}, {0, 130}},
          fixture(),
          {"Punkter er sammenfaldende"},
-         100},
+         mode::info},
         {"950 sweeps the line in two steps",
          revolve,
          {{0, 130}, {100, 130}},
          single() + sweptLine + group('6') + textLine + faces,
          {},
-         100},
+         mode::info},
         {"1001 on a single point's symbol",
          vector,
          {{50, 150}},
          fixture() + square(13, 50, 150, -999.999),
          {},
-         1001},
-        {"1001 on a text", vector, {{50, 50}}, fixture() + square(13, 50, 50, -999.999), {}, 1001},
-        {"1001 on a line's vertex", vector, {{100, 0}}, fixture(), {}, 1001},
-        {"1001 on nothing", vector, {{160, 60}}, fixture(), {}, 1001},
+         mode::splitTextsIntoLines},
+        {"1001 on a text",
+         vector,
+         {{50, 50}},
+         fixture() + square(13, 50, 50, -999.999),
+         {},
+         mode::splitTextsIntoLines},
+        {"1001 on a line's vertex", vector, {{100, 0}}, fixture(), {}, mode::splitTextsIntoLines},
+        {"1001 on nothing", vector, {{160, 60}}, fixture(), {}, mode::splitTextsIntoLines},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -262,7 +277,7 @@ TEST_F(PicksMore, PicksGiveTheExpectedCatalogue) {
             run.click(k.x, k.y);
         EXPECT_EQ(saved(), savedOf(c.expected));
         EXPECT_EQ(ui.texts(UiCallKind::ShowError), c.errors);
-        EXPECT_EQ(run.editor().state, c.stateAfter);
+        EXPECT_EQ(run.editor().mode(), c.modeAfter);
         EXPECT_EQ(run.model().dataChanged, c.expected != fixture());
     }
 }
@@ -270,7 +285,7 @@ TEST_F(PicksMore, PicksGiveTheExpectedCatalogue) {
 TEST_F(PicksMore, RevolutionFacesFormOneNewGroupAndTheAxisPromptIsAsked) {
     select({"2", "3", "4"});
     ASSERT_TRUE(run.command("Omdrejnings-objekt"));
-    EXPECT_EQ(run.editor().state, 950);
+    EXPECT_EQ(run.editor().mode(), mode::revolutionObject);
     const punkttype* last = run.model().pointTail;
     run.click(0, 130);
     EXPECT_EQ(run.editor().prompt, std::string("Udpeg 2. punkt p\xE5 rotations-linie"));
@@ -286,13 +301,13 @@ TEST_F(PicksMore, RevolutionFacesFormOneNewGroupAndTheAxisPromptIsAsked) {
     ASSERT_TRUE(run.command("Rot\xE9r &3D"));
     run.click(0, 130);
     run.rightClick(100, 130);
-    EXPECT_EQ(run.editor().state, 100);
+    EXPECT_EQ(run.editor().mode(), mode::info);
     EXPECT_EQ(saved(), savedOf(fixture()));
     // Without a selection the command refuses and the mode stays.
     load(fixture());
     ASSERT_TRUE(run.command("Rot\xE9r &3D"));
     EXPECT_EQ(ui.texts(UiCallKind::ShowError).back(), "Der er ikke valgt punkter !");
-    EXPECT_EQ(run.editor().state, 100);
+    EXPECT_EQ(run.editor().mode(), mode::info);
 }
 
 TEST_F(PicksMore, SplitOfTheSelectedTextsAndSymbolsCentresEachAndKeepsTheView) {
@@ -389,7 +404,7 @@ TEST_F(PicksMore, SolidsAndStrokeTakeTheValuesTheirCommandsAsked) {
     // A negative distance (cancelled) ends the mode at the next click.
     numberEntryChanged(run.editor(), "-1");
     run.click(50, 0);
-    EXPECT_EQ(run.editor().state, 100);
+    EXPECT_EQ(run.editor().mode(), mode::info);
 }
 
 } // namespace

@@ -131,13 +131,12 @@ TEST_F(KuzSelection, WindowMethodsByDrag) {
         clearSelection();
         port.method = c.method;
         ASSERT_TRUE(run.command("Vælg i vin&due"_cp));
-        EXPECT_EQ(run.editor().state, 1);
-        EXPECT_EQ(run.editor().substate, 2);
+        EXPECT_EQ(run.editor().mode(), mode::selectInWindow);
         EXPECT_EQ(run.editor().prompt, " Udpeg 1. punkt ...");
         run.drag(15, 15, 45, 30);
         EXPECT_EQ(selected(), c.expected);
         EXPECT_EQ(run.model().selectedCount, static_cast<int>(c.expected.size()));
-        EXPECT_EQ(run.editor().state, 100);
+        EXPECT_EQ(run.editor().mode(), mode::info);
     }
     // Wholly inside: the whole catalogue's window keeps everything.
     clearSelection();
@@ -186,7 +185,7 @@ TEST_F(KuzSelection, ScreenWindowSelectsEverythingShown) {
     point("P2")->vis = false;
     ASSERT_TRUE(run.command("Vælg i vindue (s&kærm)"_cp));
     EXPECT_EQ(selected(), (std::vector<std::string>{"P1", "L1", "L2", "L3", "P3", "TXT"}));
-    EXPECT_EQ(run.editor().state, 100);
+    EXPECT_EQ(run.editor().mode(), mode::info);
 }
 
 // The rule as written: every point against every other, in list order.
@@ -347,11 +346,11 @@ TEST_F(KuzSelection, GroupCommands) {
     port.groupAnswer = "9";
     ASSERT_TRUE(run.command("Ny &gruppe"));
     EXPECT_EQ(run.model().activeGroup, 9);
-    EXPECT_EQ(run.editor().state, 953);
+    EXPECT_EQ(run.editor().mode(), mode::newGroup);
     EXPECT_EQ(run.editor().prompt, "Udpeg objekt");
     port.groupAnswer.reset();
     run.command("Ny &gruppe");
-    EXPECT_EQ(run.editor().state, 100);
+    EXPECT_EQ(run.editor().mode(), mode::info);
     run.model().activeGroup = 4;
 
     // "Tilføj til gruppe" with no number: the selected points leave their groups.
@@ -374,7 +373,7 @@ TEST_F(KuzSelection, GroupCommands) {
     EXPECT_EQ(ui.texts(UiCallKind::ShowError),
               std::vector<std::string>{"Der er ikke valgt punkter !"});
     EXPECT_EQ(point("L1")->grp, 2);
-    EXPECT_EQ(run.editor().state, 100);
+    EXPECT_EQ(run.editor().mode(), mode::info);
 }
 
 TEST_F(KuzSelection, DrawnPolygon) {
@@ -482,19 +481,19 @@ TEST_F(KuzSelection, InfoSearchAndOriginOfNewPoints) {
 
 TEST_F(KuzSelection, DeleteLineEndByClickThenUndoGivesTheWholeLineBack) {
     ASSERT_TRUE(run.command("&Slet Punkt/Tekst"));
-    EXPECT_EQ(run.editor().state, 101);
+    EXPECT_EQ(run.editor().mode(), mode::deleteByClick);
     // The end digit moves to L2; undo must give L2 its own code back.
     ui.answerConfirm(ConfirmAnswer::Yes);
     clickOn("L3");
     EXPECT_EQ(point("L2")->pkode.view(), "200.9");
     EXPECT_EQ(run.model().pointCount, 5);
-    EXPECT_EQ(run.editor().state, 101) << "the next click deletes the next object";
+    EXPECT_EQ(run.editor().mode(), mode::deleteByClick) << "the next click deletes the next object";
     // A click beside every object: nothing, still in the mode.
     run.click(x("P2") + 30, y("P2") + 30);
     EXPECT_EQ(run.model().pointCount, 5);
-    EXPECT_EQ(run.editor().state, 101);
+    EXPECT_EQ(run.editor().mode(), mode::deleteByClick);
     run.rightClick(0, 0);
-    EXPECT_EQ(run.editor().state, 100);
+    EXPECT_EQ(run.editor().mode(), mode::info);
     ASSERT_TRUE(run.command("&Fortryd slet"));
     EXPECT_EQ(saved(), original);
     // Nothing more to undo.
@@ -572,7 +571,7 @@ TEST_F(KuzSelection, MovePointKeepsItsHeightUnlessTheTargetGivesOne) {
     clickOn("P2");
     EXPECT_NEAR(point("L1")->zp, 7, 1e-9);
     EXPECT_DOUBLE_EQ(point("L1")->xp, x("P2"));
-    EXPECT_EQ(run.editor().state, 102);
+    EXPECT_EQ(run.editor().mode(), mode::movePoint);
     EXPECT_EQ(run.editor().prompt, "Udpeg punkt");
 }
 
@@ -604,7 +603,7 @@ TEST_F(KuzSelection, AnObjectDeletedBetweenTheClicksIsNotMoved) {
     select({"L1", "L2", "L3"});
     ui.answerAccept(true);
     run.editor().runCommand("Slet2Click");
-    EXPECT_EQ(run.editor().state, 102);
+    EXPECT_EQ(run.editor().mode(), mode::moveObject);
     run.click(x("P2"), y("P2"));
     EXPECT_EQ(run.editor().clickStep, 1);
     EXPECT_EQ(run.editor().prompt, "Udpeg punkt");
@@ -682,7 +681,7 @@ TEST_F(KuzSelection, CopySelectionMovesTheCopies) {
     ASSERT_TRUE(run.command("&Kopiér "_cp));
     EXPECT_EQ(ui.texts(UiCallKind::ShowError),
               std::vector<std::string>{"Der er ikke valgt punkter !"});
-    EXPECT_EQ(run.editor().state, 100) << "nothing selected: the mode is unchanged";
+    EXPECT_EQ(run.editor().mode(), mode::info) << "nothing selected: the mode is unchanged";
     EXPECT_EQ(ui.status(2), "Kopier valgte");
     select({"P1"});
     run.command("&Kopiér "_cp);
@@ -819,13 +818,13 @@ TEST_F(KuzSelection, TurnMirrorAndScaleByPicks) {
     // A quarter turn about L1: the angle point straight along the second axis.
     select({"L2"});
     ASSERT_TRUE(run.command("&Rotér"_cp));
-    EXPECT_EQ(run.editor().state, 501);
+    EXPECT_EQ(run.editor().mode(), mode::rotateSelection);
     clickOn("L1");
     EXPECT_EQ(run.editor().prompt, "Udpeg vinkel eller indtast");
     run.click(x("L1"), y("L1") + 30);
     EXPECT_NEAR(point("L2")->xp, 20, 0.05);
     EXPECT_NEAR(point("L2")->yp, 40, 0.05);
-    EXPECT_EQ(run.editor().state, 100);
+    EXPECT_EQ(run.editor().mode(), mode::info);
 
     // Across the line L1-P... (second axis 20): L3 goes from 40 to 0.
     clearSelection();
@@ -838,7 +837,7 @@ TEST_F(KuzSelection, TurnMirrorAndScaleByPicks) {
     clickOn("L2");
     EXPECT_NEAR(point("L3")->xp, 40, 1e-9);
     EXPECT_NEAR(point("L3")->yp, 0, 1e-9);
-    EXPECT_EQ(run.editor().state, 100);
+    EXPECT_EQ(run.editor().mode(), mode::info);
 
     // Twice along the first coordinate about L1.
     ui.answerReal(2).answerReal(1).answerReal(1);
@@ -877,7 +876,7 @@ TEST_F(KuzSelection, SelectionCommandsRefuseWithoutASelection) {
         ASSERT_TRUE(run.command(platform::utf8ToCp1252(caption)));
         EXPECT_EQ(ui.texts(UiCallKind::ShowError),
                   std::vector<std::string>{"Der er ikke valgt punkter !"});
-        EXPECT_EQ(run.editor().state, 100);
+        EXPECT_EQ(run.editor().mode(), mode::info);
     }
     EXPECT_EQ(saved(), original);
 }
@@ -927,7 +926,7 @@ TEST_F(KuzSelection, InfoClickEditsThePointUnderIt) {
     clickOn("P3");
     EXPECT_EQ(editors.shown, (std::vector<std::string>{"P3 6/4", "text Hus"}));
     EXPECT_EQ(saved(), original);
-    EXPECT_EQ(run.editor().state, 100);
+    EXPECT_EQ(run.editor().mode(), mode::info);
 
     // OK with a new height ("12,5" reaches the form as 12.5) and "Valgt" unticked.
     select({"P1"});
@@ -942,7 +941,7 @@ TEST_F(KuzSelection, InfoClickEditsThePointUnderIt) {
     EXPECT_NEAR(point("P1")->zp, 12.5, 1e-9);
     EXPECT_FALSE(point("P1")->selected);
     EXPECT_EQ(run.model().selectedCount, 0);
-    EXPECT_EQ(run.editor().state, 9999) << "the tick redraws, then Info";
+    EXPECT_EQ(run.editor().mode(), mode::redrawThenInfo) << "the tick redraws, then Info";
     EXPECT_EQ(point("P1")->next, point("L1")) << "the links stay the model's";
     EXPECT_TRUE(run.model().dataChanged);
 }
@@ -963,7 +962,7 @@ TEST_F(KuzSelection, MapMenuEditGoesOnAfterCancelAndEndsAfterOk) {
     EXPECT_NEAR(point("L1")->zp, 8.25, 1e-9);
     EXPECT_EQ(point("L1")->next, point("L2")) << "the links stay the model's";
     EXPECT_TRUE(run.model().dataChanged);
-    EXPECT_EQ(run.editor().state, 9999);
+    EXPECT_EQ(run.editor().mode(), mode::redrawThenInfo);
 
     // Nothing under the pointer: nothing offered, nothing changed.
     run.editor().InfoState();

@@ -191,8 +191,7 @@ TEST_F(SelectionPolygon, DrawnPolygonSelectsInsideForEachChoice) {
         else
             ui.answerCancel();
         ASSERT_TRUE(run.command("Vælg i &polygon"_cp));
-        EXPECT_EQ(run.editor().state, 201);
-        EXPECT_EQ(run.editor().substate, 1);
+        EXPECT_EQ(run.editor().mode(), mode::selectInPolygon);
         for (const auto& [x, y] : drawn)
             run.click(x, y);
         EXPECT_EQ(run.model().drawCount, 5);
@@ -200,7 +199,7 @@ TEST_F(SelectionPolygon, DrawnPolygonSelectsInsideForEachChoice) {
         ASSERT_TRUE(run.command("&Afbryd"));
         EXPECT_EQ(selected(), expectedSelection(inside, c.wholeObjects));
         EXPECT_EQ(run.model().drawCount, 0);
-        EXPECT_EQ(run.editor().state, 100);
+        EXPECT_EQ(run.editor().mode(), mode::info);
     }
     EXPECT_EQ(records(saved()), records(original));
 }
@@ -214,7 +213,7 @@ TEST_F(SelectionPolygon, TooFewCornersSelectNothing) {
     EXPECT_EQ(ui.texts(UiCallKind::ShowError),
               std::vector<std::string>{std::string("For få punkter defineret !"_cp)});
     EXPECT_TRUE(selected().empty());
-    EXPECT_EQ(run.editor().state, 100);
+    EXPECT_EQ(run.editor().mode(), mode::info);
 }
 
 TEST_F(SelectionPolygon, PickedAreaSelectsInsideAndRefusesWhatIsNoArea) {
@@ -227,12 +226,13 @@ TEST_F(SelectionPolygon, PickedAreaSelectsInsideAndRefusesWhatIsNoArea) {
         ASSERT_TRUE(run.command("&Fravælg alle"_cp));
         ui.answerChoice(choice);
         ASSERT_TRUE(run.command("Vælg i polygon (give&n)"_cp));
-        EXPECT_EQ(run.editor().state, 916);
+        EXPECT_EQ(run.editor().mode(), mode::selectInPickedArea);
         EXPECT_EQ(run.editor().prompt, "Udpeg punkt i polygonkant");
         EXPECT_EQ(run.editor().functionName, "Udvælg i polygon (given)"_cp);
         run.click(80, 60); // the area's lower side
         EXPECT_EQ(selected(), expectedSelection(inside, choice == 0));
-        EXPECT_EQ(run.editor().state, 916); // the mode stays for the next area
+        EXPECT_EQ(run.editor().mode(),
+                  mode::selectInPickedArea); // the mode stays for the next area
     }
     // An open line, and nothing at all: the message, the selection as it was.
     const std::set<std::string> before = selected();
@@ -242,7 +242,7 @@ TEST_F(SelectionPolygon, PickedAreaSelectsInsideAndRefusesWhatIsNoArea) {
               (std::vector<std::string>{"Objekt ikke fundet !", "Objekt ikke fundet !"}));
     EXPECT_EQ(selected(), before);
     run.rightClick(130, 40);
-    EXPECT_EQ(run.editor().state, 100);
+    EXPECT_EQ(run.editor().mode(), mode::info);
     EXPECT_EQ(records(saved()), records(original));
 }
 
@@ -256,7 +256,7 @@ TEST_F(SelectionPolygon, ProjectionMovesOrCopiesTheSelectionOntoThePickedLine) {
     // P3 lies 50 above the line's second segment: its foot is (50, 20).
     select({"P3"});
     ASSERT_TRUE(run.command("Proj. &valgte på linie"_cp));
-    EXPECT_EQ(run.editor().state, 502);
+    EXPECT_EQ(run.editor().mode(), mode::projectOnLine);
     EXPECT_EQ(run.editor().prompt, "Udpeg linjefølge"_cp);
     run.click(30, 20); // on the line's first segment
     ASSERT_EQ(port.shown.size(), 1u);
@@ -266,7 +266,7 @@ TEST_F(SelectionPolygon, ProjectionMovesOrCopiesTheSelectionOntoThePickedLine) {
         expected += r.name == "P3" ? line(r, 50, 20) : line(r, r.x, r.y);
     EXPECT_EQ(records(saved()), savedBytes(expected));
     EXPECT_TRUE(run.model().dataChanged);
-    EXPECT_EQ(run.editor().state, 502);
+    EXPECT_EQ(run.editor().mode(), mode::projectOnLine);
 
     // "Opret nye": the point stays, a copy with its number and code lands on the foot.
     // The window opens on the last answer.
@@ -294,7 +294,7 @@ TEST_F(SelectionPolygon, ProjectionRefusals) {
     ASSERT_TRUE(run.command("Proj. &valgte på linie"_cp));
     EXPECT_EQ(ui.texts(UiCallKind::ShowError),
               std::vector<std::string>{"Der er ikke valgt punkter !"});
-    EXPECT_EQ(run.editor().state, 100);
+    EXPECT_EQ(run.editor().mode(), mode::info);
 
     select({"P3"});
     ASSERT_TRUE(run.command("Proj. &valgte på linie"_cp));

@@ -736,13 +736,12 @@ private slots:
         TprintBitmapFrm1 window(model, area, {});
         QCOMPARE(window.windowTitle(), QStringLiteral("Print til Billede"));
         QVERIFY(!window.xSize->isEnabled());
-        QList<std::pair<int, int>> modes;
-        connect(&window, &TprintBitmapFrm1::modeRequested, this, [&modes](int s, int ss) {
-            modes.append({s, ss});
-        });
+        QList<FrameRequest> requests;
+        connect(&window, &TprintBitmapFrm1::frameRequested, this,
+                [&requests](FrameRequest r) { requests.append(r); });
         window.pickButton->click();
         QVERIFY(window.xSize->isEnabled());
-        QCOMPARE(modes.back(), std::make_pair(1, 3));
+        QCOMPARE(requests.back(), FrameRequest::PickArea);
         window.pixelSize->setText(QStringLiteral("0.25"));
         window.pixelSizeLeft();
         QCOMPARE(window.xSize->text(), QStringLiteral("800"));

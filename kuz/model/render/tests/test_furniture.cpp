@@ -196,15 +196,12 @@ TEST(FurnitureTest, PictureRectangleMovesFromThreePixels) {
     m.view.initTrans();
     Picture_type& pict = m.pictures[3];
     pict.Used = true;
-    pict.Rect = {-80, 20, -20, 80, 0}; // pixels 40 ... 160 both ways
-    int mode = 100;
-    EXPECT_FALSE(RectBox1Paint(m, 3, QRect(42, 42, 120, 120), true, mode)); // 2 pixels each side
-    EXPECT_FALSE(RectBox1Paint(m, 3, QRect(38, 38, 124, 124), true, mode));
-    EXPECT_EQ(mode, 100);
-    EXPECT_FALSE(RectBox1Paint(m, 3, QRect(43, 40, 120, 120), false, mode)); // editing off
-    EXPECT_FALSE(RectBox1Paint(m, 0, QRect(43, 40, 120, 120), true, mode));
-    EXPECT_TRUE(RectBox1Paint(m, 3, QRect(43, 40, 120, 120), true, mode)); // left side 3 off
-    EXPECT_EQ(mode, 9999);
+    pict.Rect = {-80, 20, -20, 80, 0};                                // pixels 40 ... 160 both ways
+    EXPECT_FALSE(RectBox1Paint(m, 3, QRect(42, 42, 120, 120), true)); // 2 pixels each side
+    EXPECT_FALSE(RectBox1Paint(m, 3, QRect(38, 38, 124, 124), true));
+    EXPECT_FALSE(RectBox1Paint(m, 3, QRect(43, 40, 120, 120), false)); // editing off
+    EXPECT_FALSE(RectBox1Paint(m, 0, QRect(43, 40, 120, 120), true));
+    EXPECT_TRUE(RectBox1Paint(m, 3, QRect(43, 40, 120, 120), true)); // left side 3 off
     EXPECT_DOUBLE_EQ(pict.Rect.xmin, -81.5);
     EXPECT_DOUBLE_EQ(pict.Rect.xmax, -21.5);
     EXPECT_DOUBLE_EQ(pict.Rect.ymin, 20);

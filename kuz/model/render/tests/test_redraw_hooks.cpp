@@ -180,11 +180,11 @@ TEST(RedrawHooksTest, SelectedLineIsMarkedAndTheDrawingInProgressOutlined) {
     // The drawing in progress: outlined while drawing, discarded in any other mode.
     m.addDrawVertex("10", -90, 90, 0);
     m.addDrawVertex("11", -10, 90, 0);
-    s.mode = 2;
+    s.drawingKept = true;
     plotpunkter(m, image, s);
     EXPECT_EQ(image.pixel(100, 20), green);
     ASSERT_NE(m.drawHead, nullptr);
-    s.mode = 100;
+    s.drawingKept = false;
     plotpunkter(m, image, s);
     EXPECT_EQ(m.drawHead, nullptr);
     EXPECT_EQ(image.pixel(100, 20), white);
@@ -465,6 +465,42 @@ TEST(RedrawHooksTest, AbortStopsTheWalksButNotTheLayersAfterThem) {
     const RedrawResult full = plotpunkter(m, image, s);
     EXPECT_EQ(full.drawnPoints, 50);
     EXPECT_GT(boxOf(image, blue).count, 0);
+}
+
+// The window is asked for its input now and then while the points are walked: a right
+// click it takes there stops the walk at that point, whatever the points' number.
+TEST(RedrawHooksTest, ARequestTakenWhileThePointsAreWalkedStopsTheWalk) {
+    Model m;
+    const int count = 5 * RedrawSettings::pollInterval;
+    for (int i = 0; i < count; ++i)
+        addPoint(m, std::to_string(i + 1), "100", '0', -1.0 - (i % 180), 10 + (i / 180) % 180);
+    m.view.views[1] = kView;
+    RedrawSettings s = settings();
+    std::atomic<bool> abort{false};
+    s.abortRequest = &abort;
+    int polls = 0;
+    const struct {
+        const char* name;
+        int clickAtPoll; // 0: no click
+        long drawn;
+    } cases[] = {
+        {"no click", 0, count},
+        {"a click at the first look", 1, RedrawSettings::pollInterval - 1},
+        {"a click at the third look", 3, 3 * RedrawSettings::pollInterval - 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        polls = 0;
+        s.pollInput = [&] {
+            if (++polls == c.clickAtPoll)
+                abort.store(true);
+        };
+        QImage image(200, 200, QImage::Format_RGB32);
+        const RedrawResult result = plotpunkter(m, image, s);
+        EXPECT_NEAR(result.drawnPoints, c.drawn, 2);
+        EXPECT_GE(polls, c.clickAtPoll);
+        EXPECT_FALSE(abort.load());
+    }
 }
 
 TEST(RedrawHooksTest, CulledAndUnculledRendersAreIdenticalWithEveryLayer) {

@@ -79,6 +79,9 @@ std::vector<PointPlace> pointPlaces(const std::string& catalogue, int width, int
 }
 
 const QRgb kPaper = qRgb(255, 255, 255);
+// How far from its point a symbol of the demo's code table may leave its ink at the scale
+// of the demo's first view: the ring of a tree leaves its middle blank.
+constexpr int kSymbolReach = 12;
 
 // Something drawn within `radius` pixels: neither the paper nor, where there is one,
 // the net.
@@ -164,7 +167,7 @@ TEST_F(RenderToolTest, TheCodeTableGivesColoursAndFills) {
     const auto places = pointPlaces(kDemo, 1200, 1200, nullptr, "NE");
     ASSERT_GE(places.size(), 100U);
     for (const PointPlace& p : places) {
-        EXPECT_TRUE(inkNear(coded.image, p.at)) << p.number;
+        EXPECT_TRUE(inkNear(coded.image, p.at, kPaper, kSymbolReach)) << p.number;
         EXPECT_TRUE(inkNear(plain.image, p.at)) << p.number;
     }
     // Without a code table every object has colour 1; the table's colours (fixed points,
@@ -229,16 +232,17 @@ int thicknessAtMiddle(const QImage& image, PixelPoint a, PixelPoint b) {
     return inked;
 }
 
-// Two vertices of one line of `code` ("HEGN.1"), next to each other in the catalogue and
-// far enough apart to probe between.
-std::pair<PixelPoint, PixelPoint> segmentOf(const std::vector<PointPlace>& places,
-                                            const std::string& code) {
+// The pairs of vertices of one line of `code` ("HEGN.1"), next to each other in the
+// catalogue and far enough apart to probe between.
+std::vector<std::pair<PixelPoint, PixelPoint>> segmentsOf(const std::vector<PointPlace>& places,
+                                                          const std::string& code) {
+    std::vector<std::pair<PixelPoint, PixelPoint>> segments;
     for (std::size_t i = 1; i < places.size(); ++i)
         if (places[i - 1].code == code && places[i].code == code &&
             std::hypot(places[i].at.x - places[i - 1].at.x, places[i].at.y - places[i - 1].at.y) >
                 30)
-            return {places[i - 1].at, places[i].at};
-    return {};
+            segments.emplace_back(places[i - 1].at, places[i].at);
+    return segments;
 }
 
 // Without options the tool reads the project as the editor does: kelu.par's axis order
@@ -259,8 +263,9 @@ TEST_F(RenderToolTest, TheProjectsSettingsAreDrawnAsTheEditorDrawsThem) {
     ASSERT_EQ(plainLines.run.exitCode, 0) << plainLines.run.out;
 
     const auto places = pointPlaces(kDemo, 1200, 1200, nullptr, "NE");
-    ASSERT_GE(places.size(), 300U);
-    // North up: the fixed point furthest north (FP1003) above the one furthest south.
+    ASSERT_GE(places.size(), 200U); // the first view's share of the 367
+    // North up: the fixed point furthest north (FP1003) above the boundary point furthest
+    // south (2101).
     const auto place = [&](const std::string& number) {
         for (const PointPlace& p : places)
             if (p.number == number)
@@ -268,22 +273,28 @@ TEST_F(RenderToolTest, TheProjectsSettingsAreDrawnAsTheEditorDrawsThem) {
         ADD_FAILURE() << number;
         return PixelPoint{};
     };
-    EXPECT_LT(place("FP1003").y, place("FP1001").y);
+    EXPECT_LT(place("FP1003").y, place("2101").y);
     for (const PointPlace& p : places)
-        EXPECT_TRUE(inkNear(editorDefaults.image, p.at)) << p.number;
+        EXPECT_TRUE(inkNear(editorDefaults.image, p.at, kPaper, kSymbolReach)) << p.number;
 
     // A hedge (line style 2 of the code table) is dotted with line types on, whole without.
-    const auto [hedgeFrom, hedgeTo] = segmentOf(places, "HEGN.1");
-    ASSERT_NE(hedgeFrom.x, hedgeTo.x);
+    const auto hedges = segmentsOf(places, "HEGN.1");
+    ASSERT_FALSE(hedges.empty());
+    const auto [hedgeFrom, hedgeTo] = hedges.front();
     const double dotted = inkedShare(editorDefaults.image, hedgeFrom, hedgeTo);
     const double whole = inkedShare(plainLines.image, hedgeFrom, hedgeTo);
     EXPECT_GT(whole, 0.95);
     EXPECT_LT(dotted, 0.75) << whole;
-    // A road edge (width 2 of the code table) is wider with the widths on than without.
-    const auto [roadFrom, roadTo] = segmentOf(places, "VEJ.1");
-    ASSERT_NE(roadFrom.x, roadTo.x);
-    EXPECT_GT(thicknessAtMiddle(editorDefaults.image, roadFrom, roadTo),
-              thicknessAtMiddle(plainLines.image, roadFrom, roadTo));
+    // A road edge (width 2 of the code table) is wider with the widths on than without,
+    // taken over all its segments (a text across one of them widens both alike).
+    const auto roads = segmentsOf(places, "VEJ.1");
+    ASSERT_FALSE(roads.empty());
+    int wide = 0, plain = 0;
+    for (const auto& [from, to] : roads) {
+        wide += thicknessAtMiddle(editorDefaults.image, from, to);
+        plain += thicknessAtMiddle(plainLines.image, from, to);
+    }
+    EXPECT_GT(wide, plain);
 }
 
 // A project left by Windows spells its files in capitals: the catalogue, kelu.par's code
@@ -317,7 +328,10 @@ TEST_F(RenderToolTest, TheCodeSystemQuestionIsAnsweredByTheOption) {
         {{"--code-system-answer", "yes"}, " Ja (--code-system-answer yes)"},
     };
     for (const auto& c : cases) {
-        const ToolPicture run = renderTool(kDemo, folder.file("svar.png"), c.options);
+        // The demo read as code system 1: its first code has the geometry digit of 3.
+        std::vector<std::string> options{"--code-system", "1"};
+        options.insert(options.end(), c.options.begin(), c.options.end());
+        const ToolPicture run = renderTool(kDemo, folder.file("svar.png"), options);
         ASSERT_EQ(run.run.exitCode, 0) << run.run.out;
         EXPECT_NE(run.run.out.find("Kodesystemtype er evt. forkert. \xC3\x86ndres J/N ?" +
                                    c.answer + "\n"),

@@ -1,6 +1,6 @@
-// With ZOV_TEST_USER_LOCALE set, the exchange tests run in the user's locale taken from the
-// environment, as the editor does (Qt calls setlocale(LC_ALL, "") at start): under
-// da_DK.UTF-8 printf and strtod use a decimal comma, which no file of ours may show.
+// With ZOV_TEST_USER_LOCALE set, a test runs in the user's locale taken from the
+// environment, as the programs do (Qt calls setlocale(LC_ALL, "") at start): under
+// da_DK.UTF-8 printf and strtod use a decimal comma, which no file or result of ours may show.
 #include <gtest/gtest.h>
 
 #include <clocale>

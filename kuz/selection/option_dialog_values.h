@@ -1,9 +1,11 @@
 #pragma once
-// The values of two small dialogs of the editor's display options, as their controls
-// show them and as they go back into the settings: "Farver & Cursor" (colour indexes of
-// the background, the net, the highlight and the text background, the snap distance in
-// pixels, the cross-hair) and "Punkt-tekster" (what the point labels show, their
-// rotation, only on the selected points, their font). The Qt forms (ui/) hold no rules.
+// The values of the option dialogs (ui/display_option_dialogs.h, ui/choice_dialogs.h) as
+// their controls show them and as they go back into the settings: "Farver & Cursor"
+// (colour indexes of the background, the net, the highlight and the text background, the
+// snap distance in pixels, the cross-hair), "Punkt-tekster" (what the point labels show,
+// their rotation, only on the selected points, their font), the sample and squares of
+// "Tekst Parametre", the switches of "Udvælg-metode" and the files of "Filter". The Qt
+// forms (ui/) hold no rules.
 
 #include "base/core/editor_parameters.h"
 

@@ -1,31 +1,24 @@
-#include "kuz/selection/ui/small_dialogs.h"
+#include "kuz/selection/ui/display_option_dialogs.h"
 
 #include "base/core/colour_tables.h"
 #include "base/core/editor_parameters.h"
-#include "base/core/project_settings.h"
-#include "base/core/text.h"
 #include "base/ui/colour_table_editor.h"
 #include "base/ui/dialog_buttons.h"
 #include "base/ui/windows_colour.h"
 #include "platform/cp1252.h"
-#include "platform/number_text.h"
 #include "platform/paths.h"
 #include "platform/qt/qt_text.h"
 #include "platform/ui_port.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCursor>
 #include <QDoubleSpinBox>
 #include <QEvent>
 #include <QFontDialog>
-#include <QFormLayout>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -33,8 +26,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
-#include <QTableWidget>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -308,10 +299,6 @@ void TFiltFrm::save() {
     platform::ui().showInfo("Filter-fil gemt !");
 }
 
-} // namespace zov::kuz::selection
-
-namespace zov::kuz::selection {
-
 namespace {
 
 // The underlined "A" of "Tekst Parametre", drawn turned by its angle.
@@ -439,381 +426,6 @@ bool TtxtParF::squareMarked(int index) const {
 
 TextParameters TtxtParF::values() const {
     return {size->value(), lineSpacing->value(), angle->value(), justification->value()};
-}
-
-namespace {
-
-// Watches the dialog's activation; the pointer moves after the events pending then.
-class PointerOntoOk : public QObject {
-public:
-    PointerOntoOk(QDialog& dialog, QAbstractButton& ok) : QObject(&dialog), m_ok(ok) {
-        dialog.installEventFilter(this);
-    }
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::WindowActivate &&
-            QGuiApplication::platformName() == QLatin1String("xcb"))
-            QTimer::singleShot(0, &m_ok, [ok = &m_ok] { QCursor::setPos(okButtonCentre(*ok)); });
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    QAbstractButton& m_ok;
-};
-
-} // namespace
-
-QPoint okButtonCentre(const QAbstractButton& ok) {
-    return ok.mapToGlobal(ok.rect().center());
-}
-
-void pointAtOkWhenActivated(QDialog& dialog, QAbstractButton& ok) {
-    new PointerOntoOk(dialog, ok);
-}
-
-TScaleFrm::TScaleFrm(const std::array<std::string, 3>& factors, QWidget* parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("TScaleFrm"));
-    setWindowTitle(QStringLiteral("Skalering"));
-    auto* layout = new QVBoxLayout(this);
-    auto* form = new QFormLayout;
-    // The captions of the listing's coordinate columns (kelu.par entries 39 to 41).
-    const auto& captions = base::settings().listingCaptions;
-    for (int i = 0; i < 3; ++i) {
-        edits[i] = new QLineEdit(toQString(factors[i]), this);
-        edits[i]->setObjectName(QStringLiteral("Edit%1").arg(i + 1));
-        edits[i]->installEventFilter(this);
-        form->addRow(toQString(base::trimBlanks(captions[static_cast<std::size_t>(2 + i)])),
-                     edits[i]);
-    }
-    lock = new QCheckBox(toQString("Lås"_cp), this);
-    lock->setObjectName(QStringLiteral("CheckBox1"));
-    form->addRow(lock);
-    layout->addLayout(form);
-    ok = new QPushButton(QStringLiteral("&OK"), this);
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    auto* row = new QHBoxLayout;
-    row->addStretch(1);
-    row->addWidget(ok);
-    layout->addLayout(row);
-    pointAtOkWhenActivated(*this, *ok);
-}
-
-bool TScaleFrm::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusOut && lock->isChecked()) {
-        if (watched == edits[0])
-            edits[1]->setText(edits[0]->text());
-        else if (watched == edits[1])
-            edits[0]->setText(edits[1]->text());
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
-std::array<std::string, 3> TScaleFrm::factors() const {
-    return {platform::fromQString(edits[0]->text()), platform::fromQString(edits[1]->text()),
-            platform::fromQString(edits[2]->text())};
-}
-
-TudvalgMetodeF::TudvalgMetodeF(bool& select, bool& wholeObjects, QWidget* parent)
-    : QDialog(parent), m_select(select), m_whole(wholeObjects) {
-    setObjectName(QStringLiteral("TudvalgMetodeF"));
-    setWindowTitle(toQString("Udvælg-metode"_cp));
-    setModal(false);
-    auto* layout = new QVBoxLayout(this);
-    auto* box = new QGroupBox(QStringLiteral("Valg"), this);
-    box->setObjectName(QStringLiteral("RadioGroup1"));
-    auto* column = new QVBoxLayout(box);
-    const char* captions[] = {"Overlap", "Indenfor", "Helt indenfor"};
-    for (int i = 0; i < 3; ++i) {
-        items[i] = new QRadioButton(QString::fromUtf8(captions[i]), box);
-        column->addWidget(items[i]);
-        connect(items[i], &QRadioButton::clicked, this,
-                [this, i] { selectionMethodSwitches(i, m_select, m_whole); });
-    }
-    layout->addWidget(box);
-}
-
-void TudvalgMetodeF::showEvent(QShowEvent* event) {
-    const int item = selectionMethodItem(m_select, m_whole);
-    for (int i = 0; i < 3; ++i) {
-        items[i]->setAutoExclusive(false);
-        items[i]->setChecked(i == item);
-        items[i]->setAutoExclusive(true);
-    }
-    QDialog::showEvent(event);
-}
-
-TPolyOprF::TPolyOprF(QWidget* parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("TPolyOprF"));
-    setWindowTitle(QStringLiteral("Polygon-operationer"));
-    auto* layout = new QVBoxLayout(this);
-    const char* captions[] = {"Klip", "Fælles", "Ikke fælles", "Samlet"};
-    for (int i = 0; i < 4; ++i) {
-        items[i] = new QRadioButton(QString::fromUtf8(captions[i]), this);
-        layout->addWidget(items[i]);
-    }
-    items[0]->setChecked(true);
-    ok = new QPushButton(QStringLiteral("&OK"), this);
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    layout->addWidget(ok, 0, Qt::AlignRight);
-    pointAtOkWhenActivated(*this, *ok);
-}
-
-int TPolyOprF::operation() const {
-    for (int i = 0; i < 4; ++i)
-        if (items[i]->isChecked())
-            return i;
-    return 0;
-}
-
-} // namespace zov::kuz::selection
-
-namespace zov::kuz::selection {
-
-TedtConCodesF::TedtConCodesF(bool infoTable, QWidget* parent)
-    : QDialog(parent), m_infoTable(infoTable) {
-    setObjectName(infoTable ? QStringLiteral("TedtCodeInfoF") : QStringLiteral("TedtConCodesF"));
-    setWindowTitle(infoTable ? QStringLiteral("Info for koder") : toQString("Konvertér koder"_cp));
-    auto* layout = new QVBoxLayout(this);
-    grid = new QTableWidget(19, 2, this);
-    grid->setObjectName(QStringLiteral("FontGrid"));
-    grid->setHorizontalHeaderLabels(
-        infoTable ? QStringList{QStringLiteral("Kode"), QStringLiteral("Info")}
-                  : QStringList{QStringLiteral("Gl."), QStringLiteral("Ny")});
-    grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    layout->addWidget(grid);
-    auto* row = new QHBoxLayout;
-    auto* load = new QPushButton(toQString("&Åbn"_cp), this);
-    connect(load, &QPushButton::clicked, this, &TedtConCodesF::open);
-    row->addWidget(load);
-    base::addOkCancel(this, row);
-    layout->addLayout(row);
-    resize(320, 420);
-    fill();
-}
-
-void TedtConCodesF::open() {
-    platform::FileRequest request;
-    request.caption =
-        m_infoTable ? "Åbn Info-konverteringstabel"_cp : "Åbn Kode-konverteringstabel"_cp;
-    request.filter = "Alle filer (*)";
-    const auto chosen = platform::ui().selectFile(request);
-    if (!chosen)
-        return;
-    if (m_infoTable)
-        base::readCodeInfoTable(*chosen);
-    else
-        base::readConnectionCodes(*chosen);
-    fill();
-}
-
-void TedtConCodesF::fill() {
-    const auto& tables = base::colourTables();
-    const auto& pairs = m_infoTable ? tables.codeInfoTable : tables.connectionCodes;
-    grid->clearContents();
-    grid->setRowCount(std::max<int>(19, static_cast<int>(pairs.size())));
-    for (std::size_t i = 0; i < pairs.size(); ++i) {
-        grid->setItem(static_cast<int>(i), 0, new QTableWidgetItem(toQString(pairs[i].first)));
-        grid->setItem(static_cast<int>(i), 1, new QTableWidgetItem(toQString(pairs[i].second)));
-    }
-}
-
-} // namespace zov::kuz::selection
-
-namespace zov::kuz::selection {
-
-TSelKodeFrm::TSelKodeFrm(const std::vector<std::string>& items, int activeIndex,
-                         const QString& prompt, QWidget* parent)
-    : QDialog(parent) {
-    setObjectName(QStringLiteral("TSelKodeFrm"));
-    setWindowTitle(toQString("Vælg kode"_cp));
-    setWindowFlag(Qt::WindowStaysOnTopHint);
-    auto* layout = new QVBoxLayout(this);
-    auto* label =
-        new QLabel(prompt.isEmpty() ? QStringLiteral("Kode for ny polygon") : prompt, this);
-    label->setObjectName(QStringLiteral("Label3"));
-    layout->addWidget(label);
-    codes = new QComboBox(this);
-    codes->setObjectName(QStringLiteral("ComboBox3"));
-    for (const std::string& item : items)
-        codes->addItem(toQString(item));
-    codes->setCurrentIndex(activeIndex);
-    layout->addWidget(codes);
-    auto* row = new QHBoxLayout;
-    base::addOkCancel(this, row);
-    layout->addLayout(row);
-}
-
-int TSelKodeFrm::itemIndex() const {
-    return codes->currentIndex();
-}
-
-TBufferFrm1::TBufferFrm1(std::function<void(const BufferRequest&)> run, QWidget* parent)
-    : QDialog(parent), m_run(std::move(run)) {
-    setObjectName(QStringLiteral("TBufferFrm1"));
-    setWindowTitle(QStringLiteral("Buffer"));
-    setModal(false);
-    auto* layout = new QVBoxLayout(this);
-    auto* form = new QFormLayout;
-    code = new QComboBox(this);
-    code->setObjectName(QStringLiteral("ComboBox1"));
-    newCode = new QComboBox(this);
-    newCode->setObjectName(QStringLiteral("ComboBox3"));
-    newCode->setEditable(true);
-    distance = new QLineEdit(QStringLiteral("1.00"), this);
-    distance->setObjectName(QStringLiteral("Edit1"));
-    m_hidden = new QLineEdit(QStringLiteral("0.1"), this);
-    m_hidden->setObjectName(QStringLiteral("Edit2"));
-    m_hidden->hide();
-    form->addRow(QStringLiteral("Kode "), code);
-    form->addRow(QStringLiteral("Kode for ny polygon"), newCode);
-    form->addRow(QStringLiteral("Afstand"), distance);
-    layout->addLayout(form);
-    lines = new QCheckBox(QStringLiteral("Linjer"), this);
-    lines->setObjectName(QStringLiteral("CheckBox1"));
-    layout->addWidget(lines);
-    auto* ends = new QGroupBox(QStringLiteral("Linje-ender"), this);
-    ends->setObjectName(QStringLiteral("RadioGroup1"));
-    auto* endRow = new QHBoxLayout(ends);
-    const char* captions[] = {"Kantet", "Rund", "Miter"};
-    for (int i = 0; i < 3; ++i) {
-        lineEnds[i] = new QRadioButton(QString::fromUtf8(captions[i]), ends);
-        endRow->addWidget(lineEnds[i]);
-    }
-    lineEnds[1]->setChecked(true);
-    layout->addWidget(ends);
-    auto* row = new QHBoxLayout;
-    row->addStretch(1);
-    auto* ok = new QPushButton(QStringLiteral("&OK"), this);
-    auto* close = new QPushButton(QStringLiteral("&Luk"), this);
-    connect(ok, &QPushButton::clicked, this, &TBufferFrm1::accept);
-    connect(close, &QPushButton::clicked, this, &QDialog::close);
-    row->addWidget(ok);
-    row->addWidget(close);
-    layout->addLayout(row);
-}
-
-void TBufferFrm1::setCodes(const std::vector<std::string>& usedCodes,
-                           const std::vector<std::string>& tableCodes,
-                           const std::string& activeCode) {
-    code->clear();
-    for (const std::string& c : usedCodes)
-        code->addItem(toQString(c));
-    newCode->clear();
-    for (const std::string& c : tableCodes)
-        newCode->addItem(toQString(c));
-    newCode->setEditText(toQString(activeCode));
-}
-
-void TBufferFrm1::accept() {
-    // The window stays open; a value that is no number runs nothing.
-    const auto d =
-        platform::parseRealText(base::trimBlanks(platform::fromQString(distance->text())));
-    const auto h =
-        platform::parseRealText(base::trimBlanks(platform::fromQString(m_hidden->text())));
-    if (!d || !h) {
-        platform::ui().showError("Ulovligt input");
-        distance->setFocus();
-        return;
-    }
-    BufferRequest r;
-    r.code = platform::fromQString(code->currentText());
-    r.newCode = platform::fromQString(newCode->currentText());
-    for (int i = 0; i < 3; ++i)
-        if (lineEnds[i]->isChecked())
-            r.lineEnds = i;
-    r.lines = lines->isChecked();
-    r.hiddenValue = *h;
-    r.distance = *d;
-    if (m_run)
-        m_run(r);
-}
-
-} // namespace zov::kuz::selection
-
-namespace zov::kuz::selection {
-
-TPolygonFrm1::TPolygonFrm1(std::function<void(const PolygonRequest&)> run,
-                           std::function<void(int)> pick, QWidget* parent)
-    : QDialog(parent), m_run(std::move(run)) {
-    setObjectName(QStringLiteral("TPolygonFrm1"));
-    setWindowTitle(QStringLiteral("Polygon operationer"));
-    setModal(false);
-    setWindowFlag(Qt::WindowStaysOnTopHint);
-    auto* layout = new QVBoxLayout(this);
-    auto* outlines = new QGroupBox(QStringLiteral("Konturer"), this);
-    auto* grid = new QGridLayout(outlines);
-    const char* captions[] = {"Kode for 1. polygon", "Kode for 2. polygon", "Kode for ny polygon"};
-    for (int i = 0; i < 3; ++i) {
-        codes[i] = new QComboBox(outlines);
-        codes[i]->setObjectName(QStringLiteral("ComboBox%1").arg(i + 1));
-        codes[i]->setEditable(true);
-        auto* button = new QToolButton(outlines);
-        button->setObjectName(QStringLiteral("SpeedButton%1").arg(i + 1));
-        button->setText(QStringLiteral("Udpeg punkt"));
-        connect(button, &QToolButton::clicked, this, [pick, i] {
-            if (pick)
-                pick(i + 1);
-        });
-        grid->addWidget(new QLabel(QString::fromUtf8(captions[i]), outlines), i, 0);
-        grid->addWidget(codes[i], i, 1);
-        grid->addWidget(button, i, 2);
-    }
-    layout->addWidget(outlines);
-    auto* operation = new QGroupBox(QStringLiteral("Operation"), this);
-    operation->setObjectName(QStringLiteral("RadioGroup1"));
-    auto* row = new QHBoxLayout(operation);
-    const char* names[] = {"Klip", "Fælles", "Ikke Fælles", "Samlet"};
-    for (int i = 0; i < 4; ++i) {
-        operations[i] = new QRadioButton(QString::fromUtf8(names[i]), operation);
-        row->addWidget(operations[i]);
-    }
-    operations[0]->setChecked(true);
-    layout->addWidget(operation);
-    merge = new QCheckBox(QStringLiteral("Flet resultat"), this);
-    merge->setObjectName(QStringLiteral("CheckBox1"));
-    merge->setChecked(true);
-    layout->addWidget(merge);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    auto* ok = new QPushButton(QStringLiteral("&OK"), this);
-    auto* close = new QPushButton(QStringLiteral("&Luk"), this);
-    connect(ok, &QPushButton::clicked, this, &TPolygonFrm1::accept);
-    connect(close, &QPushButton::clicked, this, &QDialog::close);
-    buttons->addWidget(ok);
-    buttons->addWidget(close);
-    layout->addLayout(buttons);
-}
-
-void TPolygonFrm1::setCodes(const std::vector<std::string>& usedCodes,
-                            const std::vector<std::string>& tableCodes,
-                            const std::string& activeCode) {
-    for (int i = 0; i < 3; ++i) {
-        codes[i]->clear();
-        for (const std::string& c : i < 2 ? usedCodes : tableCodes)
-            codes[i]->addItem(toQString(c));
-    }
-    codes[2]->setEditText(toQString(activeCode));
-}
-
-void TPolygonFrm1::setPickedCode(int tag, const std::string& code) {
-    if (tag >= 1 && tag <= 3)
-        codes[tag - 1]->setEditText(toQString(code));
-}
-
-void TPolygonFrm1::accept() {
-    // The window stays open for the next operation.
-    PolygonRequest r;
-    r.code1 = platform::fromQString(codes[0]->currentText());
-    r.code2 = platform::fromQString(codes[1]->currentText());
-    r.newCode = platform::fromQString(codes[2]->currentText());
-    for (int i = 0; i < 4; ++i)
-        if (operations[i]->isChecked())
-            r.operation = i;
-    r.merge = merge->isChecked();
-    if (m_run)
-        m_run(r);
 }
 
 } // namespace zov::kuz::selection

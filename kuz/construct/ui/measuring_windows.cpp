@@ -1,11 +1,9 @@
-#include "kuz/construct/ui/small_dialogs.h"
+#include "kuz/construct/ui/measuring_windows.h"
 
 #include "base/core/number_format.h"
-#include "base/core/project_settings.h"
 #include "base/core/text.h"
-#include "base/ui/dialog_buttons.h"
+#include "kuz/construct/circles.h"
 #include "kuz/construct/field_values.h"
-#include "platform/cp1252.h"
 #include "platform/qt/qt_text.h"
 #include "platform/ui_port.h"
 
@@ -13,58 +11,11 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 namespace zov::kuz::construct {
-
-using namespace zov::platform::literals;
-
-TFindForm::TFindForm(const Model& model, QWidget* parent) : QDialog(parent), m_model(model) {
-    setWindowTitle(QStringLiteral("Find Punkt"));
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(QStringLiteral("Punktnr"), this));
-    Edit1 = new QLineEdit(this);
-    layout->addWidget(Edit1);
-    ListBox1 = new QListWidget(this);
-    layout->addWidget(ListBox1);
-    auto* row = new QHBoxLayout;
-    const auto buttons = base::addOkCancel(this, row);
-    OKButton = buttons.ok;
-    CancelButton = buttons.cancel;
-    layout->addLayout(row);
-    OKButton->setEnabled(false);
-    connect(Edit1, &QLineEdit::textEdited, this, [this](const QString& text) {
-        // Typed letters appear as capitals.
-        const QString upper = text.toUpper();
-        if (upper != text) {
-            const int at = Edit1->cursorPosition();
-            Edit1->setText(upper);
-            Edit1->setCursorPosition(at);
-        }
-        OKButton->setEnabled(true);
-        const auto hits = ListBox1->findItems(upper, Qt::MatchExactly);
-        if (hits.size() == 1)
-            ListBox1->setCurrentItem(hits.front());
-    });
-    connect(ListBox1, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
-        Edit1->setText(item->text());
-        OKButton->setEnabled(true);
-    });
-}
-
-void TFindForm::showEvent(QShowEvent* event) {
-    ListBox1->clear();
-    for (const std::string& nr : findListNumbers(m_model))
-        ListBox1->addItem(platform::toQString(nr));
-    QDialog::showEvent(event);
-}
-
-std::string TFindForm::searchText() const {
-    return platform::fromQString(Edit1->text());
-}
 
 TradFrm::TradFrm(GeometryWork& work, QWidget* parent) : QDialog(parent), m_work(work) {
     setWindowTitle(QStringLiteral("Radius"));

@@ -6,8 +6,11 @@
 // read or written says so and changes nothing. Their pictures go to
 // screenshots/<platform>/ in the build folder.
 
+#include "kuz/selection/ui/choice_dialogs.h"
+#include "kuz/selection/ui/code_table_dialogs.h"
+#include "kuz/selection/ui/display_option_dialogs.h"
 #include "kuz/selection/ui/kuz_param_form.h"
-#include "kuz/selection/ui/small_dialogs.h"
+#include "kuz/selection/ui/polygon_operation_dialogs.h"
 
 #include "base/core/colour_tables.h"
 #include "base/core/editor_parameters.h"
@@ -62,7 +65,7 @@ void expectNothingCutOff(QWidget& w) {
 
 } // namespace
 
-class TestSmallDialogs : public QObject {
+class TestDialogs : public QObject {
     Q_OBJECT
 
 private slots:
@@ -371,5 +374,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSmallDialogs)
-#include "test_small_dialogs.moc"
+QTEST_MAIN(TestDialogs)
+#include "test_dialogs.moc"

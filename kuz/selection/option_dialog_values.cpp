@@ -1,4 +1,4 @@
-#include "kuz/selection/small_dialog_values.h"
+#include "kuz/selection/option_dialog_values.h"
 
 #include "base/core/number_format.h"
 #include "base/core/program_services.h"

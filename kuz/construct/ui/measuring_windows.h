@@ -1,38 +1,21 @@
 #pragma once
-// The small windows of the map commands: the find-point dialog `TFindForm` ("Find
-// Punkt"), the radius window `TradFrm` ("Radius") and the distance read-out `TafstFrm`
-// ("Afstand"). The coordinate dialog has its own file.
+// The windows that show what the map picks measure: "Radius" (TradFrm), the radius of the
+// circle about the picked centre, and "Afstand" (TafstFrm), each measured leg with its
+// running sums.
 
-#include "kuz/construct/small_dialogs.h"
+#include "kuz/construct/geometry_work.h"
+#include "kuz/construct/measuring.h"
 
 #include <QDialog>
 
-class QLabel;
+#include <array>
+#include <string>
+
 class QLineEdit;
-class QListWidget;
 class QPushButton;
 class QTabWidget;
 
 namespace zov::kuz::construct {
-
-class TFindForm : public QDialog {
-    Q_OBJECT
-public:
-    TFindForm(const Model& model, QWidget* parent = nullptr);
-    // The search text "&OK" left (what the find routine of the model looks for).
-    std::string searchText() const;
-
-    QLineEdit* Edit1 = nullptr;
-    QListWidget* ListBox1 = nullptr;
-    QPushButton* OKButton = nullptr;
-    QPushButton* CancelButton = nullptr;
-
-protected:
-    void showEvent(QShowEvent* event) override;
-
-private:
-    const Model& m_model;
-};
 
 class TradFrm : public QDialog {
     Q_OBJECT
