@@ -195,8 +195,8 @@ TEST(DemoProject, EveryReaderFindsItsFile) {
                               {"kuz.par", readEditorParameters},
                               {"kelu2.par", readInstrumentTable},
                               {"kelu3.par", readToolMenu}};
-    const std::string before = settings().projectFolder;
-    settings().projectFolder = demoFolder();
+    const zov::platform::SystemPath before = settings().projectFolder;
+    settings().projectFolder = zov::platform::SystemPath(demoFolder());
     for (const Reader& r : readers) {
         zov::platform::FakeUiPort ui;
         auto* previous = zov::platform::setUi(&ui);
