@@ -4,17 +4,14 @@
 #include "cadconv/dgn_element.h"
 #include "cadconv/dgn_element_builder.h"
 #include "cadconv/large_pages.h"
+#include "platform/atomic_file.h"
 
 #include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <limits>
 #include <numbers>
-#include <system_error>
-#include <unistd.h>
 
 namespace zov::cadconv {
 
@@ -38,37 +35,17 @@ std::vector<std::uint8_t> DgnWordStream::bytes() const {
 }
 
 bool DgnWordStream::save(const std::string& path) const {
-    namespace fs = std::filesystem;
-    const fs::path target(path);
-    const fs::path temp = target.parent_path() /
-                          (".#" + target.filename().string() + "." + std::to_string(::getpid()));
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out)
-            return false;
-        // On a little-endian machine the words in memory are the file's bytes.
-        if constexpr (std::endian::native == std::endian::little) {
-            out.write(reinterpret_cast<const char*>(m_words.data()),
-                      static_cast<std::streamsize>(2 * m_words.size()));
-        } else {
-            const auto b = bytes();
-            out.write(reinterpret_cast<const char*>(b.data()),
-                      static_cast<std::streamsize>(b.size()));
-        }
-        out.close();
-        if (!out) {
-            std::error_code ec;
-            fs::remove(temp, ec);
-            return false;
-        }
-    }
-    std::error_code ec;
-    fs::rename(temp, target, ec);
-    if (ec) {
-        fs::remove(temp, ec);
+    platform::AtomicFileWriter file(path);
+    if (!file.open())
         return false;
+    // On a little-endian machine the words in memory are the file's bytes.
+    if constexpr (std::endian::native == std::endian::little) {
+        file.append({reinterpret_cast<const char*>(m_words.data()), 2 * m_words.size()});
+    } else {
+        const auto b = bytes();
+        file.append({reinterpret_cast<const char*>(b.data()), b.size()});
     }
-    return true;
+    return file.commit();
 }
 
 namespace {

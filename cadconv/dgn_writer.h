@@ -49,8 +49,9 @@ public:
     void endDesign();
     const std::vector<Word>& words() const { return m_words; }
     std::vector<std::uint8_t> bytes() const;
-    // Writes the stream (low byte first) to a temporary file beside `path` and
-    // renames it over `path`. False, with `path` untouched, on failure.
+    // Writes the stream (low byte first) through the atomic writer: a fresh temporary file
+    // beside `path`, renamed over it. False, with `path` untouched, on failure (a link
+    // another user made in place of `path` among them).
     bool save(const std::string& path) const;
 
 private:

@@ -3,6 +3,7 @@
 #include "platform/cp1252.h"
 #include "platform/paths.h"
 #include "platform/system_error_text.h"
+#include "platform/temp_folder.h"
 
 #include <cerrno>
 #include <charconv>
@@ -11,6 +12,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <optional>
 #include <system_error>
 
 #include <fcntl.h>
@@ -59,11 +62,15 @@ std::string nameOf(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// A link is followed to its file so that saving keeps the link.
-std::string followLink(const std::string& path) {
+// A link is followed to its file so that saving keeps the link. A link another user made
+// is not: in a folder others may write to it could point anywhere this user may write.
+// Nothing when the path is such a link.
+std::optional<std::string> followOwnLink(const std::string& path) {
     struct stat st {};
     if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
         return path;
+    if (st.st_uid != ::geteuid())
+        return std::nullopt;
     std::error_code ec;
     const auto target = std::filesystem::canonical(path, ec);
     return ec ? path : target.string();
@@ -102,10 +109,10 @@ AtomicFileWriter::~AtomicFileWriter() {
     discard();
 }
 
-bool AtomicFileWriter::fail(int errnum) {
+bool AtomicFileWriter::fail(int errnum, std::string_view reason) {
     m_errno = errnum == 0 ? EIO : errnum;
-    m_error = std::string("Filen "_cp) + pathToText(m_target) +
-              std::string(" kan ikke gemmes ! ("_cp) + systemErrorText(m_errno) + ")";
+    m_error = std::string("Filen "_cp) + pathToText(m_target) + std::string(" kan ikke gemmes ! ("_cp) +
+              (reason.empty() ? systemErrorText(m_errno) : std::string(reason)) + ")";
     removeTemporary();
     return false;
 }
@@ -126,7 +133,10 @@ bool AtomicFileWriter::open() {
         return !failed();
     if (m_requested.empty())
         return fail(ENOENT);
-    m_target = followLink(m_requested);
+    const std::optional<std::string> target = followOwnLink(m_requested);
+    if (!target)
+        return fail(EPERM, "linket tilhører en anden bruger"_cp);
+    m_target = *target;
     struct stat st {};
     if (::stat(m_target.c_str(), &st) == 0) {
         if (S_ISDIR(st.st_mode))
@@ -195,6 +205,40 @@ bool writeFileAtomically(std::string_view path, std::string_view bytes, std::str
     if (!ok && error)
         *error = writer.error();
     return ok;
+}
+
+bool replaceFromPrivateFile(std::string_view path,
+                            const std::function<bool(const std::string& scratch)>& produce,
+                            std::string* error) {
+    std::string refusal;
+    const auto folder = privateTempFolder(&refusal);
+    if (!folder) {
+        if (error)
+            *error = refusal;
+        return false;
+    }
+    std::string scratch = joinPath(*folder, "replace.XXXXXX");
+    const int fd = ::mkostemp(scratch.data(), O_CLOEXEC);
+    if (fd < 0) {
+        if (error)
+            *error = std::string("Filen "_cp) + pathToText(path) +
+                     std::string(" kan ikke gemmes ! ("_cp) + systemErrorText(errno) + ")";
+        return false;
+    }
+    ::close(fd);
+    std::string bytes;
+    const bool produced = produce(scratch);
+    if (produced) {
+        std::ifstream in(scratch, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    ::unlink(scratch.c_str());
+    if (!produced || bytes.empty()) {
+        if (error)
+            error->clear();
+        return false;
+    }
+    return writeFileAtomically(path, bytes, error);
 }
 
 } // namespace zov::platform

@@ -4,6 +4,7 @@
 // place of the old one. A failure at any step leaves the old file as it was and removes
 // the temporary file.
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -19,12 +20,24 @@ void letFileSizeLimitFailWrites();
 bool writeAll(int fd, std::string_view bytes);
 
 // Writes `bytes` to `path` atomically. The target keeps its permissions when it exists
-// (a new file gets the usual ones, 0666 less the umask); a target that is a link is
-// written through it, so the link stays; a target the user may not write is refused as
-// writing it in place would be. False on failure, with a Danish message naming
+// (a new file gets the usual ones, 0666 less the umask); a target that is a link of this
+// user's is written through it, so the link stays, and a link another user made is refused;
+// a target the user may not write is refused as writing it in place would be. The
+// temporary file is created exclusively under a fresh name, so nothing planted beside the
+// target is ever written through. False on failure, with a Danish message naming
 // the file and the system's reason in `error` ("Filen <path> kan ikke gemmes ! (...)").
 bool writeFileAtomically(std::string_view path, std::string_view bytes,
                          std::string* error = nullptr);
+
+// For a writer that can only write a file by its name (a printer's PDF, a picture codec):
+// `produce` writes the file whose path it is given, a fresh file of the private temporary
+// folder (no other user can plant anything there), and its bytes then replace `path`
+// atomically. False when the folder is refused, `produce` fails or leaves nothing, or the
+// target cannot be replaced; `error` then holds the refusal or the saving message
+// ("Filen <path> kan ikke gemmes ! (...)"), empty when `produce` failed.
+bool replaceFromPrivateFile(std::string_view path,
+                            const std::function<bool(const std::string& scratch)>& produce,
+                            std::string* error = nullptr);
 
 // The same for a file written in pieces: open, append, then commit. Destroying the
 // writer before a successful commit discards everything and leaves the target as it was.
@@ -55,7 +68,7 @@ public:
     int errorCode() const { return m_errno; }
 
 private:
-    bool fail(int errnum);
+    bool fail(int errnum, std::string_view reason = {});
     void removeTemporary();
 
     std::string m_requested;

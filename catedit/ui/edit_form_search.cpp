@@ -12,6 +12,7 @@
 #include "catedit/ui/editor_printer.h"
 #include "catedit/ui/print_setup_dialog.h"
 #include "catedit/ui/search_dialogs.h"
+#include "platform/atomic_file.h"
 #include "platform/cp1252.h"
 #include "platform/qt/qt_text.h"
 #include "platform/ui_port.h"
@@ -227,12 +228,17 @@ bool TEditForm::printToPdf(const QString& pdfFile) {
     m_editor->setMarginLineNumbers(0, m_print.lineNumbers);
     m_editor->setMarginWidth(0, m_print.lineNumbers ? QStringLiteral("0000000") : QString());
 
-    EditorPrinter printer(m_print, itemsFor(m_print), m_pathName);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(pdfFile);
-    preparePrinter(printer);
-    printer.setPageCount(countPages());
-    const bool ok = printer.printRange(m_editor) > 0 || lineCount() == 0;
+    // Printed into a private file and put in place whole: no partial PDF over a good one,
+    // nothing planted beside it written through.
+    const bool ok = platform::replaceFromPrivateFile(
+        pdfFile.toStdString(), [this](const std::string& scratch) {
+            EditorPrinter printer(m_print, itemsFor(m_print), m_pathName);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(QString::fromStdString(scratch));
+            preparePrinter(printer);
+            printer.setPageCount(countPages());
+            return printer.printRange(m_editor) > 0 || lineCount() == 0;
+        });
 
     m_editor->setMarginLineNumbers(0, numbers);
     m_editor->setMarginWidth(0, marginWidth);

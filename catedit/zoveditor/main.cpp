@@ -23,15 +23,12 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("ZOV Editor"));
     zov::base::BaseUiPort port;
     zov::platform::ScopedUiPort scopedPort(port);
-    zov::platform::QProcessRunner runner;
-    zov::platform::setProcessRunner(&runner);
+    zov::platform::ScopedProcessRunner runner;
     zov::base::SettingsProjectRegistry registry;
 
     zov::catedit::TEditForm form;
     QStringList arguments = QApplication::arguments();
     arguments.removeFirst();
     const bool running = zov::catedit::startEditor(form, arguments);
-    int result = running ? QApplication::exec() : 1;
-    zov::platform::setProcessRunner(nullptr);
-    return result;
+    return running ? QApplication::exec() : 1;
 }

@@ -10,6 +10,7 @@
 #include "kuz/window/kuz_main_form.h"
 #include "kuz/window/script_player.h"
 #include "platform/atomic_file.h"
+#include "platform/process/qprocess_runner.h"
 #include "platform/qt/settings.h"
 
 #include <QApplication>
@@ -45,6 +46,7 @@ int main(int argc, char** argv) {
     const QString script = qEnvironmentVariable("KUZ_SCRIPT");
     zov::kuz::window::ScriptedUiPort port(script);
     zov::platform::ScopedUiPort scopedPort(port);
+    zov::platform::ScopedProcessRunner runner;
     zov::platform::Settings settings;
     zov::base::SettingsProjectRegistry registry(&settings);
 

@@ -3,6 +3,7 @@
 #include "base/ui/settings_project_registry.h"
 #include "base/ui/stock_texts.h"
 #include "platform/atomic_file.h"
+#include "platform/process/qprocess_runner.h"
 #include "transform/ui/kms_form.h"
 
 #include <QApplication>
@@ -17,6 +18,8 @@ int main(int argc, char** argv) {
     zov::base::installDanishTranslations();
     zov::base::BaseUiPort port;
     zov::platform::ScopedUiPort scoped(port);
+    // Its settings dialog opens the project's files in the text editor.
+    zov::platform::ScopedProcessRunner runner;
     zov::base::SettingsProjectRegistry registry;
     zov::transform::TKMSFrm window;
     QStringList arguments = QApplication::arguments();

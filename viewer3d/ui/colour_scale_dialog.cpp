@@ -4,6 +4,7 @@
 #include "base/core/text.h"
 #include "platform/qt/qt_text.h"
 #include "platform/ui_port.h"
+#include "viewer3d/ui/picture_file.h"
 #include "viewer3d/ui/qt_conversions.h"
 
 #include <QColorDialog>
@@ -92,8 +93,8 @@ Tdan3DBitmapF::Tdan3DBitmapF(const ColourScale& scale, QWidget* parent)
         request.defaultExtension = "png";
         request.save = true;
         if (const auto file = platform::ui().selectFile(request))
-            if (!scalePicture().save(QString::fromStdString(*file)))
-                platform::ui().showError("Filen " + *file + " kan ikke gemmes !");
+            if (const std::string fault = writePicture(scalePicture(), *file); !fault.empty())
+                platform::ui().showError(fault);
     });
     layout->addWidget(save, 7, 0);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);

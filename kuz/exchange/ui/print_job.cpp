@@ -4,10 +4,11 @@
 #include "base/core/text.h"
 #include "kuz/model/model.h"
 #include "kuz/model/render/bitmap_files.h"
+#include "platform/atomic_file.h"
 #include "platform/cp1252.h"
+#include "platform/paths.h"
 #include "platform/qt/qt_text.h"
 
-#include <QFileInfo>
 #include <QFont>
 #include <QFontMetrics>
 #include <QPainter>
@@ -171,26 +172,31 @@ bool printGo(QPrinter& printer, PrintJob& job, std::string* error) {
 }
 
 bool printToPdf(const std::string& file, PrintJob& job, std::string* error) {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setResolution(300);
-    // Written beside the target and renamed, so a failed job leaves no partial file.
-    const std::string part = file + ".part";
-    printer.setOutputFileName(QString::fromStdString(part));
-    std::string reason;
-    const bool printed = printGo(printer, job, &reason);
-    std::error_code ec;
-    if (printed && QFileInfo(QString::fromStdString(part)).size() > 0) {
-        std::filesystem::rename(part, file, ec);
-        if (!ec)
-            return true;
-    }
-    std::filesystem::remove(part, ec);
+    // The printer writes by name: into a private file first, then put in place whole, so a
+    // failed job leaves no partial file and nothing beside the target is written through.
+    std::string reason, saving;
+    bool printed = false;
+    const bool saved = platform::replaceFromPrivateFile(
+        file,
+        [&](const std::string& scratch) {
+            QPrinter printer(QPrinter::HighResolution);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setResolution(300);
+            printer.setOutputFileName(QString::fromStdString(scratch));
+            printed = printGo(printer, job, &reason);
+            return printed;
+        },
+        &saving);
+    if (saved)
+        return true;
     if (error) {
         // A PDF that cannot be opened for writing is a file that cannot be saved.
         const bool fileFault =
             printed || reason.empty() || reason == std::string("Printeren kan ikke åbnes"_cp);
-        *error = fileFault ? "Filen " + file + std::string(" kan ikke gemmes !"_cp) : reason;
+        *error = !saving.empty() ? saving
+                 : fileFault     ? "Filen " + platform::pathToText(file) +
+                                   std::string(" kan ikke gemmes !"_cp)
+                                 : reason;
     }
     return false;
 }

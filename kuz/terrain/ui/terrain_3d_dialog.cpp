@@ -4,6 +4,7 @@
 #include "base/ui/bm_spin_edit.h"
 #include "base/ui/dialog_buttons.h"
 #include "base/ui/file_win.h"
+#include "kuz/model/render/bitmap_files.h"
 #include "platform/cp1252.h"
 #include "platform/number_text.h"
 #include "platform/qt/qt_text.h"
@@ -247,8 +248,9 @@ void Tdan3DBitmapF::addColourGroup(QVBoxLayout* layout, const Terrain3DOptions& 
         base::SelectFileOptions options;
         options.save = true;
         options.optionVariant = 2;
+        // Encoded in memory and put in place whole, as every picture the editor saves.
         if (base::selectFile(name, name, "Gem Skala-billede", 14, options) &&
-            !m_scale.save(platform::toQString(name)))
+            !render::saveBitmapFile(name.native(), m_scale))
             base::showCannotSave(name.native());
     });
     m_minZ = new QLineEdit(realText(o.minZ), colours);
