@@ -22,6 +22,8 @@ constexpr std::size_t kMaxBoxes = 50;
 
 using request_parts::contains;
 using request_parts::credentials;
+using request_parts::encodedValue;
+using request_parts::parameter;
 using request_parts::separatorFor;
 
 std::string cut20(std::string text) {
@@ -278,7 +280,7 @@ std::string capabilitiesBrowserAddress(ServiceKind kind, const std::string& url,
     const std::string request =
         kind == ServiceKind::Wms && contains(v, "1.0.0") ? "capabilities" : "GetCapabilities";
     return url + separatorFor(url) + v + "&REQUEST=" + request +
-           (serviceName.empty() ? std::string() : "&servicename=" + serviceName);
+           parameter("servicename", serviceName);
 }
 
 std::string wmsCapabilitiesRequest(const base::WMS_Type& s) {
@@ -287,7 +289,7 @@ std::string wmsCapabilitiesRequest(const base::WMS_Type& s) {
     const std::string service =
         contains(base::danishUpperCase(s.URL), "SERVICE=WMS") ? "" : "&service=WMS";
     return s.URL + separatorFor(s.URL) + version + "&REQUEST=" + request + service +
-           (s.ServiceName.empty() ? std::string() : "&servicename=" + s.ServiceName) +
+           parameter("servicename", s.ServiceName) +
            credentials(s.loginString, s.passwordString);
 }
 
@@ -296,21 +298,21 @@ std::string wcsCapabilitiesRequest(const base::WCS_Type& s) {
     const std::string service =
         contains(base::danishUpperCase(s.URL), "SERVICE=WCS") ? "" : "&service=WCS";
     return s.URL + separatorFor(s.URL) + version + "&REQUEST=GetCapabilities" + service +
-           (s.ServiceName.empty() ? std::string() : "&servicename=" + s.ServiceName) +
+           parameter("servicename", s.ServiceName) +
            credentials(s.loginString, s.passwordString);
 }
 
 std::string wfsCapabilitiesRequest(const base::WFS_Type& s) {
     const std::string version = s.Wmtver.empty() ? std::string("VERSION=1.1.1") : s.Wmtver;
     return s.URL + separatorFor(s.URL) + version + "&REQUEST=GetCapabilities" +
-           (s.ServiceName.empty() ? std::string() : "&ServiceName=" + s.ServiceName);
+           parameter("ServiceName", s.ServiceName);
 }
 
 std::string wfsDescribeFeatureTypeAddress(const base::WFS_Type& s) {
     const std::string version = s.Wmtver.empty() ? std::string("VERSION=1.0.0") : s.Wmtver;
     return s.URL + separatorFor(s.URL) + version + "&REQUEST=DescribeFeatureType" +
-           (s.ServiceName.empty() ? std::string() : "&ServiceName=" + s.ServiceName) +
-           "&TYPENAME=" + s.Layers;
+           parameter("ServiceName", s.ServiceName) +
+           "&TYPENAME=" + encodedValue(s.Layers);
 }
 
 Capabilities readCapabilities(ServiceKind service, CapabilityKind kind, const std::string& body) {

@@ -1,6 +1,7 @@
 #include "kuz/maps/http_download.h"
 
 #include "base/core/program_services.h"
+#include "kuz/maps/request_parts.h"
 #include "platform/atomic_file.h"
 #include "platform/cp1252.h"
 #include "platform/paths.h"
@@ -252,7 +253,8 @@ std::string maskPassword(const std::string& address, const std::string& password
     if (secret.empty())
         return address;
     std::string out = address;
-    for (const std::string& form : {secret, encodeAddress(secret)})
+    for (const std::string& form :
+         {secret, encodeAddress(secret), request_parts::encodedValue(secret)})
         for (std::size_t at = out.find(form); at != std::string::npos; at = out.find(form, at))
             out.replace(at, form.size(), std::string(form.size(), '*'));
     return out;

@@ -2,8 +2,10 @@
 
 #include "base/core/number_format.h"
 #include "base/core/text.h"
+#include "platform/cp1252.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 
@@ -17,12 +19,52 @@ std::string separatorFor(const std::string& url) {
     return contains(url, "?") ? "&" : "?";
 }
 
+std::string encodedValue(std::string_view text) {
+    static constexpr char hex[] = "0123456789ABCDEF";
+    static constexpr std::string_view kept = "-._~,:/@";
+    std::string out;
+    for (const char ch : platform::cp1252ToUtf8(text)) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (std::isalnum(c) && c < 0x80) {
+            out += ch;
+        } else if (kept.find(ch) != std::string_view::npos) {
+            out += ch;
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 0x0F];
+        }
+    }
+    return out;
+}
+
+std::string parameter(std::string_view key, std::string_view value) {
+    if (value.empty())
+        return {};
+    std::string p = "&";
+    p += key;
+    p += '=';
+    return p + encodedValue(value);
+}
+
+namespace {
+
+// "key=value" with the value encoded; a text without "=" encoded whole.
+std::string keyAndValue(const std::string& text) {
+    const auto eq = text.find('=');
+    if (eq == std::string::npos)
+        return encodedValue(text);
+    return text.substr(0, eq + 1) + encodedValue(std::string_view(text).substr(eq + 1));
+}
+
+} // namespace
+
 std::string credentials(const std::string& login, const std::string& password) {
     if (!contains(login, "="))
         return {};
-    std::string c = "&" + login;
+    std::string c = "&" + keyAndValue(login);
     if (!password.empty())
-        c += "&" + password;
+        c += "&" + keyAndValue(password);
     return c;
 }
 

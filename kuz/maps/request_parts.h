@@ -10,7 +10,15 @@ namespace zov::kuz::request_parts {
 bool contains(std::string_view text, std::string_view part);
 // "&" when the address already holds "?", else "?".
 std::string separatorFor(const std::string& url);
-// "&<login>" and "&<password>" when the login is of the key=value form; nothing else.
+// A value of a request parameter (a Windows-1252 text) percent-encoded as UTF-8, so that no
+// '&', '=', '+', '%', '#' or blank in a layer name, a password or a service name can end the
+// value, add a parameter or change it: letters, digits, "-._~" and ",:/@" stay as they are
+// (the comma separates the layers of a list).
+std::string encodedValue(std::string_view text);
+// "&<key>=<encoded value>"; nothing for an empty value.
+std::string parameter(std::string_view key, std::string_view value);
+// "&<login>" and "&<password>" when the login is of the key=value form, each value encoded;
+// nothing else.
 std::string credentials(const std::string& login, const std::string& password);
 // A typed number of pixels; a text that is no integer counts as 0.
 int integerOf(const std::string& text);

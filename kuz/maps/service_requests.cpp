@@ -45,11 +45,11 @@ std::optional<CoverageRequest> coverage(base::WCS_Type& s, double left, double t
     r.top = top;
     r.right = left + r.columns * cell;
     r.bottom = top - r.rows * cell;
-    r.address = s.URL + separatorFor(s.URL) + version + creds + "&CRS=" + crs + service +
-                "&REQUEST=GetCoverage&BBOX=" + bboxText(r.left, r.top, r.right, r.bottom) +
-                "&Coverage=" + s.Layers + "&WIDTH=" + std::to_string(r.columns) +
-                "&HEIGHT=" + std::to_string(r.rows) + "&FORMAT=" + s.imageType +
-                (s.ServiceName.empty() ? std::string() : "&servicename=" + s.ServiceName);
+    r.address = s.URL + separatorFor(s.URL) + version + creds + "&CRS=" + encodedValue(crs) +
+                service + "&REQUEST=GetCoverage&BBOX=" + bboxText(r.left, r.top, r.right, r.bottom) +
+                "&Coverage=" + encodedValue(s.Layers) + "&WIDTH=" + std::to_string(r.columns) +
+                "&HEIGHT=" + std::to_string(r.rows) + "&FORMAT=" + encodedValue(s.imageType) +
+                parameter("servicename", s.ServiceName);
     return r;
 }
 
@@ -70,12 +70,11 @@ std::string featureInfoAddress(const base::WMS_Type& s, const MapCanvas& canvas,
     const std::string request = contains(version, "1.0.0") ? "feature_info" : "GetFeatureInfo";
     const std::string srs = epsg == "-" ? s.RefSys : epsg;
     return s.URL + separatorFor(s.URL) + version + credentials(s.loginString, s.passwordString) +
-           (v130 ? "&CRS=" : "&SRS=") + srs + "&REQUEST=" + request +
+           (v130 ? "&CRS=" : "&SRS=") + encodedValue(srs) + "&REQUEST=" + request +
            "&BBOX=" + bboxText(x1, y1, x2, y2) + "&WIDTH=" + std::to_string(canvas.width) +
            "&HEIGHT=" + std::to_string(canvas.height) + (v130 ? "&I=" : "&X=") + std::to_string(x) +
-           (v130 ? "&J=" : "&Y=") + std::to_string(y) + "&QUERY_LAYERS=" + s.Layers +
-           "&INFO_FORMAT=text/html&FEATURE_COUNT=10" +
-           (s.ServiceName.empty() ? std::string() : "&servicename=" + s.ServiceName);
+           (v130 ? "&J=" : "&Y=") + std::to_string(y) + "&QUERY_LAYERS=" + encodedValue(s.Layers) +
+           "&INFO_FORMAT=text/html&FEATURE_COUNT=10" + parameter("servicename", s.ServiceName);
 }
 
 std::optional<std::string> featureAddress(const base::WFS_Type& s, std::pair<double, double> a,
@@ -109,9 +108,9 @@ std::optional<std::string> featureAddress(const base::WFS_Type& s, std::pair<dou
                  "</gml:coordinates></gml:Box></BBOX></Filter>";
     }
     return s.URL + separatorFor(s.URL) + version + "&REQUEST=GetFeature" +
-           (s.ServiceName.empty() ? std::string() : "&servicename=" + s.ServiceName) +
-           "&TYPENAME=" + s.Layers + filterKey + filter +
-           "&MAXFEATURES=" + (s.maxFeatures.empty() ? std::string("1000") : s.maxFeatures);
+           parameter("servicename", s.ServiceName) + "&TYPENAME=" + encodedValue(s.Layers) +
+           filterKey + encodedValue(filter) + "&MAXFEATURES=" +
+           (s.maxFeatures.empty() ? std::string("1000") : encodedValue(s.maxFeatures));
 }
 
 std::string featureFile(const std::string& tempFolder, const base::WFS_Type& s) {

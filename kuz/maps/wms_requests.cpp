@@ -33,7 +33,8 @@ bool outsideSourceScale(const base::WMS_Type& s, double scale) {
 
 // The parts of the address every GetMap of a source shares.
 struct Common {
-    std::string version, request, srsKey, srs, credentials, servicename, transparent, separator;
+    std::string version, request, srsKey, srs, credentials, servicename, format, transparent,
+        separator;
     bool basic = false;
 };
 
@@ -42,20 +43,20 @@ Common common(base::WMS_Type& s, const std::string& epsg) {
     c.version = s.Wmtver.empty() ? std::string("VERSION=1.1.0") : s.Wmtver;
     c.request = contains(c.version, "1.0.0") ? "map" : "GetMap";
     c.srsKey = contains(c.version, "1.3.0") ? "&CRS=" : "&SRS=";
-    c.srs = epsg == "-" ? s.RefSys : epsg;
+    c.srs = request_parts::encodedValue(epsg == "-" ? s.RefSys : epsg);
     c.credentials = request_parts::credentials(s.loginString, s.passwordString);
     c.basic = !s.loginString.empty() && c.credentials.empty();
-    if (!s.ServiceName.empty())
-        c.servicename = "&servicename=" + s.ServiceName;
+    c.servicename = request_parts::parameter("servicename", s.ServiceName);
     if (s.imageType.empty())
         s.imageType = "png";
+    c.format = request_parts::encodedValue(s.imageType);
     c.transparent = s.Transparent ? "TRUE" : "FALSE";
     c.separator = request_parts::separatorFor(s.URL);
     return c;
 }
 
 std::string layersParameter(const std::string& layers) {
-    return layers.empty() ? std::string() : "&Layers=" + layers;
+    return request_parts::parameter("Layers", layers);
 }
 
 std::string stylesParameter(const std::string& layers) {
@@ -141,7 +142,7 @@ std::vector<GetMapRequest> viewGetMapRequests(base::WMS_Type& s, const MapCanvas
                             "&BBOX=" + bboxText(x1, y1, x2, y2) + layers +
                             stylesParameter(s.sepLayers ? group : s.Layers) +
                             "&WIDTH=" + std::to_string(W) + "&HEIGHT=" + std::to_string(H) +
-                            "&FORMAT=" + s.imageType + "&TRANSPARENT=" + c.transparent +
+                            "&FORMAT=" + c.format + "&TRANSPARENT=" + c.transparent +
                             exceptions + c.servicename;
                 r.basicAuthentication = c.basic;
                 requests.push_back(std::move(r));
@@ -202,7 +203,7 @@ AreaGetMap areaGetMapRequest(base::WMS_Type& s, double c1x, double c1y, double c
                 "&REQUEST=" + c.request + "&BBOX=" + bboxText(left, top, right, bottom) +
                 layersParameter(s.Layers) + stylesParameter(s.Layers) +
                 "&WIDTH=" + std::to_string(W) + "&HEIGHT=" + std::to_string(H) +
-                "&FORMAT=" + s.imageType + "&TRANSPARENT=" + c.transparent + exceptions +
+                "&FORMAT=" + c.format + "&TRANSPARENT=" + c.transparent + exceptions +
                 c.servicename;
     r.basicAuthentication = c.basic;
     result.request = std::move(r);

@@ -43,6 +43,21 @@ TEST(ServiceRequests, FeatureInfoByVersionAndAxisOrder) {
               std::string::npos);
 }
 
+// The address as the server reads it: "%XX" back to its byte.
+std::string percentDecoded(const std::string& text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 2 < text.size()) {
+            out += static_cast<char>(std::stoi(text.substr(i + 1, 2), nullptr, 16));
+            i += 2;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+// The filter is one parameter value: sent encoded, read back as the XML it is.
 TEST(ServiceRequests, FeatureFilters) {
     base::WFS_Type s;
     s.URL = "https://h/wfs?service=WFS";
@@ -50,7 +65,7 @@ TEST(ServiceRequests, FeatureFilters) {
     s.GeomFields = "GEOMETRI";
     const auto a = std::pair<double, double>(-501000, 6200800),
                b = std::pair<double, double>(-500000, 6200000);
-    EXPECT_EQ(*featureAddress(s, a, b, 1000),
+    EXPECT_EQ(percentDecoded(*featureAddress(s, a, b, 1000)),
               "https://h/wfs?service=WFS&VERSION=1.0.0&REQUEST=GetFeature&TYPENAME=VEJE"
               "&Filter=<Filter xmlns=\"http://www.opengis.net/ogc\"><BBOX><PropertyName>GEOMETRI"
               "</PropertyName><gml:Box xmlns:gml=\"http://www.opengis.net/gml\"><gml:coordinates>"
@@ -73,7 +88,8 @@ TEST(ServiceRequests, FeatureFilters) {
     // A geographic box is sent with the geographic decimals.
     s.simpleFilter = false;
     s.minScale.clear();
-    const std::string geo = *featureAddress(s, {-12.5, 55.75}, {-12.25, 55.5}, 1000);
+    const std::string geo =
+        percentDecoded(*featureAddress(s, {-12.5, 55.75}, {-12.25, 55.5}, 1000));
     EXPECT_NE(geo.find("12.25000,55.50000 12.50000,55.75000"), std::string::npos) << geo;
     EXPECT_EQ(featureFile("/t/", s), "/t/wfs_.gml");
 }

@@ -35,7 +35,7 @@ QString xdotool(const QStringList& arguments) {
 
 // The arguments a stand-in wrote (each ended by a NUL byte), once it has written them.
 std::vector<std::string> startedArguments(const fs::path& record) {
-    for (int i = 0; i < 600 && !fs::exists(record.string() + ".done"); ++i)
+    for (int i = 0; i < 150 && !fs::exists(record.string() + ".done"); ++i)
         QTest::qWait(100);
     std::vector<std::string> words;
     const std::string bytes = readFile(record);
@@ -110,34 +110,38 @@ void KuzProgramStarts::cleanupTestCase() {
 
 void KuzProgramStarts::programsGetTheirArguments_data() {
     QTest::addColumn<QString>("program");
-    QTest::addColumn<int>("row");
+    QTest::addColumn<QStringList>("keys");
     QTest::addColumn<bool>("withCatalogue");
-    QTest::newRow("Tekst editor") << "zoveditor" << 0 << true;
-    QTest::newRow("3D fremviser") << "zov3d" << 1 << false;
-    QTest::newRow("Transformation") << "zovkms" << 2 << true;
-    QTest::newRow("Terminal") << "zovterm" << 3 << false;
-    QTest::newRow("Excel") << "zovexcel" << 4 << true;
+    // Each row's access key; two rows share R, which highlights them in turn.
+    QTest::newRow("Tekst editor") << "zoveditor" << QStringList{"t"} << true;
+    QTest::newRow("3D fremviser") << "zov3d" << QStringList{"3"} << false;
+    QTest::newRow("Transformation") << "zovkms" << QStringList{"r", "Return"} << true;
+    QTest::newRow("Terminal") << "zovterm" << QStringList{"r", "r", "Return"} << false;
+    QTest::newRow("Excel") << "zovexcel" << QStringList{"e"} << true;
 }
 
-// "P&rogrammer" is opened from the menu bar's first menu by the arrow keys (two menus share
-// the access key R), its row chosen by the arrow keys and started by Return.
+// "P&rogrammer" is the fifteenth menu of the bar: it is reached from the first one by the
+// arrow keys (two menus of the bar share the access key R), its row chosen by its access key.
 void KuzProgramStarts::programsGetTheirArguments() {
     QFETCH(QString, program);
-    QFETCH(int, row);
+    QFETCH(QStringList, keys);
     QFETCH(bool, withCatalogue);
     xdotool({"mousemove", "--window", m_window, "40", "300"});
-    xdotool({"mousemove", "--window", m_window, "20", "10", "click", "1"});
+    xdotool({"mousemove", "--window", m_window, "20", "10"});
+    xdotool({"click", "1"});
     QTest::qWait(300);
-    xdotool({"key", "--delay", "150", "Left", "Left", "Down"});
-    for (int i = 0; i < row; ++i)
-        xdotool({"key", "Down"});
+    for (int i = 0; i < 14; ++i)
+        xdotool({"key", "Right"});
     QTest::qWait(300);
-    if (row == 2) {
+    for (int i = 0; i + 1 < keys.size(); ++i)
+        xdotool({"key", keys[i]});
+    QTest::qWait(300);
+    if (program == QLatin1String("zovkms")) {
         const QString picture =
             QString::fromStdString((buildDir() / "kuz-programmer-menu.png").string());
         QVERIFY(QGuiApplication::primaryScreen()->grabWindow(0).save(picture));
     }
-    xdotool({"key", "Return"});
+    xdotool({"key", keys.back()});
 
     const fs::path stub = m_programs / program.toStdString();
     std::vector<std::string> expected = {stub.string(), m_project.string(), m_project.string()};
