@@ -3,8 +3,8 @@
 // in its name, and the catalogue reach the started program unchanged, one argument each.
 // The programs are stand-ins beside a link of kuz in a program folder of the test's own
 // (kuz takes its programs from its own folder); each writes the arguments it got.
-// Under Xvfb only: kuz is a real window, driven by a click on its menu bar and keys sent
-// through the window system; the open menu is left as a picture in the build folder.
+// Under Xvfb only: kuz is a real window, driven by pointer moves and keys sent through the
+// window system; the open menu is left as a picture in the build folder.
 
 #include "tests/support/program_run.h"
 
@@ -28,6 +28,7 @@ namespace {
 // Runs xdotool with these arguments and returns what it printed.
 QString xdotool(const QStringList& arguments) {
     QProcess process;
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process.start(QStringLiteral("xdotool"), arguments);
     process.waitForFinished(-1);
     return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
@@ -56,6 +57,8 @@ private slots:
     void programsGetTheirArguments();
 
 private:
+    QString mainWindow();
+
     fs::path m_work, m_programs, m_project;
     QProcess m_kuz;
     QString m_window;
@@ -91,15 +94,19 @@ void KuzProgramStarts::initTestCase() {
     m_kuz.start(QString::fromStdString((m_programs / "kuz").string()),
                 {QString::fromStdString(m_project.string()), QStringLiteral("demo.pkt")});
     QVERIFY(m_kuz.waitForStarted(-1));
-    for (int i = 0; i < 600 && m_window.isEmpty(); ++i) {
+    for (int i = 0; i < 600 && mainWindow().isEmpty(); ++i)
         QTest::qWait(100);
-        m_window = xdotool({"search", "--onlyvisible", "--pid",
-                            QString::number(m_kuz.processId()), "--name", "KUZ"})
-                       .section('\n', 0, 0);
-    }
-    QVERIFY2(!m_window.isEmpty(), "kuz viste intet vindue");
-    xdotool({"windowfocus", "--sync", m_window});
-    QTest::qWait(500);
+    QVERIFY2(!mainWindow().isEmpty(), "kuz viste intet vindue");
+    QTest::qWait(1500); // the first drawing of the map
+}
+
+// The main window, by the catalogue in its caption (not the splash screen before it); asked
+// anew each time, as the window system's window of a form may be made again.
+QString KuzProgramStarts::mainWindow() {
+    m_window = xdotool({"search", "--onlyvisible", "--pid", QString::number(m_kuz.processId()),
+                        "--name", "demo\\.pkt"})
+                   .section('\n', 0, 0);
+    return m_window;
 }
 
 void KuzProgramStarts::cleanupTestCase() {
@@ -120,22 +127,21 @@ void KuzProgramStarts::programsGetTheirArguments_data() {
     QTest::newRow("Excel") << "zovexcel" << QStringList{"e"} << true;
 }
 
-// "P&rogrammer" is the fifteenth menu of the bar: it is reached from the first one by the
-// arrow keys (two menus of the bar share the access key R), its row chosen by its access key.
+// "P&rogrammer" is opened by its access key, its row chosen by the row's access key.
 void KuzProgramStarts::programsGetTheirArguments() {
     QFETCH(QString, program);
     QFETCH(QStringList, keys);
     QFETCH(bool, withCatalogue);
+    QVERIFY(!mainWindow().isEmpty());
+    xdotool({"windowfocus", "--sync", m_window});
     xdotool({"mousemove", "--window", m_window, "40", "300"});
-    xdotool({"mousemove", "--window", m_window, "20", "10"});
-    xdotool({"click", "1"});
-    QTest::qWait(300);
-    for (int i = 0; i < 14; ++i)
-        xdotool({"key", "Right"});
-    QTest::qWait(300);
-    for (int i = 0; i + 1 < keys.size(); ++i)
-        xdotool({"key", keys[i]});
-    QTest::qWait(300);
+    xdotool({"mousemove", "--window", m_window, "300", "400"});
+    // Alt+R opens "&Rediger" and, pressed again, "P&rogrammer" (the two share the key).
+    xdotool({"key", "--delay", "300", "alt+r", "Escape", "Escape", "alt+r"});
+    QTest::qWait(500);
+    if (keys.size() > 1)
+        xdotool(QStringList{"key", "--delay", "250"} + keys.mid(0, keys.size() - 1));
+    QTest::qWait(500);
     if (program == QLatin1String("zovkms")) {
         const QString picture =
             QString::fromStdString((buildDir() / "kuz-programmer-menu.png").string());
@@ -147,7 +153,11 @@ void KuzProgramStarts::programsGetTheirArguments() {
     std::vector<std::string> expected = {stub.string(), m_project.string(), m_project.string()};
     if (withCatalogue)
         expected.push_back((m_project / "demo.pkt").string());
-    QCOMPARE(startedArguments(stub.string() + ".args"), expected);
+    const std::vector<std::string> started = startedArguments(stub.string() + ".args");
+    std::string shown;
+    for (const std::string& word : started)
+        shown += "[" + word + "] ";
+    QVERIFY2(started == expected, shown.c_str());
 }
 
 QTEST_MAIN(KuzProgramStarts)
