@@ -8,6 +8,8 @@
 #include "platform/paths.h"
 #include "platform/ui_port.h"
 
+#include <algorithm>
+#include <cctype>
 #include <utility>
 
 namespace zov::kuz {
@@ -69,8 +71,9 @@ void storePasswords(const base::WebServiceList<T>& list, std::string_view kind,
         return;
     for (int i = 0; i <= list.lastIndex && i < base::maxWebServices; ++i) {
         const T& s = list.services[static_cast<std::size_t>(i)];
-        if (!s.passwordString.empty())
-            store->storePassword(kind, base::trimBlanks(s.Navn), s.passwordString);
+        const std::string key = credentialKey(s.URL, base::trimBlanks(s.loginString));
+        if (!s.passwordString.empty() && !key.empty())
+            store->storePassword(kind, key, s.passwordString);
     }
 }
 
@@ -88,9 +91,18 @@ template <typename T>
 void fillFromStore(base::WebServiceList<T>& list, std::string_view kind, PasswordStore& store) {
     for (int i = 0; i <= list.lastIndex && i < base::maxWebServices; ++i) {
         T& s = list.services[static_cast<std::size_t>(i)];
-        if (!base::trimBlanks(s.loginString).empty() && s.passwordString.empty())
-            if (auto p = store.password(kind, base::trimBlanks(s.Navn)))
-                s.passwordString = *p;
+        const std::string login = base::trimBlanks(s.loginString);
+        const std::string key = credentialKey(s.URL, login);
+        if (login.empty() || !s.passwordString.empty() || key.empty())
+            continue;
+        auto p = store.password(kind, key);
+        if (p && key.rfind("http://", 0) == 0 &&
+            !platform::ui().accept(base::trimBlanks(s.Navn) +
+                                   ": adgangskoden sendes ukrypteret (http) til " +
+                                   key.substr(7, key.find(' ') - 7) + ". Send den alligevel?"))
+            continue;
+        if (p)
+            s.passwordString = *p;
     }
 }
 
@@ -100,6 +112,35 @@ bool refuseFullList() {
 }
 
 } // namespace
+
+std::string credentialKey(std::string_view url, std::string_view login) {
+    const std::string address = base::trimBlanks(url);
+    const auto schemeEnd = address.find("://");
+    if (schemeEnd == std::string::npos || schemeEnd == 0)
+        return {};
+    std::string scheme = address.substr(0, schemeEnd);
+    std::transform(scheme.begin(), scheme.end(), scheme.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::string authority = address.substr(schemeEnd + 3);
+    authority = authority.substr(0, authority.find_first_of("/?#"));
+    if (const auto at = authority.rfind('@'); at != std::string::npos)
+        authority.erase(0, at + 1);
+    // The port after the host ("[...]" holds an IPv6 address with its own colons).
+    const auto close = authority.rfind(']');
+    const auto colon = authority.rfind(':');
+    std::string host = authority, port;
+    if (colon != std::string::npos && (close == std::string::npos || colon > close)) {
+        host = authority.substr(0, colon);
+        port = authority.substr(colon + 1);
+    }
+    if (host.empty())
+        return {};
+    std::transform(host.begin(), host.end(), host.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (port.empty())
+        port = scheme == "https" ? "443" : scheme == "http" ? "80" : "";
+    return scheme + "://" + host + ":" + port + " " + std::string(login);
+}
 
 std::string formatWmsLine(const base::WMS_Type& s) {
     Line l = head(s);

@@ -11,7 +11,8 @@
 
 namespace zov::kuz {
 
-// The user's protected credential store, by list kind ("WMS", "WCS") and source name.
+// The user's protected credential store, by list kind ("WMS", "WCS") and the key of
+// credentialKey (the server and the login, never the source's name alone).
 class PasswordStore {
 public:
     virtual ~PasswordStore() = default;
@@ -35,8 +36,17 @@ bool writeWfsServers(const std::string& path, const base::WebServiceList<base::W
 bool writeWcsServers(const std::string& path, const base::WebServiceList<base::WCS_Type>& list,
                      PasswordStore* store);
 
+// Where a source's password is filed: "<scheme>://<host>:<port> <login>" of its address
+// (scheme and host in lower case, the scheme's own port when none is given), so that a
+// password goes to no other server, port or account than the one it was given for, as a
+// browser keeps it. Empty for an address without a scheme and host: such a password is
+// kept for this run only.
+std::string credentialKey(std::string_view url, std::string_view login);
+
 // Fills the passwords a list read without them from the store (a source with a login and
-// an empty password field).
+// an empty password field). A password for a plain http address, which would cross the
+// network readable, is filled only when the user says yes to "<name>: adgangskoden sendes
+// ukrypteret (http) til <server>. Send den alligevel?".
 void fillPasswords(base::WebServiceList<base::WMS_Type>& list, PasswordStore& store);
 void fillPasswords(base::WebServiceList<base::WCS_Type>& list, PasswordStore& store);
 

@@ -134,6 +134,65 @@ TEST(WebSourceFiles, PasswordsMoveIntoTheStoreAndComeBack) {
     std::filesystem::remove_all(dir);
 }
 
+// A stored password goes only to the server, port and account it was given for: a source of
+// the same name at another address gets none, and one at a plain http address gets it only
+// when the user says yes.
+TEST(WebSourceFiles, AStoredPasswordGoesOnlyToItsOwnServer) {
+    struct Row {
+        const char* name;
+        const char* url;
+        const char* login;
+        std::optional<bool> asked; // the answer to the plain-http question, when asked
+        const char* expected;
+    };
+    const Row rows[] = {
+        {"same server, other path", "https://kort.example.dk/wms/v2?x=1", "user=ane", {}, "p1"},
+        {"host in capitals, port given", "HTTPS://Kort.Example.DK:443/wms", "user=ane", {}, "p1"},
+        {"other host", "https://kort.example.com/wms", "user=ane", {}, ""},
+        {"other port", "https://kort.example.dk:8443/wms", "user=ane", {}, ""},
+        {"other login", "https://kort.example.dk/wms", "user=bo", {}, ""},
+        {"the test of the issue", "http://127.0.0.1:18091/wms", "user=ane", {}, ""},
+        {"http, the user says no", "http://kort.example.dk/wms", "user=ane", false, ""},
+        {"http, the user says yes", "http://kort.example.dk/wms", "user=ane", true, "p2"},
+        {"no host", "kort/wms", "user=ane", {}, ""},
+    };
+    MemoryStore store;
+    {
+        platform::FakeUiPort ui;
+        platform::ScopedUiPort scope(ui);
+        base::WebServiceList<WMS_Type> saved;
+        saved.services[0] = kort();
+        saved.services[0].URL = "https://kort.example.dk/wms";
+        saved.services[0].loginString = "user=ane";
+        saved.services[0].passwordString = "p1";
+        saved.services[1] = saved.services[0];
+        saved.services[1].URL = "http://kort.example.dk/";
+        saved.services[1].passwordString = "p2";
+        saved.lastIndex = 1;
+        const auto dir = std::filesystem::temp_directory_path() /
+                         ("zov-websrc-key-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir);
+        ASSERT_TRUE(writeWmsServers((dir / "kuzwms.par").string(), saved, &store));
+        std::filesystem::remove_all(dir);
+    }
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        platform::FakeUiPort ui;
+        platform::ScopedUiPort scope(ui);
+        if (row.asked)
+            ui.answerAccept(*row.asked);
+        base::WebServiceList<WMS_Type> list;
+        list.services[0] = kort();
+        list.services[0].URL = row.url;
+        list.services[0].loginString = row.login;
+        list.services[0].passwordString.clear();
+        list.lastIndex = 0;
+        fillPasswords(list, store);
+        EXPECT_EQ(list.services[0].passwordString, row.expected);
+        EXPECT_EQ(ui.texts(platform::UiCallKind::Accept).size(), row.asked ? 1u : 0u);
+    }
+}
+
 TEST(WebSourceFiles, ListOperations) {
     platform::FakeUiPort ui;
     platform::ScopedUiPort scope(ui);
