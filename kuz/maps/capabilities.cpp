@@ -85,10 +85,23 @@ template <typename Visitor> bool walk(const std::string& body, bool dropPrefix, 
         return false;
     xmlTextReaderPtr r = reader.get();
     std::string current;
+    // The text of an element in one piece: a comment or a CDATA section inside it splits it
+    // into several nodes of the reader.
+    std::string text;
+    bool hasText = false;
+    auto flush = [&] {
+        if (!hasText)
+            return true;
+        hasText = false;
+        std::string content = textOf(reinterpret_cast<const xmlChar*>(text.c_str()));
+        return v.content(current, dropPrefix ? withoutPrefix(content) : content);
+    };
     int status = 0;
     while ((status = xmlTextReaderRead(r)) == 1) {
         const int type = xmlTextReaderNodeType(r);
         if (type == XML_READER_TYPE_ELEMENT || type == XML_READER_TYPE_END_ELEMENT) {
+            if (!flush())
+                return true;
             std::string name = textOf(xmlTextReaderConstName(r));
             if (dropPrefix)
                 name = withoutPrefix(name);
@@ -103,11 +116,10 @@ template <typename Visitor> bool walk(const std::string& body, bool dropPrefix, 
                 return true;
             }
         } else if (type == XML_READER_TYPE_TEXT || type == XML_READER_TYPE_CDATA) {
-            std::string content = textOf(xmlTextReaderConstValue(r));
-            if (dropPrefix)
-                content = withoutPrefix(content);
-            if (!v.content(current, content))
-                return true;
+            const xmlChar* piece = xmlTextReaderConstValue(r);
+            const std::string raw = piece ? reinterpret_cast<const char*>(piece) : "";
+            text = hasText ? text + raw : raw;
+            hasText = true;
         }
     }
     return status == 0;

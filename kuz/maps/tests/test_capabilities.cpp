@@ -136,6 +136,18 @@ TEST(Capabilities, WcsAndWfs) {
     EXPECT_EQ(srs.referenceSystems, (std::vector<std::string>{"ogc:def:crs:EPSG::25"}));
 }
 
+// A name or title broken by a comment or a CDATA section is read whole, not by its last piece.
+TEST(Capabilities, TextInPiecesIsReadWhole) {
+    const char* pieces = R"(<WMT_MS_Capabilities><Capability><Layer>
+<Name>sk<!-- intern -->el</Name><Title>Matrikel<!-- x -->skel <![CDATA[& veje]]> 2026</Title>
+</Layer></Capability></WMT_MS_Capabilities>)";
+    const Capabilities c = readCapabilities(ServiceKind::Wms, CapabilityKind::Themes, pieces);
+    ASSERT_TRUE(c.read);
+    ASSERT_EQ(c.themes.size(), 1u);
+    EXPECT_EQ(c.themes[0].name, "skel");
+    EXPECT_EQ(c.themes[0].title, "Matrikelskel & veje 2026");
+}
+
 TEST(Capabilities, DocumentsFetchAndExpandNothing) {
     // External entities are neither fetched nor read: the title holds none of the file.
     const char* external = R"(<?xml version="1.0"?>
