@@ -63,18 +63,37 @@ bool writeLines(const std::string& path, const std::string& bytes) {
     return false;
 }
 
-// Passwords go to the store; the file keeps only the login.
-template <typename T>
-void storePasswords(const base::WebServiceList<T>& list, std::string_view kind,
-                    PasswordStore* store) {
-    if (!store)
-        return;
+// Passwords go to the store; the file keeps only the login. A password the store cannot
+// keep stays in the file only when the file held it already (an older file's): dropped, it
+// would be gone at the next start. None is written there anew.
+template <typename T, typename Format>
+std::string linesStoringPasswords(const std::string& path, const base::WebServiceList<T>& list,
+                                  std::string_view kind, PasswordStore* store,
+                                  void (*parse)(const std::vector<std::string>&,
+                                                base::WebServiceList<T>&),
+                                  Format format) {
+    base::WebServiceList<T> before;
+    if (const auto lines = base::readTextLines(path))
+        parse(*lines, before);
+    auto heldBefore = [&](const T& s) {
+        for (int i = 0; i <= before.lastIndex && i < base::maxWebServices; ++i) {
+            const T& b = before.services[static_cast<std::size_t>(i)];
+            if (b.Navn == s.Navn && b.URL == s.URL && b.loginString == s.loginString &&
+                b.passwordString == s.passwordString)
+                return true;
+        }
+        return false;
+    };
+    std::string bytes;
     for (int i = 0; i <= list.lastIndex && i < base::maxWebServices; ++i) {
         const T& s = list.services[static_cast<std::size_t>(i)];
         const std::string key = credentialKey(s.URL, base::trimBlanks(s.loginString));
-        if (!s.passwordString.empty() && !key.empty())
-            store->storePassword(kind, key, s.passwordString);
+        const bool stored = s.passwordString.empty() ||
+                            (store && !key.empty() && store->storePassword(kind, key, s.passwordString));
+        bytes += format(s, !stored && heldBefore(s) ? s.passwordString : std::string());
+        bytes += "\r\n";
     }
+    return bytes;
 }
 
 template <typename T, typename Format>
@@ -142,10 +161,10 @@ std::string credentialKey(std::string_view url, std::string_view login) {
     return scheme + "://" + host + ":" + port + " " + std::string(login);
 }
 
-std::string formatWmsLine(const base::WMS_Type& s) {
+std::string formatWmsLine(const base::WMS_Type& s, std::string_view keptPassword) {
     Line l = head(s);
     l.text(s.maxWidth).text(s.maxHeight).flag(s.Transparent).flag(s.Aktiv).text(s.imageType);
-    l.text(s.minScale).text(s.maxScale).text(s.loginString).text("");
+    l.text(s.minScale).text(s.maxScale).text(s.loginString).text(keptPassword);
     l.flag(s.useTiles, ";").real(s.minx, ";").real(s.miny, ";").real(s.maxx, ";");
     l.real(s.maxy, ";").flag(s.sepLayers, ";");
     return std::move(l).str();
@@ -159,18 +178,20 @@ std::string formatWfsLine(const base::WFS_Type& s) {
     return std::move(l).str();
 }
 
-std::string formatWcsLine(const base::WCS_Type& s) {
+std::string formatWcsLine(const base::WCS_Type& s, std::string_view keptPassword) {
     Line l = head(s);
     l.text(s.maxWidth).text(s.maxHeight).flag(s.Aktiv).text(s.imageType).text(s.minScale);
-    l.text(s.maxScale).text(s.CellSize).text(s.loginString).text("");
+    l.text(s.maxScale).text(s.CellSize).text(s.loginString).text(keptPassword);
     l.real(s.minx, ";").real(s.miny, ";").real(s.maxx, ";").real(s.maxy, ";");
     return std::move(l).str();
 }
 
 bool writeWmsServers(const std::string& path, const base::WebServiceList<base::WMS_Type>& list,
                      PasswordStore* store) {
-    storePasswords(list, "WMS", store);
-    return writeLines(path, allLines(list, formatWmsLine));
+    return writeLines(path, linesStoringPasswords(path, list, "WMS", store, &base::parseWmsLines,
+                                                  [](const auto& s, const std::string& kept) {
+                                                      return formatWmsLine(s, kept);
+                                                  }));
 }
 
 bool writeWfsServers(const std::string& path, const base::WebServiceList<base::WFS_Type>& list) {
@@ -179,8 +200,10 @@ bool writeWfsServers(const std::string& path, const base::WebServiceList<base::W
 
 bool writeWcsServers(const std::string& path, const base::WebServiceList<base::WCS_Type>& list,
                      PasswordStore* store) {
-    storePasswords(list, "WCS", store);
-    return writeLines(path, allLines(list, formatWcsLine));
+    return writeLines(path, linesStoringPasswords(path, list, "WCS", store, &base::parseWcsLines,
+                                                  [](const auto& s, const std::string& kept) {
+                                                      return formatWcsLine(s, kept);
+                                                  }));
 }
 
 void fillPasswords(base::WebServiceList<base::WMS_Type>& list, PasswordStore& store) {

@@ -22,13 +22,14 @@ public:
                                std::string_view password) = 0;
 };
 
-// One line of each file, as the list windows write it. The password field stays empty.
-std::string formatWmsLine(const base::WMS_Type& s);
+// One line of each file, as the list windows write it. The password field stays empty but
+// for `keptPassword` (an older file's password the credential store could not take).
+std::string formatWmsLine(const base::WMS_Type& s, std::string_view keptPassword = {});
 std::string formatWfsLine(const base::WFS_Type& s);
-std::string formatWcsLine(const base::WCS_Type& s);
+std::string formatWcsLine(const base::WCS_Type& s, std::string_view keptPassword = {});
 
 // Rewrite a list's file (entries 0 to lastIndex). Passwords held by the entries go to the
-// store first. A file that cannot be written gives "Filen <name> kan ikke åbnes !" and
+// store first; one the store cannot keep stays in the file only when the file held it. A file that cannot be written gives "Filen <name> kan ikke åbnes !" and
 // keeps the file it had; false then.
 bool writeWmsServers(const std::string& path, const base::WebServiceList<base::WMS_Type>& list,
                      PasswordStore* store);

@@ -193,6 +193,52 @@ TEST(WebSourceFiles, AStoredPasswordGoesOnlyToItsOwnServer) {
     }
 }
 
+// Without a credential store an older file's password stays in the file (dropped, it would be
+// gone at the next start), while a password typed now is never written there; with a store,
+// the file keeps none.
+TEST(WebSourceFiles, AnOlderFilesPasswordStaysUntilAStoreTakesIt) {
+    class RefusingStore : public PasswordStore {
+    public:
+        std::optional<std::string> password(std::string_view, std::string_view) override {
+            return std::nullopt;
+        }
+        bool storePassword(std::string_view, std::string_view, std::string_view) override {
+            return false;
+        }
+    };
+    platform::FakeUiPort ui;
+    platform::ScopedUiPort scope(ui);
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("zov-websrc-old-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string path = (dir / "kuzwms.par").string();
+    WMS_Type old = kort();
+    old.loginString = "user=ane";
+    old.passwordString = "gammel";
+    std::string line = formatWmsLine(old, old.passwordString);
+    std::ofstream(path, std::ios::binary) << line << "\r\n";
+    base::WebServiceList<WMS_Type> list;
+    base::parseWmsLines(lines(line + "\r\n"), list);
+    ASSERT_EQ(list.services[0].passwordString, "gammel");
+    list.services[1] = list.services[0];
+    list.services[1].Navn = "Ny kilde";
+    list.services[1].passwordString = "ny";
+    list.lastIndex = 1;
+    auto written = [&] {
+        std::ifstream in(path, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), {});
+    };
+    RefusingStore refusing;
+    ASSERT_TRUE(writeWmsServers(path, list, &refusing));
+    EXPECT_NE(written().find("gammel"), std::string::npos);
+    EXPECT_EQ(written().find("ny;"), std::string::npos);
+    EXPECT_EQ(written().find("; ny"), std::string::npos);
+    MemoryStore store;
+    ASSERT_TRUE(writeWmsServers(path, list, &store));
+    EXPECT_EQ(written().find("gammel"), std::string::npos);
+    std::filesystem::remove_all(dir);
+}
+
 TEST(WebSourceFiles, ListOperations) {
     platform::FakeUiPort ui;
     platform::ScopedUiPort scope(ui);
