@@ -111,7 +111,8 @@ AtomicFileWriter::~AtomicFileWriter() {
 
 bool AtomicFileWriter::fail(int errnum, std::string_view reason) {
     m_errno = errnum == 0 ? EIO : errnum;
-    m_error = std::string("Filen "_cp) + pathToText(m_target) + std::string(" kan ikke gemmes ! ("_cp) +
+    m_error = std::string("Filen "_cp) + pathToText(m_target) +
+              std::string(" kan ikke gemmes ! ("_cp) +
               (reason.empty() ? systemErrorText(m_errno) : std::string(reason)) + ")";
     removeTemporary();
     return false;

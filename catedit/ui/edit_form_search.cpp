@@ -230,8 +230,8 @@ bool TEditForm::printToPdf(const QString& pdfFile) {
 
     // Printed into a private file and put in place whole: no partial PDF over a good one,
     // nothing planted beside it written through.
-    const bool ok = platform::replaceFromPrivateFile(
-        pdfFile.toStdString(), [this](const std::string& scratch) {
+    const bool ok =
+        platform::replaceFromPrivateFile(pdfFile.toStdString(), [this](const std::string& scratch) {
             EditorPrinter printer(m_print, itemsFor(m_print), m_pathName);
             printer.setOutputFormat(QPrinter::PdfFormat);
             printer.setOutputFileName(QString::fromStdString(scratch));

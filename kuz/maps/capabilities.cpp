@@ -301,8 +301,7 @@ std::string wmsCapabilitiesRequest(const base::WMS_Type& s) {
     const std::string service =
         contains(base::danishUpperCase(s.URL), "SERVICE=WMS") ? "" : "&service=WMS";
     return s.URL + separatorFor(s.URL) + version + "&REQUEST=" + request + service +
-           parameter("servicename", s.ServiceName) +
-           credentials(s.loginString, s.passwordString);
+           parameter("servicename", s.ServiceName) + credentials(s.loginString, s.passwordString);
 }
 
 std::string wcsCapabilitiesRequest(const base::WCS_Type& s) {
@@ -310,8 +309,7 @@ std::string wcsCapabilitiesRequest(const base::WCS_Type& s) {
     const std::string service =
         contains(base::danishUpperCase(s.URL), "SERVICE=WCS") ? "" : "&service=WCS";
     return s.URL + separatorFor(s.URL) + version + "&REQUEST=GetCapabilities" + service +
-           parameter("servicename", s.ServiceName) +
-           credentials(s.loginString, s.passwordString);
+           parameter("servicename", s.ServiceName) + credentials(s.loginString, s.passwordString);
 }
 
 std::string wfsCapabilitiesRequest(const base::WFS_Type& s) {
@@ -323,8 +321,7 @@ std::string wfsCapabilitiesRequest(const base::WFS_Type& s) {
 std::string wfsDescribeFeatureTypeAddress(const base::WFS_Type& s) {
     const std::string version = s.Wmtver.empty() ? std::string("VERSION=1.0.0") : s.Wmtver;
     return s.URL + separatorFor(s.URL) + version + "&REQUEST=DescribeFeatureType" +
-           parameter("ServiceName", s.ServiceName) +
-           "&TYPENAME=" + encodedValue(s.Layers);
+           parameter("ServiceName", s.ServiceName) + "&TYPENAME=" + encodedValue(s.Layers);
 }
 
 Capabilities readCapabilities(ServiceKind service, CapabilityKind kind, const std::string& body) {

@@ -46,7 +46,8 @@ std::optional<CoverageRequest> coverage(base::WCS_Type& s, double left, double t
     r.right = left + r.columns * cell;
     r.bottom = top - r.rows * cell;
     r.address = s.URL + separatorFor(s.URL) + version + creds + "&CRS=" + encodedValue(crs) +
-                service + "&REQUEST=GetCoverage&BBOX=" + bboxText(r.left, r.top, r.right, r.bottom) +
+                service +
+                "&REQUEST=GetCoverage&BBOX=" + bboxText(r.left, r.top, r.right, r.bottom) +
                 "&Coverage=" + encodedValue(s.Layers) + "&WIDTH=" + std::to_string(r.columns) +
                 "&HEIGHT=" + std::to_string(r.rows) + "&FORMAT=" + encodedValue(s.imageType) +
                 parameter("servicename", s.ServiceName);

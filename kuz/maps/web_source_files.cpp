@@ -88,8 +88,9 @@ std::string linesStoringPasswords(const std::string& path, const base::WebServic
     for (int i = 0; i <= list.lastIndex && i < base::maxWebServices; ++i) {
         const T& s = list.services[static_cast<std::size_t>(i)];
         const std::string key = credentialKey(s.URL, base::trimBlanks(s.loginString));
-        const bool stored = s.passwordString.empty() ||
-                            (store && !key.empty() && store->storePassword(kind, key, s.passwordString));
+        const bool stored =
+            s.passwordString.empty() ||
+            (store && !key.empty() && store->storePassword(kind, key, s.passwordString));
         bytes += format(s, !stored && heldBefore(s) ? s.passwordString : std::string());
         bytes += "\r\n";
     }

@@ -29,8 +29,8 @@ std::string formatWfsLine(const base::WFS_Type& s);
 std::string formatWcsLine(const base::WCS_Type& s, std::string_view keptPassword = {});
 
 // Rewrite a list's file (entries 0 to lastIndex). Passwords held by the entries go to the
-// store first; one the store cannot keep stays in the file only when the file held it. A file that cannot be written gives "Filen <name> kan ikke åbnes !" and
-// keeps the file it had; false then.
+// store first; one the store cannot keep stays in the file only when the file held it. A file that
+// cannot be written gives "Filen <name> kan ikke åbnes !" and keeps the file it had; false then.
 bool writeWmsServers(const std::string& path, const base::WebServiceList<base::WMS_Type>& list,
                      PasswordStore* store);
 bool writeWfsServers(const std::string& path, const base::WebServiceList<base::WFS_Type>& list);

@@ -142,8 +142,8 @@ std::vector<GetMapRequest> viewGetMapRequests(base::WMS_Type& s, const MapCanvas
                             "&BBOX=" + bboxText(x1, y1, x2, y2) + layers +
                             stylesParameter(s.sepLayers ? group : s.Layers) +
                             "&WIDTH=" + std::to_string(W) + "&HEIGHT=" + std::to_string(H) +
-                            "&FORMAT=" + c.format + "&TRANSPARENT=" + c.transparent +
-                            exceptions + c.servicename;
+                            "&FORMAT=" + c.format + "&TRANSPARENT=" + c.transparent + exceptions +
+                            c.servicename;
                 r.basicAuthentication = c.basic;
                 requests.push_back(std::move(r));
             }

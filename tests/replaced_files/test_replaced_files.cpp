@@ -131,8 +131,8 @@ void ReplacedFiles::plantedLinksBesideTheTargetAreNeverWrittenThrough() {
         // The names the temporary files once had, fixed and guessable.
         const std::string name = row.file;
         for (const std::string& planted :
-             {"." + name + "." + std::to_string(::getpid()), ".#" + name + "." +
-              std::to_string(::getpid()), name + ".part", "." + name + ".tmp"})
+             {"." + name + "." + std::to_string(::getpid()),
+              ".#" + name + "." + std::to_string(::getpid()), name + ".part", "." + name + ".tmp"})
             fs::create_symlink(victim, folder / planted);
         std::string error;
         QVERIFY2(row.write(target.string(), error), (std::string(row.name) + ": " + error).c_str());

@@ -194,9 +194,9 @@ bool printToPdf(const std::string& file, PrintJob& job, std::string* error) {
         const bool fileFault =
             printed || reason.empty() || reason == std::string("Printeren kan ikke åbnes"_cp);
         *error = !saving.empty() ? saving
-                 : fileFault     ? "Filen " + platform::pathToText(file) +
-                                   std::string(" kan ikke gemmes !"_cp)
-                                 : reason;
+                 : fileFault
+                     ? "Filen " + platform::pathToText(file) + std::string(" kan ikke gemmes !"_cp)
+                     : reason;
     }
     return false;
 }

@@ -18,7 +18,7 @@ namespace zov::kuz {
 namespace request_values_test {
 
 const std::string layers = "veje&stier,a+b";
-const std::string login = "user=\xE5se";        // "åse", Windows-1252
+const std::string login = "user=\xE5se"; // "åse", Windows-1252
 const std::string password = "password=p+ss&w%41rd#1";
 const std::string service = "kort&x=1 #2";
 
