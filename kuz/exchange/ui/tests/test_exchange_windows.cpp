@@ -402,8 +402,10 @@ private slots:
         job.area = &area;
         const std::string missing = dir.filePath(QStringLiteral("mangler/ark.pdf")).toStdString();
         QVERIFY(!printToPdf(missing, job, &error));
+        // Named, with the system's reason.
         QCOMPARE(QString::fromStdString(error),
-                 QString::fromStdString("Filen " + missing) + QStringLiteral(" kan ikke gemmes !"));
+                 QString::fromStdString("Filen " + missing) +
+                     QStringLiteral(" kan ikke gemmes ! (filen eller mappen findes ikke)"));
     }
 
     void pictureOfTheAreaWithItsWorldFile() {
