@@ -223,6 +223,14 @@ void completeLineEntry(table_type& e) {
             *v = 0;
     if (e.snapActive == undefinedInteger)
         e.snapActive = 1;
+    // A text field the line lacks takes the placeholder the template has: written blank it
+    // would not read back as a field, and the saved line would lose its entry.
+    for (auto [text, placeholder] : {std::pair{&e.dsfl_k, "-"}, std::pair{&e.dsfl_u, "-"},
+                                     std::pair{&e.cell, "----------"},
+                                     std::pair{&e.symb, "----------"},
+                                     std::pair{&e.feature, "----------"}})
+        if (trimBlanks(*text).empty())
+            *text = placeholder;
     if (e.symb == "----------")
         e.symb = e.cell;
     if (e.symbType == undefinedInteger)

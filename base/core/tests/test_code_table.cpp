@@ -205,6 +205,25 @@ TEST_F(CodeTableFile, CompletionOfShortLines) {
     EXPECT_NEAR(e.text_height, 0, 1e-12); // a written 0 is a value, not a missing one
 }
 
+// Lines that lack fields (a bare code, a code with its DSFL code only) are saved with
+// placeholders for the missing texts, so the saved table reads back with every entry and
+// saves again to the same lines.
+TEST_F(CodeTableFile, ShortLinesSurviveASave) {
+    write("q.kod", "999\r\n555\r\nGOOD\r\n600 K\r\n");
+    readCodeTable(path("q.kod"));
+    ASSERT_EQ(codeTable().codeCount, 3);
+    const auto saved = formatCodeTableLines(codeTable(), true, "2026.01.02");
+    CodeTable back;
+    std::vector<std::size_t> badLines;
+    readCodeTableLines(saved, back, &badLines);
+    EXPECT_TRUE(badLines.empty());
+    ASSERT_EQ(back.codeCount, 3);
+    bool found = false;
+    EXPECT_EQ(back.entries[findCode("GOOD", found, back)].dsfl_k, "-");
+    EXPECT_TRUE(found);
+    EXPECT_EQ(formatCodeTableLines(back, true, "2026.01.02"), saved);
+}
+
 TEST_F(CodeTableFile, ColumnLayout) {
     std::string line1(100, ' ');
     const auto put = [](std::string& l, int column, const std::string& text) {
