@@ -174,6 +174,17 @@ std::string trimmedCode(const table_type& e) {
     return trimBlanks(e.kode);
 }
 
+// A text field the line lacks takes the placeholder the template has: written blank it
+// would not read back as a field, and the saved line would lose its entry.
+void fillBlankTexts(table_type& e) {
+    for (auto [text, placeholder] : {std::pair{&e.dsfl_k, "-"}, std::pair{&e.dsfl_u, "-"},
+                                     std::pair{&e.cell, "----------"},
+                                     std::pair{&e.symb, "----------"},
+                                     std::pair{&e.feature, "----------"}})
+        if (trimBlanks(*text).empty())
+            *text = placeholder;
+}
+
 // Fills the derived fields of an entry read in the line layout.
 void completeLineEntry(table_type& e) {
     e.vis = true;
@@ -223,14 +234,7 @@ void completeLineEntry(table_type& e) {
             *v = 0;
     if (e.snapActive == undefinedInteger)
         e.snapActive = 1;
-    // A text field the line lacks takes the placeholder the template has: written blank it
-    // would not read back as a field, and the saved line would lose its entry.
-    for (auto [text, placeholder] : {std::pair{&e.dsfl_k, "-"}, std::pair{&e.dsfl_u, "-"},
-                                     std::pair{&e.cell, "----------"},
-                                     std::pair{&e.symb, "----------"},
-                                     std::pair{&e.feature, "----------"}})
-        if (trimBlanks(*text).empty())
-            *text = placeholder;
+    fillBlankTexts(e);
     if (e.symb == "----------")
         e.symb = e.cell;
     if (e.symbType == undefinedInteger)
@@ -530,6 +534,11 @@ int readCodeTableLines(const std::vector<std::string>& lines, CodeTable& table,
             }
             if (!parseColumnLine(line, columns, entry))
                 continue;
+            fillBlankTexts(entry);
+            // A code read from its own column can begin as the lines that a saved table
+            // skips or reads as a layout key; saved, it would be lost or turn the table.
+            garbled = startsWith(entry.kode, "999") || startsWith(entry.kode, "-") ||
+                      startsWith(entry.kode, "!TYP");
         } else {
             entry = codeTableTemplate();
             // Missing fields stay undefined and are completed below.
