@@ -368,9 +368,10 @@ bool startsWith(std::string_view text, std::string_view prefix) {
     return text.substr(0, prefix.size()) == prefix;
 }
 
+// A text field as the reader takes it back: one token, cut to its column first where the
+// layout cuts it, so that a cut never drops a closing quote.
 std::string field(const std::string& text, int width, bool cut) {
-    return cut ? padRight(text.substr(0, static_cast<std::size_t>(width)), width)
-               : padRight(text, width);
+    return padRight(tokenText(cut ? text.substr(0, static_cast<std::size_t>(width)) : text), width);
 }
 
 } // namespace
@@ -468,7 +469,7 @@ std::string formatCodeTableLine(const table_type& e) {
     line += ' ' + field(e.cell, 6, true);
     line += ' ' + formatReal(e.text_height, 7, 2);
     line += ' ' + formatReal(e.text_width, 7, 2);
-    line += ' ' + field(e.beskriv, 19, true);
+    line += ' ' + padRight(e.beskriv.substr(0, 19), 19); // read by its columns
     line += " --- ";
     line += formatReal(e.minScale, 10, 0);
     line += ' ' + formatReal(e.maxScale, 10, 0);

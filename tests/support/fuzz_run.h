@@ -135,7 +135,7 @@ inline std::int32_t countError(const std::int32_t* line, void* user) {
 } // namespace detail
 
 // Runs `arguments` (the export's name, then its arguments as zovhost takes them; "$" is
-// the run folder and "$/name" a file in it). The export must be linked into the program.
+// the run folder and "$/name" a file in it). The program links the export's library.
 inline ExportRun runExport(std::vector<std::string> arguments) {
     const host::ExportEntry* entry = host::findExport(arguments.at(0));
     if (!entry || entry->arguments.size() + 1 != arguments.size())
@@ -148,9 +148,12 @@ inline ExportRun runExport(std::vector<std::string> arguments) {
     std::string error;
     if (!host::convertArguments(*entry, arguments, values, error))
         fail(entry->name, error);
-    void* function = dlsym(RTLD_DEFAULT, entry->name.c_str());
+    // Loaded by name as zovhost loads it: a linker that drops a library the program names
+    // no symbol of leaves it unloaded. A library the program links is found loaded already.
+    void* library = dlopen(("lib" + entry->library + ".so").c_str(), RTLD_NOW | RTLD_GLOBAL);
+    void* function = library ? dlsym(library, entry->name.c_str()) : nullptr;
     if (!function)
-        fail(entry->name, "the export is not linked into the fuzz program");
+        fail(entry->name, "the export's library is not found beside the fuzz program");
     int counts[2] = {0, 0};
     zovdll_set_handlers(&detail::countLine, &detail::countError, counts);
     zovdll_take_failure();
