@@ -46,7 +46,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string again = runFile("igen.pkt").string();
     writeBytes(again, saved);
     bool againOk = false;
-    if (loaded(again, axis, 0, againOk) != saved || !againOk)
+    const std::string back = loaded(again, axis, 0, againOk);
+    if (back != saved || !againOk) {
+        if (std::getenv("ZOV_FUZZ_VERBOSE"))
+            std::fprintf(stderr, "saved:\n%s\nloaded again:\n%s\n", saved.c_str(), back.c_str());
         fail("catalogue loader", "a saved catalogue does not load and save to the same text");
+    }
     return 0;
 }
