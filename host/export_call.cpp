@@ -22,8 +22,8 @@ using Caller = void (*)(void*, void* const*, const int*);
 #endif
 
 template <std::size_t... P, std::size_t... L>
-ZOV_NO_FUNCTION_TYPE_CHECK void callWith(void* function, void* const* pointers, const int* lengths, std::index_sequence<P...>,
-              std::index_sequence<L...>) {
+ZOV_NO_FUNCTION_TYPE_CHECK void callWith(void* function, void* const* pointers, const int* lengths,
+                                         std::index_sequence<P...>, std::index_sequence<L...>) {
     using Signature = void (*)(Pointer<P>..., Length<L>...);
     reinterpret_cast<Signature>(function)(pointers[P]..., lengths[L]...);
 }

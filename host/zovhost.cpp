@@ -138,7 +138,8 @@ int main(int argc, char** argv) {
     if (!convertArguments(*entry, options->arguments, values, conversionError))
         return usageError(conversionError);
     for (const std::string& where : values.lossyTexts)
-        std::fprintf(stderr, "zovhost: %s har tegn uden for Windows-1252; de er erstattet med '?'\n",
+        std::fprintf(stderr,
+                     "zovhost: %s har tegn uden for Windows-1252; de er erstattet med '?'\n",
                      where.c_str());
 
     const std::string path = libraryPath(*options, entry->library);

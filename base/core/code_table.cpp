@@ -177,10 +177,9 @@ std::string trimmedCode(const table_type& e) {
 // A text field the line lacks takes the placeholder the template has: written blank it
 // would not read back as a field, and the saved line would lose its entry.
 void fillBlankTexts(table_type& e) {
-    for (auto [text, placeholder] : {std::pair{&e.dsfl_k, "-"}, std::pair{&e.dsfl_u, "-"},
-                                     std::pair{&e.cell, "----------"},
-                                     std::pair{&e.symb, "----------"},
-                                     std::pair{&e.feature, "----------"}})
+    for (auto [text, placeholder] :
+         {std::pair{&e.dsfl_k, "-"}, std::pair{&e.dsfl_u, "-"}, std::pair{&e.cell, "----------"},
+          std::pair{&e.symb, "----------"}, std::pair{&e.feature, "----------"}})
         if (trimBlanks(*text).empty())
             *text = placeholder;
 }

@@ -33,7 +33,6 @@ std::string describe(const std::string& besk) {
     return padRight("\"" + text + "\"", 40);
 }
 
-
 } // namespace
 
 InstrumentTable& instrumentTable() {

@@ -184,7 +184,8 @@ std::string formatMaterialLine(const table_data_3d& entry, const MaterialLineFor
         hex[static_cast<std::size_t>(i)] = "0123456789ABCDEF"[value & 0xF];
     line.append(hex.data(), hex.size());
     line.push_back(' ');
-    line.append(tokenText(storedFileName(entry.mat_filename, libraryFolder, form.lowerCaseFileName)));
+    line.append(
+        tokenText(storedFileName(entry.mat_filename, libraryFolder, form.lowerCaseFileName)));
     line.push_back(' ');
     appendSignificant(line, entry.mat_scale, 8);
     for (const float d : entry.mat_direction) {

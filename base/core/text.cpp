@@ -117,8 +117,8 @@ std::string tokenText(std::string_view value) {
     for (char& c : text)
         if (c == '"')
             c = '\'';
-    const bool bare =
-        !text.empty() && std::none_of(text.begin(), text.end(), [](char c) { return isSeparator(c); });
+    const bool bare = !text.empty() &&
+                      std::none_of(text.begin(), text.end(), [](char c) { return isSeparator(c); });
     return bare ? text : '"' + text + '"';
 }
 

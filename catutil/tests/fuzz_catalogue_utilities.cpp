@@ -15,7 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     writeBytes(runFile("navne.txt"), runFile("a.pkt").string() + "\r\n");
     writeBytes(runFile("krit.txt"), std::string(13, '\n'));
     // The point listing's layout: number, code and the three values, nothing else.
-    writeBytes(runFile("lay.txt"), "1\n2\n14\n0\n0\n0\n0\n0\n0\n0\n0\n0\n0\n0\n0\n0\n0\n0\n0\n0\n0\n0\n0\n0\n");
+    writeBytes(runFile("lay.txt"),
+               "1\n2\n14\n0\n0\n0\n0\n0\n0\n0\n0\n0\n0\n0\n0\n0\n0\n0\n0\n0\n0\n0\n0\n0\n");
     runOverEarlierResult({"SORT", "0", "1", "$", "$/a.pkt", "$/ud.pkt"}, "ud.pkt");
     runOverEarlierResult({"SORT", "0", "2", "$", "$/a.pkt", "$/ud.pkt"}, "ud.pkt");
     runOverEarlierResult({"SAMMENLAEG", "-1", "1", "$", "$/a.pkt", "$/b.pkt", "$/ud.pkt", "-"},

@@ -194,8 +194,8 @@ TEST_F(FrameTest, ListNamesEveryExportWithItsArguments) {
 
 // How python3 is started to host our library. In the sanitizer build the library is
 // instrumented, and its runtime must be the first library of the process: python3 gets the
-// very runtime this test runs with (from its own memory map: GCC's or clang's) preloaded. Python keeps its
-// interned objects to the end by design, so leaks are not looked for in it; every other
+// very runtime this test runs with (from its own memory map: GCC's or clang's) preloaded. Python
+// keeps its interned objects to the end by design, so leaks are not looked for in it; every other
 // check of the library's code stays on.
 std::vector<std::string> pythonCommand() {
 #ifdef __SANITIZE_ADDRESS__

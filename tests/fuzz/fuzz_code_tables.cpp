@@ -54,8 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                " 6 1003         VEJ9               6123458.120    589014.250       12.800\r\n"
                "10 TXT              6123459.000    589015.000  -1 ------- -- Vej\r\n");
     runOverEarlierResult({"NYKODE", "$", "$/ind.pkt", "$/ud.kod", "$/ind.kod", "-"}, "ud.kod");
-    runOverEarlierResult({"zov2dxf", "1", "0", "0", "0", "$/ind.pkt", "$/ud.dxf", "$/ind.kod", "$",
-                          "-", "-", "-"},
-                         "ud.dxf");
+    runOverEarlierResult(
+        {"zov2dxf", "1", "0", "0", "0", "$/ind.pkt", "$/ud.dxf", "$/ind.kod", "$", "-", "-", "-"},
+        "ud.dxf");
     return 0;
 }

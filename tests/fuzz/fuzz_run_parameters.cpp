@@ -16,12 +16,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                " 4 1003         K1          100.0000  100.0000  1.50   10.000\r\n");
     writeBytes(runFile("navne.txt"), runFile("ind.pkt").string() + "\r\n");
     // The point listing's layout: number, code and the three values, nothing else.
-    writeBytes(runFile("lay.txt"), "1\n2\n14\n0\n0\n0\n0\n0\n0\n0\n0\n0\n0\n0\n0\n0\n0\n0\n0\n0\n0\n0\n0\n0\n");
+    writeBytes(runFile("lay.txt"),
+               "1\n2\n14\n0\n0\n0\n0\n0\n0\n0\n0\n0\n0\n0\n0\n0\n0\n0\n0\n0\n0\n0\n0\n0\n");
     runOverEarlierResult({"SORT", "0", "1", "$", "$/ind.pkt", "$/ud.pkt"}, "ud.pkt");
     runOverEarlierResult({"PRINTPKT", "0", "1", "$", "$/lay.txt", "$/navne.txt", "$/ud.res", "-"},
                          "ud.res");
     runOverEarlierResult(
-        {"SAMMENLAEG", "-1", "1", "$", "$/ind.pkt", "$/ind.pkt", "$/ud.pkt", "$/ud.res"},
-        "ud.pkt");
+        {"SAMMENLAEG", "-1", "1", "$", "$/ind.pkt", "$/ind.pkt", "$/ud.pkt", "$/ud.res"}, "ud.pkt");
     return 0;
 }

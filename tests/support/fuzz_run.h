@@ -9,10 +9,10 @@
 #include "host/export_table.h"
 #include "host/zovdll.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>

@@ -39,6 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     base::readColorTable(runFile("skrevet.tab").string());
     for (int i = -300; i <= 300; ++i)
         if ((base::indexToDrawColor(i) ^ (base::mapColorIndex(i) << 1)) != colours[i + 300])
-            fail("colour table", "a saved table does not load back to the colours it was saved with");
+            fail("colour table",
+                 "a saved table does not load back to the colours it was saved with");
     return 0;
 }

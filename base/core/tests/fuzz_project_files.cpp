@@ -31,8 +31,8 @@ void checkRoundTrip(const char* file, const Value& read, Parse parse, Format for
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const char* const names[] = {"kelu.par",   "kelu.adm",   "kuz.par",    "kelu2.par",
-                                        "kelu3.par",  "kuzwms.par", "kuzwfs.par", "kuzwcs.par"};
+    static const char* const names[] = {"kelu.par",  "kelu.adm",   "kuz.par",    "kelu2.par",
+                                        "kelu3.par", "kuzwms.par", "kuzwfs.par", "kuzwcs.par"};
     const auto files = splitFiles(bytesOf(data, size), std::size(names));
     for (std::size_t i = 0; i < files.size(); ++i)
         writeBytes(runFile(names[i]), files[i]);

@@ -60,10 +60,10 @@ void check(const zov::base::TGrd& grid) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view start(reinterpret_cast<const char*>(data), size < 4 ? size : 4);
-    const char* extension = start == std::string_view("II*\0", 4) || start == std::string_view("MM\0*", 4)
-                                ? ".tif"
-                                : start.substr(0, 2) == "PK" ? ".zip"
-                                                             : ".asc";
+    const char* extension =
+        start == std::string_view("II*\0", 4) || start == std::string_view("MM\0*", 4) ? ".tif"
+        : start.substr(0, 2) == "PK"                                                   ? ".zip"
+                                                                                       : ".asc";
     const std::string file = folder().path + "/input" + extension;
     {
         std::ofstream out(file, std::ios::binary | std::ios::trunc);

@@ -68,15 +68,14 @@ TEST(TokenFields, TextFieldsReadBackAsWritten) {
 }
 
 TEST(TokenFields, TokenText) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"ABC", "ABC"}, {"", "\"\""}, {"A B", "\"A B\""}, {"A,B", "\"A,B\""},
-        {"A\"B", "A'B"}, {"Å-ø", "Å-ø"}};
+    const std::pair<const char*, const char*> cases[] = {{"ABC", "ABC"},     {"", "\"\""},
+                                                         {"A B", "\"A B\""}, {"A,B", "\"A,B\""},
+                                                         {"A\"B", "A'B"},    {"Å-ø", "Å-ø"}};
     for (const auto& [value, written] : cases) {
         EXPECT_EQ(tokenText(value), written) << value;
         int pos = 1;
         int status = tokenKeepCase;
-        EXPECT_EQ(nextToken(written, pos, status), std::string(written).find('"') == 0
-                                                       ? std::string(value)
-                                                       : std::string(written));
+        EXPECT_EQ(nextToken(written, pos, status),
+                  std::string(written).find('"') == 0 ? std::string(value) : std::string(written));
     }
 }

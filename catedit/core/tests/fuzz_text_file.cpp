@@ -26,12 +26,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             fail(name, "saving the unchanged text does not write the bytes that were read");
         std::string inPieces;
         bool lossy = false;
-        catedit::encodeForSaveInPieces(held.utf8, held.encoding, lossy,
-                                       [&](std::string_view piece) {
-                                           inPieces.append(piece);
-                                           return true;
-                                       },
-                                       5);
+        catedit::encodeForSaveInPieces(
+            held.utf8, held.encoding, lossy,
+            [&](std::string_view piece) {
+                inPieces.append(piece);
+                return true;
+            },
+            5);
         if (lossy || inPieces != saved.bytes)
             fail(name, "saving in pieces does not write what saving whole writes");
     }
