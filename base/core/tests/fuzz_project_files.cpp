@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     zov::platform::FakeUiPort port;
     zov::platform::ScopedUiPort scope(port);
     base::settings() = base::ProjectSettings{};
-    base::settings().projectFolder = runFolder().string();
+    base::settings().projectFolder = zov::platform::SystemPath(runFolder().string());
     if (base::readProjectParameters() == 0)
         checkRoundTrip("kelu.par", base::projectParameters(), base::parseProjectParameterLines,
                        base::formatProjectParameterLines);
