@@ -125,7 +125,9 @@ for name in "${targets[@]}"; do
     done
     after="$(ls "$corpus" | grep -cE '^(crash|leak|timeout|oom)-' || true)"
     stats="$(grep -E '^#[0-9]+: cov: ' "$log" | tail -n 1 || true)"
-    edges="$(grep -oE '\(([0-9]+) inline 8-bit counters\)' "$log" | head -n 1 | grep -oE '[0-9]+' || echo '?')"
+    # The edges the build instrumented: the first count of "(N inline 8-bit counters)".
+    edges="$(grep -oE '\([0-9]+ inline 8-bit counters\)' "$log" | head -n 1 | grep -oE '^\([0-9]+' |
+        tr -d '(' || true)"
     runs="$(sed -E 's/^#([0-9]+):.*/\1/' <<<"$stats")"
     cov="$(grep -oE 'cov: [0-9]+' <<<"$stats" | grep -oE '[0-9]+' || echo '?')"
     corp="$(grep -oE 'corp: [0-9]+' <<<"$stats" | grep -oE '[0-9]+' || echo '?')"
@@ -134,8 +136,9 @@ for name in "${targets[@]}"; do
         "$builddir/fuzz/$name" -merge=1 -timeout="$timeout" -rss_limit_mb=2048 \
             "$corpus" "$work" >>"$log" 2>&1 || echo "fletning mislykkedes: $name (se $log)" >&2
     fi
-    rows+=("$(printf '%-26s %8s %12s %8s %14s %8s %9s' "$name" "$((cpu / 60))" "${runs:-?}" \
-        "$rate" "$cov/$edges" "$(ls "$corpus" | wc -l)" "$((after - before))")")
+    rows+=("$(printf '%-26s %8s %12s %8s %14s %8s %9s' "$name" \
+        "$(awk -v s="$cpu" 'BEGIN { printf "%.1f", s / 60 }')" "${runs:-?}" \
+        "$rate" "$cov/${edges:-?}" "$(ls "$corpus" | wc -l)" "$((after - before))")")
 done
 
 printf '\n%-26s %8s %12s %8s %14s %8s %9s\n' mål CPU-min kørsler kørsler/s dækning korpus fund
