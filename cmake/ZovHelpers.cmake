@@ -536,3 +536,51 @@ function(zov_add_missing_peer_test name program package)
                      "${program} is not installed: install ${package} (scripts/debian-packages.txt)")
     set_tests_properties(${name} PROPERTIES FAIL_REGULAR_EXPRESSION "is not installed" LABELS unit)
 endfunction()
+
+# zov_add_fuzz_target(name SOURCES ... [LIBS ...] CORPUS folder [DICTIONARY file])
+# (the dictionary defaults to tests/support/fuzz_files.dict, the line parting an input's files)
+# A fuzz target: LLVMFuzzerTestOneInput over one reader of files users receive. Every
+# build gets `<name>_replay`, which runs the target over each file of its corpus as a
+# program test, so the seeds and every finding kept beside them run with the ordinary
+# tests. The fuzz build (ZOV_FUZZ) also gets the libFuzzer program `<name>` in
+# build/fuzz/, listed with its corpus in build/fuzz/targets.txt for scripts/fuzz.sh.
+function(zov_add_fuzz_target name)
+    cmake_parse_arguments(A "" "CORPUS;DICTIONARY" "SOURCES;LIBS" ${ARGN})
+    get_filename_component(corpus "${A_CORPUS}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+    set(dictionary "${CMAKE_SOURCE_DIR}/tests/support/fuzz_files.dict")
+    if(A_DICTIONARY)
+        get_filename_component(dictionary "${A_DICTIONARY}" ABSOLUTE
+            BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+    endif()
+    set(replay ${name}_replay)
+    add_executable(${replay} ${A_SOURCES} ${CMAKE_SOURCE_DIR}/tests/support/fuzz_replay_main.cpp)
+    set(programs ${replay})
+    if(ZOV_FUZZ)
+        add_executable(${name} ${A_SOURCES} ${CMAKE_SOURCE_DIR}/tests/support/fuzz_program_options.cpp)
+        target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+        # The libraries a target loads register their coverage with libFuzzer in the
+        # program, so its hooks must be visible to them.
+        set_target_properties(${name} PROPERTIES ENABLE_EXPORTS ON
+            RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
+        list(APPEND programs ${name})
+        add_dependencies(fuzz_targets ${name})
+        set_property(GLOBAL APPEND PROPERTY ZOV_FUZZ_LIST "${name}\t${corpus}\t${dictionary}")
+    endif()
+    foreach(program IN LISTS programs)
+        target_include_directories(${program} PRIVATE ${CMAKE_SOURCE_DIR})
+        target_link_libraries(${program} PRIVATE ${A_LIBS})
+        zov_warnings(${program})
+    endforeach()
+    set_target_properties(${replay} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+    zov_add_program_test(${replay} COMMAND ${replay} ${corpus})
+endfunction()
+
+# After every folder: the fuzz build's list of its targets, for scripts/fuzz.sh.
+function(zov_write_fuzz_list)
+    if(NOT ZOV_FUZZ)
+        return()
+    endif()
+    get_property(rows GLOBAL PROPERTY ZOV_FUZZ_LIST)
+    list(JOIN rows "\n" body)
+    file(WRITE "${CMAKE_BINARY_DIR}/fuzz/targets.txt" "${body}\n")
+endfunction()

@@ -12,9 +12,18 @@ template <std::size_t> using Length = int;
 
 using Caller = void (*)(void*, void* const*, const int*);
 
+// An export takes typed pointers (int32_t*, float*, char*); the call passes them as the
+// void* they are in the table, which the C calling convention passes alike. clang's
+// function-type check would stop every call here, so it is off for this one line.
+#if defined(__clang__)
+#define ZOV_NO_FUNCTION_TYPE_CHECK __attribute__((no_sanitize("function")))
+#else
+#define ZOV_NO_FUNCTION_TYPE_CHECK
+#endif
+
 template <std::size_t... P, std::size_t... L>
-void callWith(void* function, void* const* pointers, const int* lengths, std::index_sequence<P...>,
-              std::index_sequence<L...>) {
+ZOV_NO_FUNCTION_TYPE_CHECK void callWith(void* function, void* const* pointers, const int* lengths,
+                                         std::index_sequence<P...>, std::index_sequence<L...>) {
     using Signature = void (*)(Pointer<P>..., Length<L>...);
     reinterpret_cast<Signature>(function)(pointers[P]..., lengths[L]...);
 }

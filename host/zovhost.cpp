@@ -4,6 +4,7 @@
 // Exit status 0 when the run returned and did its work, 1 when it reported a failure
 // (its outputs were not put in place), 2 on a usage error.
 
+#include "host/export_arguments.h"
 #include "host/export_call.h"
 #include "host/export_table.h"
 #include "host/host_options.h"
@@ -13,7 +14,6 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <deque>
 #include <string>
 #include <vector>
 
@@ -133,52 +133,14 @@ int main(int argc, char** argv) {
                           " argumenter, ikke " + std::to_string(options->arguments.size()) +
                           " (se zovhost --list)");
 
-    // Values live in deques so their addresses stay put while the list grows.
-    std::deque<int32_t> integers;
-    std::deque<float> floats;
-    std::deque<double> doubles;
-    std::deque<std::string> texts;
-    std::vector<void*> pointers;
-    std::vector<int> lengths;
-    for (std::size_t i = 0; i < entry->arguments.size(); ++i) {
-        const ExportArgument& argument = entry->arguments[i];
-        const std::string& given = options->arguments[i];
-        const std::string where = "argument " + std::to_string(i + 1) + " (" + argument.name + ")";
-        switch (argument.kind) {
-        case ArgumentKind::Int32: {
-            const auto v = parseInt32(given);
-            if (!v)
-                return usageError(where + " skal være et heltal, ikke: " + given);
-            pointers.push_back(&integers.emplace_back(*v));
-            break;
-        }
-        case ArgumentKind::Float32: {
-            const auto v = parseFloat32(given);
-            if (!v)
-                return usageError(where + " skal være et tal, ikke: " + given);
-            pointers.push_back(&floats.emplace_back(*v));
-            break;
-        }
-        case ArgumentKind::Float64: {
-            const auto v = parseFloat64(given);
-            if (!v)
-                return usageError(where + " skal være et tal, ikke: " + given);
-            pointers.push_back(&doubles.emplace_back(*v));
-            break;
-        }
-        case ArgumentKind::Text: {
-            bool lossy = false;
-            std::string& text = texts.emplace_back(zov::platform::utf8ToCp1252(given, &lossy));
-            if (lossy)
-                std::fprintf(
-                    stderr, "zovhost: %s har tegn uden for Windows-1252; de er erstattet med '?'\n",
-                    where.c_str());
-            pointers.push_back(text.data());
-            lengths.push_back(static_cast<int>(text.size()));
-            break;
-        }
-        }
-    }
+    CallValues values;
+    std::string conversionError;
+    if (!convertArguments(*entry, options->arguments, values, conversionError))
+        return usageError(conversionError);
+    for (const std::string& where : values.lossyTexts)
+        std::fprintf(stderr,
+                     "zovhost: %s har tegn uden for Windows-1252; de er erstattet med '?'\n",
+                     where.c_str());
 
     const std::string path = libraryPath(*options, entry->library);
     void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
@@ -197,7 +159,7 @@ int main(int argc, char** argv) {
     Answers answers{options->messageAnswer, options->errorAnswer};
     zovdll_set_handlers(onMessage, onError, &answers);
     zovdll_take_failure();
-    const bool called = callExport(function, pointers, lengths);
+    const bool called = callExport(function, values.pointers, values.lengths);
     zovdll_set_handlers(nullptr, nullptr, nullptr);
     const bool failed = zovdll_take_failure() != 0;
     if (!called) {
@@ -209,7 +171,7 @@ int main(int argc, char** argv) {
         if (argument.kind != ArgumentKind::Int32)
             continue;
         if (argument.output)
-            std::printf("UD: %s = %d\n", argument.name.c_str(), integers[k]);
+            std::printf("UD: %s = %d\n", argument.name.c_str(), values.integers[k]);
         ++k;
     }
     dlclose(library);

@@ -174,6 +174,16 @@ std::string trimmedCode(const table_type& e) {
     return trimBlanks(e.kode);
 }
 
+// A text field the line lacks takes the placeholder the template has: written blank it
+// would not read back as a field, and the saved line would lose its entry.
+void fillBlankTexts(table_type& e) {
+    for (auto [text, placeholder] :
+         {std::pair{&e.dsfl_k, "-"}, std::pair{&e.dsfl_u, "-"}, std::pair{&e.cell, "----------"},
+          std::pair{&e.symb, "----------"}, std::pair{&e.feature, "----------"}})
+        if (trimBlanks(*text).empty())
+            *text = placeholder;
+}
+
 // Fills the derived fields of an entry read in the line layout.
 void completeLineEntry(table_type& e) {
     e.vis = true;
@@ -223,6 +233,7 @@ void completeLineEntry(table_type& e) {
             *v = 0;
     if (e.snapActive == undefinedInteger)
         e.snapActive = 1;
+    fillBlankTexts(e);
     if (e.symb == "----------")
         e.symb = e.cell;
     if (e.symbType == undefinedInteger)
@@ -356,9 +367,10 @@ bool startsWith(std::string_view text, std::string_view prefix) {
     return text.substr(0, prefix.size()) == prefix;
 }
 
+// A text field as the reader takes it back: one token, cut to its column first where the
+// layout cuts it, so that a cut never drops a closing quote.
 std::string field(const std::string& text, int width, bool cut) {
-    return cut ? padRight(text.substr(0, static_cast<std::size_t>(width)), width)
-               : padRight(text, width);
+    return padRight(tokenText(cut ? text.substr(0, static_cast<std::size_t>(width)) : text), width);
 }
 
 } // namespace
@@ -456,7 +468,7 @@ std::string formatCodeTableLine(const table_type& e) {
     line += ' ' + field(e.cell, 6, true);
     line += ' ' + formatReal(e.text_height, 7, 2);
     line += ' ' + formatReal(e.text_width, 7, 2);
-    line += ' ' + field(e.beskriv, 19, true);
+    line += ' ' + padRight(e.beskriv.substr(0, 19), 19); // read by its columns
     line += " --- ";
     line += formatReal(e.minScale, 10, 0);
     line += ' ' + formatReal(e.maxScale, 10, 0);
@@ -522,6 +534,11 @@ int readCodeTableLines(const std::vector<std::string>& lines, CodeTable& table,
             }
             if (!parseColumnLine(line, columns, entry))
                 continue;
+            fillBlankTexts(entry);
+            // A code read from its own column can begin as the lines that a saved table
+            // skips or reads as a layout key; saved, it would be lost or turn the table.
+            garbled = startsWith(entry.kode, "999") || startsWith(entry.kode, "-") ||
+                      startsWith(entry.kode, "!TYP");
         } else {
             entry = codeTableTemplate();
             // Missing fields stay undefined and are completed below.

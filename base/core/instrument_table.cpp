@@ -33,10 +33,6 @@ std::string describe(const std::string& besk) {
     return padRight("\"" + text + "\"", 40);
 }
 
-std::string atLeastOne(const std::string& v) {
-    return v.empty() ? " " : v;
-}
-
 } // namespace
 
 InstrumentTable& instrumentTable() {
@@ -80,20 +76,20 @@ std::vector<std::string> formatInstrumentLines(const InstrumentTable& table) {
     for (int r = 1; r <= instrumentRowCount; ++r) {
         const zovcomm_type& row = table.rows[r];
         std::string line;
-        line += " " + atLeastOne(row.active);
+        line += " " + tokenText(row.active);
         line += " " + describe(row.besk);
-        line += " " + atLeastOne(row.databit);
-        line += " " + atLeastOne(row.parity);
-        line += " " + atLeastOne(row.stopbit);
-        line += " " + atLeastOne(row.comnr);
-        line += " " + padLeft(row.baud, 6);
-        line += " " + atLeastOne(row.acknack);
-        line += " " + padLeft(row.ack, 3);
-        line += " " + padLeft(row.nack, 3);
-        line += " " + padLeft(row.defext, 3);
-        line += " " + atLeastOne(row.cts);
-        line += " " + atLeastOne(row.pads);
-        line += " " + padLeft(row.ilev, 3);
+        line += " " + tokenText(row.databit);
+        line += " " + tokenText(row.parity);
+        line += " " + tokenText(row.stopbit);
+        line += " " + tokenText(row.comnr);
+        line += " " + padLeft(tokenText(row.baud), 6);
+        line += " " + tokenText(row.acknack);
+        line += " " + padLeft(tokenText(row.ack), 3);
+        line += " " + padLeft(tokenText(row.nack), 3);
+        line += " " + padLeft(tokenText(row.defext), 3);
+        line += " " + tokenText(row.cts);
+        line += " " + tokenText(row.pads);
+        line += " " + padLeft(tokenText(row.ilev), 3);
         lines.push_back(line);
     }
     return lines;

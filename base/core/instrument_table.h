@@ -31,9 +31,9 @@ void defaultInstrumentTable(InstrumentTable& table);
 // token reader does (letters upper-cased); the description keeps its case, and a quoted
 // description may hold blanks.
 void parseInstrumentLines(const std::vector<std::string>& lines, InstrumentTable& table);
-// 10 lines: each field after one blank; the description left-justified in 40 (quoted when
-// it holds a separator, so it reads back as one field), baud right-justified in 6, ack,
-// nack, defext and ilev in 3.
+// 10 lines: each field after one blank; the description left-justified in 40, baud
+// right-justified in 6, ack, nack, defext and ilev in 3. A field that is empty or holds a
+// separator is quoted, so it reads back as one field.
 std::vector<std::string> formatInstrumentLines(const InstrumentTable& table);
 
 // 0, or 1 after "Filen <name> kan ikke åbnes !" (the defaults stay).

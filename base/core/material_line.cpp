@@ -174,9 +174,9 @@ std::string formatMaterialLine(const table_data_3d& entry, std::string_view libr
 
 std::string formatMaterialLine(const table_data_3d& entry, const MaterialLineForm& form,
                                std::string_view libraryFolder) {
-    std::string line = padLeft(entry.mat_type, 8);
+    std::string line = padLeft(tokenText(entry.mat_type), 8);
     line.push_back(' ');
-    line.append(padLeft(entry.mat_code, 8));
+    line.append(padLeft(tokenText(entry.mat_code), 8));
     line.append(" $");
     std::array<char, 8> hex;
     auto value = entry.mat_color;
@@ -184,7 +184,8 @@ std::string formatMaterialLine(const table_data_3d& entry, const MaterialLineFor
         hex[static_cast<std::size_t>(i)] = "0123456789ABCDEF"[value & 0xF];
     line.append(hex.data(), hex.size());
     line.push_back(' ');
-    line.append(storedFileName(entry.mat_filename, libraryFolder, form.lowerCaseFileName));
+    line.append(
+        tokenText(storedFileName(entry.mat_filename, libraryFolder, form.lowerCaseFileName)));
     line.push_back(' ');
     appendSignificant(line, entry.mat_scale, 8);
     for (const float d : entry.mat_direction) {

@@ -112,6 +112,16 @@ void nextTokenInto(std::string_view line, int& pos, int& status, std::string& to
     status = tokenFound;
 }
 
+std::string tokenText(std::string_view value) {
+    std::string text(value);
+    for (char& c : text)
+        if (c == '"')
+            c = '\'';
+    const bool bare = !text.empty() &&
+                      std::none_of(text.begin(), text.end(), [](char c) { return isSeparator(c); });
+    return bare ? text : '"' + text + '"';
+}
+
 std::string nextToken(std::string_view line, int& pos, int& status) {
     std::string token;
     nextTokenInto(line, pos, status, token);

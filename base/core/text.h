@@ -32,6 +32,9 @@ inline constexpr int tokenKeepCase = 99;
 // The next token; characters inside double quotes are not separators, and the quotes
 // are not copied. Nothing left: empty text, status -1, pos one past the end.
 std::string nextToken(std::string_view line, int& pos, int& status);
+// `value` as one token that nextToken reads back as it: bare, or in quotes when it is
+// empty or holds a separator (a quote in it becomes an apostrophe, which no reader strips).
+std::string tokenText(std::string_view value);
 // The same into a caller's buffer, which keeps its capacity: no allocation per token.
 void nextTokenInto(std::string_view line, int& pos, int& status, std::string& token);
 

@@ -873,7 +873,12 @@ void Parser::parse(std::string_view line, std::size_t number, bool last, bool ha
     if (last && m_pointFields > 0 && split(line) && m_fields.count() < m_pointFields) {
         int record = 0;
         if (Fields::integer(m_fields[0], record) && record == base::recordPoint) {
-            keep(record, line);
+            // Kept as the file's unread end, so a save writes it last and without a line
+            // end, and the next load does not read it as a point either.
+            std::string& tail = m_model.unreadTail;
+            if (!tail.empty() && tail.back() != '\n' && tail.back() != '\r')
+                tail.append("\r\n");
+            tail.append(line);
             cutLine = number;
             return;
         }

@@ -344,9 +344,6 @@ bool writeCatalogue(const Model& model, bool selectedOnly, const CatalogueSink& 
             out.clear();
             if (!sink(model.unreadTail))
                 return false;
-            const char last = model.unreadTail.back();
-            if (last != '\n' && last != '\r')
-                out.append(crlf);
         }
     }
     return ok && (out.empty() || sink(out));

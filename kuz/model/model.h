@@ -130,8 +130,9 @@ public:
     std::array<view_type, 5> viewsAsRead{};
     std::array<view_type, 5> viewsAfterLoad{};
     std::array<bool, 5> viewRead{};
-    // The lines a load left unread when the catalogue held more points than the model
-    // takes; a full save writes them back unchanged after the model's own lines.
+    // The lines a load left unread (when the catalogue held more points than the model
+    // takes, or a last point line broken off); a full save writes them back byte for byte
+    // after the model's own lines, a missing last line end included.
     std::string unreadTail;
     // Lines of the loaded file that the load could not keep (no record, damaged): a save
     // over that file asks first, since they are not written back.

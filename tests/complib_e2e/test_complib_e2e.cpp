@@ -194,8 +194,8 @@ TEST_F(FrameTest, ListNamesEveryExportWithItsArguments) {
 
 // How python3 is started to host our library. In the sanitizer build the library is
 // instrumented, and its runtime must be the first library of the process: python3 gets the
-// very runtime this test runs with (from its own memory map) preloaded. Python keeps its
-// interned objects to the end by design, so leaks are not looked for in it; every other
+// very runtime this test runs with (from its own memory map: GCC's or clang's) preloaded. Python
+// keeps its interned objects to the end by design, so leaks are not looked for in it; every other
 // check of the library's code stays on.
 std::vector<std::string> pythonCommand() {
 #ifdef __SANITIZE_ADDRESS__
@@ -203,7 +203,8 @@ std::vector<std::string> pythonCommand() {
     std::string runtime;
     for (std::string line; runtime.empty() && std::getline(maps, line);)
         if (const auto at = line.find('/');
-            at != std::string::npos && line.find("/libasan.so", at) != std::string::npos)
+            at != std::string::npos && (line.find("/libasan.so", at) != std::string::npos ||
+                                        line.find("/libclang_rt.asan", at) != std::string::npos))
             runtime = line.substr(at);
     EXPECT_FALSE(runtime.empty()) << "the address sanitizer's runtime is not mapped";
     const char* options = std::getenv("ASAN_OPTIONS");

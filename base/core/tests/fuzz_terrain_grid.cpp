@@ -1,8 +1,8 @@
-// Fuzz target for the terrain grid reader. With clang it is a libFuzzer target
-// (zov_fuzz_terrain_grid); linked with tests/support/fuzz_replay_main.cpp it runs the same checks
-// over the files and folders given on its command line. Each input is loaded as an ASCII grid,
-// whole and cut to a box; a grid that loads must have room for every cell the height
-// query reads, give finite or undefined heights, and load again as written.
+// Fuzz target of the terrain grid reader (see zov_add_fuzz_target). Each input is loaded as
+// the file a user names: a GeoTIFF when it starts as a TIFF does, a zipped grid when it
+// starts as a zip file does, else an ASCII grid; whole and cut to a box. A grid that loads
+// must have room for every cell the height query reads, give finite or undefined heights,
+// and load again as written.
 #include "base/core/terrain_grid.h"
 
 #include <cmath>
@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <unistd.h>
 
 namespace {
@@ -58,7 +59,12 @@ void check(const zov::base::TGrd& grid) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string file = folder().path + "/input.asc";
+    const std::string_view start(reinterpret_cast<const char*>(data), size < 4 ? size : 4);
+    const char* extension =
+        start == std::string_view("II*\0", 4) || start == std::string_view("MM\0*", 4) ? ".tif"
+        : start.substr(0, 2) == "PK"                                                   ? ".zip"
+                                                                                       : ".asc";
+    const std::string file = folder().path + "/input" + extension;
     {
         std::ofstream out(file, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));

@@ -205,6 +205,67 @@ TEST_F(CodeTableFile, CompletionOfShortLines) {
     EXPECT_NEAR(e.text_height, 0, 1e-12); // a written 0 is a value, not a missing one
 }
 
+namespace {
+
+// A column-layout line: the text at its 1-based columns.
+std::string columnLine(std::initializer_list<std::pair<int, std::string>> texts) {
+    std::string l(130, ' ');
+    for (const auto& [column, text] : texts)
+        l.replace(column - 1, text.size(), text);
+    return l;
+}
+
+} // namespace
+
+// Lines that lack text fields, in both layouts (a bare code, a code with its DSFL code only,
+// a "%D" or "%K" without its second code, no symbol in its column) are saved with the
+// placeholders of the missing texts, so the saved table reads back with every entry and
+// saves again to the same lines. A code in its own column that a saved table would skip
+// ("999…", "-…") or read as a layout key ("!TYP…") is a line that cannot be read.
+TEST(CodeTableSave, ShortLinesSurviveASave) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> lines;
+        int codes;
+        std::vector<std::size_t> bad;
+    };
+    const Case cases[] = {
+        {"line layout", {"999", "555", "GOOD", "600 K"}, 3, {}},
+        {"column layout",
+         {"!TYP:001", "!DSF:110", columnLine({{1, "4100"}, {110, "%D"}}),
+          columnLine({{1, "4200"}, {110, "%K12"}}), columnLine({{1, "4300"}, {37, "Sym1"}}),
+          columnLine({{1, "4400"}})},
+         4,
+         {}},
+        {"column layout, code in its own column",
+         {"!TYP:005", columnLine({{1, "A"}, {5, "999A"}}), columnLine({{1, "A"}, {5, "-7"}}),
+          columnLine({{1, "A"}, {5, "!TYPE"}}), columnLine({{1, "A"}, {5, "KEEP"}})},
+         1,
+         {2, 3, 4}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CodeTable table;
+        std::vector<std::size_t> bad;
+        readCodeTableLines(c.lines, table, &bad);
+        EXPECT_EQ(bad, c.bad);
+        ASSERT_EQ(table.codeCount, c.codes);
+        const auto saved = formatCodeTableLines(table, true, "2026.01.02");
+        CodeTable back;
+        std::vector<std::size_t> badBack;
+        readCodeTableLines(saved, back, &badBack);
+        EXPECT_TRUE(badBack.empty());
+        ASSERT_EQ(back.codeCount, c.codes);
+        for (int i = 1; i <= c.codes; ++i) {
+            EXPECT_EQ(back.entries[i].kode, table.entries[i].kode);
+            EXPECT_EQ(back.entries[i].dsfl_k, table.entries[i].dsfl_k);
+            EXPECT_EQ(back.entries[i].dsfl_u, table.entries[i].dsfl_u);
+            EXPECT_FALSE(trimBlanks(back.entries[i].dsfl_u).empty());
+        }
+        EXPECT_EQ(formatCodeTableLines(back, true, "2026.01.02"), saved);
+    }
+}
+
 TEST_F(CodeTableFile, ColumnLayout) {
     std::string line1(100, ' ');
     const auto put = [](std::string& l, int column, const std::string& text) {

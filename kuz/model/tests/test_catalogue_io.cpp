@@ -201,7 +201,10 @@ TEST_F(CatalogueIoTest, MalformedAndUnknownLinesAreWrittenBack) {
     EXPECT_NE(saved.find("10 TXT        12.0 x5.0   0   100  0 tekst\r\n"), std::string::npos);
     EXPECT_NE(saved.find("77 et ukendt postnummer\r\n"), std::string::npos);
     EXPECT_NE(saved.find(" 6 P2  "), std::string::npos);
-    EXPECT_NE(saved.find(" 6 P3           1000            1.0\r\n"), std::string::npos);
+    // The broken-off line is written last as it stands, without a line end, so that it is
+    // no point at the next load either.
+    const std::string cut = " 6 P3           1000            1.0";
+    EXPECT_EQ(saved.substr(saved.size() - cut.size() - 2), "\r\n" + cut);
     EXPECT_EQ(ui.port.texts(UiCallKind::ShowError),
               (std::vector<std::string>{
                   "Filen " + path +
@@ -210,6 +213,11 @@ TEST_F(CatalogueIoTest, MalformedAndUnknownLinesAreWrittenBack) {
                   "Filen " + path +
                       ": filen slutter midt i sidste linie (linie 5); den l\xe6ses ikke som punkt "
                       "og gemmes u\xe6ndret."}));
+    writeBytes(path, saved);
+    Model again;
+    ASSERT_TRUE(load(again, path));
+    EXPECT_EQ(again.pointCount, 1);
+    EXPECT_EQ(maskHeaderDate(formatCatalogue(again, false)), maskHeaderDate(saved));
 }
 
 // An info block is written once, before the record it stood before, whatever kind of
@@ -301,7 +309,8 @@ TEST_F(CatalogueIoTest, DamagedLinesAreNamedAndASaveOverTheFileAsksFirst) {
     ASSERT_TRUE(Save_win(m, session, true));
     EXPECT_EQ(readBytes(backupFileName(path)), bytes);
     const std::string saved = readBytes(path);
-    EXPECT_NE(saved.find(" 6 P6           1000       6224106.000    5701\r\n"), std::string::npos);
+    const std::string cut = " 6 P6           1000       6224106.000    5701";
+    EXPECT_EQ(saved.substr(saved.size() - cut.size() - 2), "\r\n" + cut); // last, as it stood
     ASSERT_TRUE(Save_win(m, session, true));
     EXPECT_EQ(ui.port.texts(UiCallKind::Confirm).size(), 2u);
 }

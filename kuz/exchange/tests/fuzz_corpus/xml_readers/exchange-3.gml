@@ -1,0 +1,1 @@
+<x><byg><Point><pos>1 2</pos></Point></byg><byg><Point><pos>3

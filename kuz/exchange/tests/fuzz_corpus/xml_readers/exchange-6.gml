@@ -1,0 +1,1 @@
+<x><byg><Polygon><exterior><LinearRing><posList>576000 6225000 576010 6225000 576010 6225010 576000 6225010 576000 6225000</posList></LinearRing></exterior></Polygon></byg></x>

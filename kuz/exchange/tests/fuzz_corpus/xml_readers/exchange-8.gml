@@ -1,0 +1,1 @@
+<x><byg><Polygon><exterior><LinearRing><posList>576000 6225000 40 576010 6225000 41 576010 6225010 42 576000 6225000 40</posList></LinearRing></exterior></Polygon></byg></x>

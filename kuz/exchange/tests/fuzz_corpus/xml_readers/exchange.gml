@@ -1,0 +1,1 @@
+<x><byg><gml:Point xmlns:gml="g"><gml:pos>1 2</gml:pos></gml:Point></byg></x>
