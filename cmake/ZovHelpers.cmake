@@ -279,9 +279,15 @@ function(zov_add_computation_library name)
         string(APPEND body "    ${sym};\n")
     endforeach()
     string(APPEND body "  local: *;\n};\n")
-    file(GENERATE OUTPUT ${script} CONTENT "${body}")
-    target_link_options(${name} PRIVATE "-Wl,--version-script=${script}" "-Wl,--no-undefined")
-    set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${script})
+    file(GENERATE OUTPUT "${script}" CONTENT "${body}")
+    # The script's path goes to the linker as one argument: -Wl, (and CMake's LINKER:,
+    # which becomes -Wl, with GCC) would be cut at a comma of the checkout's folder. In a
+    # SHELL: option the path is quoted, so blanks and apostrophes stay in it too.
+    string(REPLACE "\\" "\\\\" quoted "${script}")
+    string(REPLACE "\"" "\\\"" quoted "${quoted}")
+    target_link_options(${name} PRIVATE "SHELL:-Xlinker \"--version-script=${quoted}\""
+        "SHELL:-Xlinker --no-undefined")
+    set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS "${script}")
     zov_warnings(${name})
     if(NOT A_TEST_ONLY)
         install(TARGETS ${name} LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
@@ -312,7 +318,18 @@ function(zov_test_environment out name)
     if(ZOV_SANITIZE)
         # Fontconfig and D-Bus keep allocations for the life of a process (fontconfig when it
         # builds the new test home's font cache, in the programs the tests start too).
-        list(APPEND env "LSAN_OPTIONS=suppressions='${CMAKE_SOURCE_DIR}/base/ui/tests/lsan_xcb.supp'")
+        # The sanitizers cut their options at blanks, commas and colons outside quotes, and
+        # know no escape within them: the path is quoted with the quote it does not hold.
+        set(suppressions "${CMAKE_SOURCE_DIR}/base/ui/tests/lsan_xcb.supp")
+        set(quote "'")
+        if(suppressions MATCHES "'")
+            set(quote "\"")
+        endif()
+        if(suppressions MATCHES "'" AND suppressions MATCHES "\"")
+            message(FATAL_ERROR "The sanitizer's options cannot name ${suppressions}: its path "
+                "holds both kinds of quote. Check the sources out in another folder.")
+        endif()
+        list(APPEND env "LSAN_OPTIONS=suppressions=${quote}${suppressions}${quote}")
     endif()
     set(${out} ${env} PARENT_SCOPE)
 endfunction()
