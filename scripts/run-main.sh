@@ -62,13 +62,11 @@ echo
 echo "== kuz under Xvfb: zoom, Vælg alle, Flyt, Gem på en kopi af data/demo"
 work="$(mktemp -d "${TMPDIR:-/tmp}/kuz-demo-XXXXXX")"
 trap 'rm -rf "$work"' EXIT
-cp "$top/data/demo/kelu.par" "$top/data/demo/kelu.adm" "$top/data/demo/demo.kod" \
-   "$top/data/demo/demo.pkt" "$work/"
-sed "s|@SHOT@|$top/build/kuz-hovedvindue.png|" "$top/kuz/window/tests/data/flyt.script" \
-    > "$work/flyt.script"
-XDG_CONFIG_HOME="$work/config" KUZ_SCRIPT="$work/flyt.script" \
-    xvfb-run -a -s "-screen 0 1280x1024x24" env -u QT_QPA_PLATFORM \
-    "$top/build/bin/kuz" "$work" demo.pkt
+# The road of the end-to-end test kuz_flyt_e2e, with the user's settings kept out.
+# shellcheck source=kuz/window/tests/kuz_e2e_common.sh
+source "$top/kuz/window/tests/kuz_e2e_common.sh"
+XDG_CONFIG_HOME="$work/config" kuz_e2e_run "$top/build/bin/kuz" "$top" "$work" flyt.script \
+    "$top/build/kuz-hovedvindue.png"
 echo "Hovedjobbet startede kuz på en kopi af demoprojektet, zoomede ind, valgte alle punkter og" \
      "tekster, flyttede dem 10 m mod vest og 20 m mod syd med \"Flyt\" og gemte kataloget:"
 diff <(iconv -f cp1252 -t utf-8 "$top/data/demo/demo.pkt") <(iconv -f cp1252 -t utf-8 "$work/demo.pkt") \

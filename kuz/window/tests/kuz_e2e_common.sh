@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the end-to-end scripts: kuz on a copy of the demo project under Xvfb, driven by
 # a script of tests/data, and the saved catalogue compared with the expected one byte for
 # byte but for the date and time of its first header line.
@@ -10,7 +11,11 @@ kuz_e2e_run() {
     for f in kelu.par kelu.adm kuz.par kelu2.par kelu3.par demo.kod demo.pkt; do
         cp "$source/data/demo/$f" "$work/"
     done
-    sed "s|@SHOT@|$shot|" "$source/kuz/window/tests/data/$script" > "$work/$script"
+    # The screenshot's path as sed's replacement: its \, & and | (the delimiter) escaped,
+    # since the build folder may hold any of them.
+    local shot_text
+    shot_text="$(printf '%s' "$shot" | sed 's/[\\&|]/\\&/g')"
+    sed "s|@SHOT@|$shot_text|" "$source/kuz/window/tests/data/$script" > "$work/$script"
     KUZ_SCRIPT="$work/$script" timeout 300 "$source/scripts/xvfb-run.sh" -a \
         -s "-screen 0 1280x1024x24" env -u QT_QPA_PLATFORM "$kuz" "$work" demo.pkt
 }
