@@ -1,6 +1,7 @@
 #include "catedit/core/held_text.h"
 
 #include "platform/cp1252.h"
+#include "platform/utf16.h"
 
 #include <algorithm>
 #include <array>
@@ -29,74 +30,13 @@ std::string upperExtension(std::string_view path) {
     return ext;
 }
 
-std::optional<std::string> utf16ToUtf8(std::string_view bytes, bool bigEndian) {
-    if (bytes.size() % 2 != 0)
+// UTF-16 that is not whole (an odd byte, a lone surrogate) is not trusted.
+std::optional<std::string> wholeUtf16ToUtf8(std::string_view bytes, bool bigEndian) {
+    bool wellFormed = false;
+    std::string text = platform::utf16ToUtf8(bytes, bigEndian, &wellFormed);
+    if (!wellFormed)
         return std::nullopt;
-    std::string out;
-    out.reserve(bytes.size());
-    auto unit = [&](std::size_t i) {
-        const auto a = static_cast<unsigned char>(bytes[i]);
-        const auto b = static_cast<unsigned char>(bytes[i + 1]);
-        return static_cast<char32_t>(bigEndian ? (a << 8) | b : (b << 8) | a);
-    };
-    for (std::size_t i = 0; i < bytes.size(); i += 2) {
-        char32_t u = unit(i);
-        if (u >= 0xD800 && u <= 0xDBFF) {
-            if (i + 2 >= bytes.size())
-                return std::nullopt;
-            const char32_t low = unit(i + 2);
-            if (low < 0xDC00 || low > 0xDFFF)
-                return std::nullopt;
-            u = 0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00);
-            i += 2;
-        } else if (u >= 0xDC00 && u <= 0xDFFF) {
-            return std::nullopt;
-        }
-        platform::appendUtf8(out, u);
-    }
-    return out;
-}
-
-// Decodes well-formed UTF-8 (decodeFileBytes has checked it) into code points, one at a time.
-char32_t nextCodePoint(std::string_view s, std::size_t& i) {
-    const auto b0 = static_cast<unsigned char>(s[i]);
-    int extra = 0;
-    char32_t cp = b0;
-    if (b0 >= 0xF0) {
-        extra = 3;
-        cp = b0 & 0x07;
-    } else if (b0 >= 0xE0) {
-        extra = 2;
-        cp = b0 & 0x0F;
-    } else if (b0 >= 0xC0) {
-        extra = 1;
-        cp = b0 & 0x1F;
-    }
-    ++i;
-    for (int k = 0; k < extra && i < s.size(); ++k, ++i)
-        cp = (cp << 6) | (static_cast<unsigned char>(s[i]) & 0x3F);
-    return cp;
-}
-
-void appendUtf16(std::string& out, char32_t cp, bool bigEndian) {
-    auto put = [&](char32_t u) {
-        const char hi = static_cast<char>((u >> 8) & 0xFF);
-        const char lo = static_cast<char>(u & 0xFF);
-        if (bigEndian) {
-            out += hi;
-            out += lo;
-        } else {
-            out += lo;
-            out += hi;
-        }
-    };
-    if (cp >= 0x10000) {
-        cp -= 0x10000;
-        put(0xD800 + (cp >> 10));
-        put(0xDC00 + (cp & 0x3FF));
-    } else {
-        put(cp);
-    }
+    return text;
 }
 
 constexpr std::string_view utf8Mark = "\xEF\xBB\xBF";
@@ -330,10 +270,10 @@ HeldText decodeFileBytes(std::string_view bytes, bool xmlKind) {
         if (platform::isValidUtf8(body))
             return {std::string(body), TextEncoding::Utf8Bom};
     } else if (bytes.starts_with(utf16LeMark)) {
-        if (auto text = utf16ToUtf8(bytes.substr(2), false))
+        if (auto text = wholeUtf16ToUtf8(bytes.substr(2), false))
             return {std::move(*text), TextEncoding::Utf16LeBom};
     } else if (bytes.starts_with(utf16BeMark)) {
-        if (auto text = utf16ToUtf8(bytes.substr(2), true))
+        if (auto text = wholeUtf16ToUtf8(bytes.substr(2), true))
             return {std::move(*text), TextEncoding::Utf16BeBom};
     } else if (xmlKind && platform::isValidUtf8(bytes)) {
         return {std::string(bytes), TextEncoding::Utf8};
@@ -484,8 +424,7 @@ EncodedText encodeForSave(std::string_view utf8, TextEncoding encoding) {
         const bool big = encoding == TextEncoding::Utf16BeBom;
         out.bytes.reserve(2 * utf8.size() + 2);
         out.bytes = big ? utf16BeMark : utf16LeMark;
-        for (std::size_t i = 0; i < utf8.size();)
-            appendUtf16(out.bytes, nextCodePoint(utf8, i), big);
+        platform::appendUtf8AsUtf16(out.bytes, utf8, big);
         break;
     }
     }
