@@ -1,5 +1,6 @@
 #include "transform/core/kms_plain_point.h"
 
+#include "base/core/line_fields.h"
 #include "base/core/number_format.h"
 #include "base/core/record_lines.h"
 #include "base/core/text.h"
@@ -15,8 +16,10 @@ namespace zov::transform {
 
 namespace {
 
-constexpr double kPlainPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                        1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+using base::detail::loadPlainWord;
+using base::detail::plainHighs;
+using base::detail::plainOnes;
+using base::detail::plainPowersOfTen;
 
 // "00" to "99", so the digits are written two at a time.
 constexpr std::array<char, 200> kDigitPairs = [] {
@@ -32,125 +35,12 @@ constexpr bool isPlainSeparator(char c) {
     return c == ' ' || c == '\t';
 }
 
-constexpr bool isDigit(char c) {
-    return static_cast<unsigned>(c - '0') < 10;
-}
-
-// Eight bytes from `p` as one word, the first byte lowest.
-std::uint64_t loadPlainWord(const char* p) {
-    std::uint64_t word;
-    std::memcpy(&word, p, 8);
-    return word;
-}
-
-constexpr std::uint64_t kPlainOnes = 0x0101010101010101;
-constexpr std::uint64_t kPlainHighs = 0x8080808080808080;
-constexpr std::uint64_t kPlainIntegerPowers[] = {1,      10,      100,      1000,      10000,
-                                                 100000, 1000000, 10000000, 100000000, 1000000000};
-
-// The decimal digits from `q` appended to `mantissa` (mantissa * 10^n + their value), `q` left
-// after them; how many there were. Eight bytes are looked at a time where the token leaves
-// room: a coordinate's whole part is then one step and its decimals another.
-[[gnu::always_inline]] inline std::ptrdiff_t readPlainDigits(const char*& q, const char* end,
-                                                             std::uint64_t& mantissa) {
-    const char* const start = q;
-    while (end - q >= 8) {
-        // Each byte less '0': a digit is 0-9 in its byte. Below '0' sets the byte's high bit
-        // (a borrow only reaches the bytes after it), above '9' sets it with 0x76 added; the
-        // bytes before the first non-digit are exact.
-        const std::uint64_t values = loadPlainWord(q) - 0x30 * kPlainOnes;
-        const std::uint64_t nonDigits = (values | (values + 0x76 * kPlainOnes)) & kPlainHighs;
-        const int count = nonDigits ? std::countr_zero(nonDigits) / 8 : 8;
-        if (count > 0) {
-            // The digits to the top of the word (leading zeros below them), then pairs, fours
-            // and eights of them summed by multiplication.
-            std::uint64_t v = values << (64 - 8 * count);
-            v = v * 10 + (v >> 8);
-            v = (((v & 0x000000FF000000FF) * (100 + (1000000ULL << 32))) +
-                 (((v >> 16) & 0x000000FF000000FF) * (1 + (10000ULL << 32)))) >>
-                32;
-            mantissa = mantissa * kPlainIntegerPowers[count] + (v & 0xFFFFFFFF);
-            q += count;
-        }
-        if (count < 8)
-            return q - start;
-    }
-    for (; q != end && isDigit(*q); ++q)
-        mantissa = mantissa * 10 + static_cast<std::uint64_t>(*q - '0');
-    return q - start;
-}
-
 // A plain real from `p` to the next blank, tab or `end`; `p` is left after it. False when the
 // token there is of any other shape.
-// The leading digits of the eight bytes at `q`, up to 7 of them (8 is left to the general
-// loop): how many, and their value.
-[[gnu::always_inline]] inline int shortPlainDigits(const char* q, std::uint64_t& value) {
-    const std::uint64_t values = loadPlainWord(q) - 0x30 * kPlainOnes;
-    const std::uint64_t nonDigits = (values | (values + 0x76 * kPlainOnes)) & kPlainHighs;
-    if (!nonDigits)
-        return 8;
-    const int count = std::countr_zero(nonDigits) / 8;
-    if (count == 0)
-        return 0;
-    std::uint64_t v = values << (64 - 8 * count);
-    v = v * 10 + (v >> 8);
-    v = (((v & 0x000000FF000000FF) * (100 + (1000000ULL << 32))) +
-         (((v >> 16) & 0x000000FF000000FF) * (1 + (10000ULL << 32)))) >>
-        32;
-    value = v & 0xFFFFFFFF;
-    return count;
-}
-
 [[gnu::always_inline]] inline bool readPlainReal(const char*& p, const char* end, double& value) {
     const char* q = p;
-    bool negative = false;
-    if (q != end && (*q == '-' || *q == '+')) {
-        negative = *q == '-';
-        ++q;
-    }
-    // The usual shape, whole units and decimals of at most 7 digits each with room after
-    // them in the line, without a loop.
-    if (end - q >= 16) {
-        std::uint64_t units = 0, decimals = 0;
-        const int whole = shortPlainDigits(q, units);
-        if (whole == 0)
-            return false;
-        if (whole < 8 && q[whole] == '.') {
-            const int places = shortPlainDigits(q + whole + 1, decimals);
-            if (places == 0)
-                return false;
-            const char* const after = q + whole + 1 + places;
-            if (places < 8 && (after == end || isPlainSeparator(*after))) {
-                value = static_cast<double>(units * kPlainIntegerPowers[places] + decimals) /
-                        kPlainPowersOfTen[places];
-                value += 1e-13;
-                if (negative)
-                    value = -value;
-                p = after;
-                return true;
-            }
-        }
-    }
-    std::uint64_t mantissa = 0;
-    std::ptrdiff_t digits = readPlainDigits(q, end, mantissa);
-    if (digits == 0)
+    if (!base::readPlainNumber(q, end, value) || (q != end && !isPlainSeparator(*q)))
         return false;
-    std::ptrdiff_t decimals = 0;
-    if (q != end && *q == '.') {
-        ++q;
-        decimals = readPlainDigits(q, end, mantissa);
-        if (decimals == 0)
-            return false;
-        digits += decimals;
-    }
-    if ((q != end && !isPlainSeparator(*q)) || digits > 15)
-        return false;
-    // Both below 2^53 and so exact: their quotient is the correctly rounded value, the one
-    // the general conversion finds.
-    value = static_cast<double>(mantissa) / kPlainPowersOfTen[decimals];
-    value += 1e-13;
-    if (negative)
-        value = -value;
     p = q;
     return true;
 }
@@ -165,12 +55,12 @@ constexpr std::uint64_t kPlainIntegerPowers[] = {1,      10,      100,      1000
     // In each 16-bit lane (below 100), its tens and, in the upper byte, the units.
     const std::uint64_t tens = ((v * 103) >> 10) & 0x000F000F000F000F;
     v = tens | ((v - tens * 10) << 8);
-    return v + 0x30 * kPlainOnes;
+    return v + 0x30 * plainOnes;
 }
 
 // 0x10 in each of the lowest `bytes` bytes (0-7): taken from '0' it leaves a blank.
 constexpr std::uint64_t leadingZerosToBlanks(int bytes) {
-    return bytes == 0 ? 0 : (0x10 * kPlainOnes) >> (8 * (8 - bytes));
+    return bytes == 0 ? 0 : (0x10 * plainOnes) >> (8 * (8 - bytes));
 }
 
 // The text of n units of 10^-decimals (n below 2^52, decimals 0-7), negative when asked, in
@@ -182,7 +72,7 @@ void plainDigitsText(char* text, std::uint64_t n, int decimals, bool negative, c
     // point; the zeros before the first digit that counts (at most up to the units) blanked.
     const auto high = static_cast<std::uint32_t>(n / 100000000);
     const std::uint64_t low = eightDigitsText(static_cast<std::uint32_t>(n % 100000000));
-    const std::uint64_t zeros = 0x30 * kPlainOnes;
+    const std::uint64_t zeros = 0x30 * plainOnes;
     std::uint64_t lowShown = low;
     if (high > 0) {
         const std::uint64_t word = eightDigitsText(high);
@@ -220,7 +110,7 @@ void plainDigitsText(char* text, std::uint64_t n, int decimals, bool negative, c
     const std::uint64_t units = n / 1000;
     const auto thousandths = static_cast<std::uint32_t>(n - units * 1000);
     const std::uint64_t word = eightDigitsText(static_cast<std::uint32_t>(units));
-    const std::uint64_t other = word ^ (0x30 * kPlainOnes);
+    const std::uint64_t other = word ^ (0x30 * plainOnes);
     const int blank = other ? std::min(std::countr_zero(other) / 8, 7) : 7;
     if (x < 0 && blank == 0)
         return nullptr;
@@ -253,7 +143,7 @@ void plainDigitsText(char* text, std::uint64_t n, int decimals, bool negative, c
 char* writePlainReal(char* to, double x, int width, int decimals) {
     if (decimals < 0 || decimals > 9 || !std::isfinite(x))
         return nullptr;
-    const double scaled = std::fabs(x) * kPlainPowersOfTen[decimals];
+    const double scaled = std::fabs(x) * plainPowersOfTen[decimals];
     if (!(scaled >= 1 && scaled < 0x1p52))
         return nullptr;
     // Positive and below 2^52: the conversion truncates, which is the floor.
@@ -319,7 +209,7 @@ char* writePlainReal(char* to, double x, int width, int decimals) {
 [[gnu::always_inline]] inline bool skipToToken(const char*& p, const char* end) {
     while (end - p >= 8) {
         // The lowest byte that is no blank; a tab there is skipped and the look goes on.
-        const std::uint64_t other = loadPlainWord(p) ^ (0x20 * kPlainOnes);
+        const std::uint64_t other = loadPlainWord(p) ^ (0x20 * plainOnes);
         if (!other) {
             p += 8;
             continue;
@@ -340,7 +230,7 @@ char* writePlainReal(char* to, double x, int width, int decimals) {
         // The lowest byte marked is the first below 0x21 (a borrow only reaches the bytes
         // after it): a blank, a tab, or a control byte that belongs to the token.
         const std::uint64_t word = loadPlainWord(p);
-        const std::uint64_t below = (word - 0x21 * kPlainOnes) & ~word & kPlainHighs;
+        const std::uint64_t below = (word - 0x21 * plainOnes) & ~word & plainHighs;
         if (!below) {
             p += 8;
             continue;
@@ -381,14 +271,14 @@ char* writeNameField(char* to, std::string_view text, int width, const char* rea
     if (size <= 8 && readable && readable - text.data() >= 8) {
         std::uint64_t word = loadPlainWord(text.data());
         // The bytes from 'a' to 'z' (of the seven low bits, and below 0x80) lose their 0x20.
-        const std::uint64_t low = word & (0x7F * kPlainOnes);
-        const std::uint64_t fromA = low + (0x80 - 'a') * kPlainOnes;
-        const std::uint64_t pastZ = low + (0x80 - 'z' - 1) * kPlainOnes;
-        word ^= (fromA & ~pastZ & ~word & kPlainHighs) >> 2;
+        const std::uint64_t low = word & (0x7F * plainOnes);
+        const std::uint64_t fromA = low + (0x80 - 'a') * plainOnes;
+        const std::uint64_t pastZ = low + (0x80 - 'z' - 1) * plainOnes;
+        word ^= (fromA & ~pastZ & ~word & plainHighs) >> 2;
         // The name's own bytes, blanks after them.
         const std::uint64_t own =
             size == 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * size)) - 1;
-        word = (word & own) | (0x20 * kPlainOnes & ~own);
+        word = (word & own) | (0x20 * plainOnes & ~own);
         std::memcpy(to, &word, 8);
         return size < static_cast<std::size_t>(width) ? to + width : to + size;
     }
