@@ -2,7 +2,7 @@
 
 #include "base/core/number_format.h"
 #include "base/core/text.h"
-#include "kuz/model/catalogue_loader.h"
+#include "kuz/model/catalogue_geometry.h"
 #include "kuz/model/records.h"
 
 #include <charconv>

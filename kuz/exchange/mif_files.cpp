@@ -10,7 +10,7 @@
 #include "base/core/text_file.h"
 #include "kuz/exchange/area_rings.h"
 #include "kuz/exchange/mif_decimals.h"
-#include "kuz/model/catalogue_loader.h"
+#include "kuz/model/catalogue_geometry.h"
 #include "kuz/model/catalogue_writer.h"
 #include "kuz/model/model.h"
 #include "platform/atomic_file.h"

@@ -11,6 +11,7 @@
 #include "kuz/exchange/declared_system.h"
 #include "kuz/exchange/imported_points.h"
 #include "kuz/exchange/mif_decimals.h"
+#include "kuz/model/catalogue_geometry.h"
 #include "kuz/model/catalogue_loader.h"
 #include "kuz/model/model.h"
 #include "platform/atomic_file.h"

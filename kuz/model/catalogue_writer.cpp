@@ -6,7 +6,7 @@
 #include "base/core/project_settings.h"
 #include "base/core/record_lines.h"
 #include "base/core/text.h"
-#include "kuz/model/catalogue_loader.h"
+#include "kuz/model/catalogue_geometry.h"
 #include "kuz/model/model.h"
 #include "kuz/model/pending_backup.h"
 #include "kuz/model/text_pieces.h"

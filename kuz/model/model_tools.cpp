@@ -5,7 +5,7 @@
 #include "base/core/plane_geometry.h"
 #include "base/core/project_parameters.h"
 #include "base/core/text.h"
-#include "kuz/model/catalogue_loader.h"
+#include "kuz/model/catalogue_geometry.h"
 #include "kuz/model/model.h"
 #include "kuz/model/picture_list.h"
 #include "kuz/model/point_numbering.h"

@@ -3,6 +3,7 @@
 #include "base/core/number_format.h"
 #include "base/core/text.h"
 #include "base/core/text_file.h"
+#include "kuz/model/catalogue_geometry.h"
 #include "kuz/model/catalogue_loader.h"
 #include "kuz/model/catalogue_writer.h"
 #include "kuz/model/model.h"

@@ -1,6 +1,6 @@
 #include "kuz/model/text_to_vector.h"
 
-#include "kuz/model/catalogue_loader.h"
+#include "kuz/model/catalogue_geometry.h"
 #include "kuz/model/model.h"
 #include "kuz/model/point_numbering.h"
 

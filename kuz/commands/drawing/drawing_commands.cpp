@@ -12,7 +12,7 @@
 #include "kuz/commands/picks/pick_modes.h"
 #include "kuz/construct/measuring.h"
 #include "kuz/construct/terrain_grid_export.h"
-#include "kuz/model/catalogue_loader.h"
+#include "kuz/model/catalogue_geometry.h"
 #include "kuz/model/code_visibility.h"
 #include "kuz/model/model.h"
 #include "kuz/model/model_tools.h"

@@ -19,7 +19,7 @@
 #include "kuz/exchange/print_area.h"
 #include "kuz/exchange/selection_export.h"
 #include "kuz/exchange/tab_files.h"
-#include "kuz/model/catalogue_loader.h"
+#include "kuz/model/catalogue_geometry.h"
 #include "kuz/model/model_tools.h"
 #include "kuz/model/view_extents.h"
 #include "kuz/window/editor.h"

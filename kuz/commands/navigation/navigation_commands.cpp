@@ -3,7 +3,7 @@
 #include "base/core/plane_geometry.h"
 #include "base/core/project_settings.h"
 #include "kuz/commands/maps/web_palette_commands.h"
-#include "kuz/model/catalogue_loader.h"
+#include "kuz/model/catalogue_geometry.h"
 #include "kuz/model/snapping.h"
 #include "kuz/model/view_extents.h"
 #include "kuz/window/editor.h"

@@ -3,7 +3,7 @@
 #include "base/core/editor_parameters.h"
 #include "base/core/project_parameters.h"
 #include "base/core/text.h"
-#include "kuz/model/catalogue_loader.h"
+#include "kuz/model/catalogue_geometry.h"
 #include "kuz/model/code_visibility.h"
 #include "kuz/model/model.h"
 #include "kuz/model/point_numbering.h"

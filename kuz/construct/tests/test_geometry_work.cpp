@@ -5,7 +5,7 @@
 #include "kuz/construct/field_values.h"
 #include "kuz/construct/geometry_work.h"
 #include "kuz/construct/tests/construct_fixture.h"
-#include "kuz/model/catalogue_loader.h"
+#include "kuz/model/catalogue_geometry.h"
 
 #include <set>
 

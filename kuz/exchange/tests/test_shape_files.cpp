@@ -3,6 +3,7 @@
 
 #include "kuz/exchange/shape_files.h"
 #include "kuz/exchange/tests/exchange_fixture.h"
+#include "kuz/model/catalogue_geometry.h"
 #include "kuz/model/catalogue_loader.h"
 #include "kuz/model/catalogue_writer.h"
 #include "kuz/model/model.h"

@@ -2,7 +2,7 @@
 
 #include "base/core/colour_tables.h"
 #include "base/core/plane_geometry.h"
-#include "kuz/model/catalogue_loader.h"
+#include "kuz/model/catalogue_geometry.h"
 #include "kuz/model/map_furniture.h"
 #include "kuz/model/model.h"
 #include "kuz/model/picture_list.h"

@@ -4,6 +4,7 @@
 
 #include "base/core/project_settings.h"
 #include "kuz/model/catalogue_commands.h"
+#include "kuz/model/catalogue_geometry.h"
 #include "kuz/model/catalogue_loader.h"
 #include "kuz/model/catalogue_writer.h"
 #include "kuz/model/model.h"
@@ -11,12 +12,14 @@
 #include "kuz/model/tests/catalogue_fixture.h"
 #include "kuz/model/tests/scripted_ui.h"
 #include "platform/cp1252.h"
+#include "tests/support/iconv_text.h"
 #include "tests/support/locked_folder.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <filesystem>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -29,6 +32,7 @@ using platform::UiCallKind;
 using testing::maskHeaderDate;
 using testing::readBytes;
 using testing::writeBytes;
+using zov::test_support::iconvText;
 
 void useFixtureProject(Model& m, const std::string& axisOrder) {
     m.settings.axisOrder = axisOrder;
@@ -723,16 +727,41 @@ TEST_F(CatalogueIoTest, Utf8WithoutAByteOrderMarkIsReadAsUtf8AndSaidSo) {
     }
 }
 
+// A byte-order mark is honoured: UTF-8 and UTF-16 of either order come in as the same
+// Windows-1252 text (the UTF-16 bytes made by iconv, the system's own converter). UTF-16
+// that is not whole keeps what it can: a lone surrogate becomes "?", an odd last byte
+// goes.
 TEST_F(CatalogueIoTest, ByteOrderMarkIsHonoured) {
-    const std::string path = folder.file("bom.pkt");
-    writeBytes(
-        path,
-        "\xEF\xBB\xBF 8 kommentar med \xC3\xA6\xC3\xB8\xC3\xA5\r\n"
-        " 6 1            1000            1.000         2.000  ------------ ---------- - -\r\n");
-    Model m;
-    ASSERT_TRUE(load(m, path));
-    ASSERT_NE(m.infoHead, nullptr);
-    EXPECT_EQ(m.infoHead->info, " 8 kommentar med \xe6\xf8\xe5");
+    const std::string text =
+        " 8 kommentar med \xC3\xA6\xC3\xB8\xC3\xA5 \xE2\x82\xAC\r\n"
+        " 6 1            1000            1.000         2.000  ------------ ---------- - -\r\n";
+    const std::string comment = " 8 kommentar med \xe6\xf8\xe5 \x80";
+    const auto utf16 = [&](const char* charset) {
+        const auto bytes = iconvText(text, "UTF-8", charset);
+        EXPECT_TRUE(bytes) << charset;
+        return bytes.value_or("");
+    };
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::string comment;
+    } cases[] = {
+        {"UTF-8", "\xEF\xBB\xBF" + text, comment},
+        {"UTF-16LE", "\xFF\xFE" + utf16("UTF-16LE"), comment},
+        {"UTF-16BE", "\xFE\xFF" + utf16("UTF-16BE"), comment},
+        {"UTF-16LE, a lone surrogate",
+         "\xFF\xFE" + utf16("UTF-16LE").insert(2 * 3, std::string("\x34\xD8", 2)) + "x",
+         " 8 ?kommentar med \xe6\xf8\xe5 \x80"},
+    };
+    for (const auto& c : cases) {
+        const std::string path = folder.file("bom.pkt");
+        writeBytes(path, c.bytes);
+        Model m;
+        ASSERT_TRUE(load(m, path)) << c.name;
+        ASSERT_NE(m.infoHead, nullptr) << c.name;
+        EXPECT_EQ(m.infoHead->info, c.comment) << c.name;
+        EXPECT_EQ(m.pointCount, 1) << c.name;
+    }
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // Nets, builders, the EPSG table, tile lists, raster placement and paper formats.
 
 #include "base/core/project_parameters.h"
-#include "kuz/model/catalogue_loader.h"
+#include "kuz/model/catalogue_geometry.h"
 #include "kuz/model/model.h"
 #include "kuz/model/model_tools.h"
 #include "kuz/model/tests/catalogue_fixture.h"

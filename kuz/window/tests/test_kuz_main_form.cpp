@@ -9,7 +9,7 @@
 #include "demo_main_form.h"
 #include "demo_project.h"
 #include "kuz/exchange/print_area.h"
-#include "kuz/model/catalogue_loader.h"
+#include "kuz/model/catalogue_geometry.h"
 #include "kuz/window/kuz_main_form.h"
 #include "kuz/window/map_widget.h"
 #include "kuz/window/palettes.h"

@@ -9,7 +9,7 @@
 #include "kuz/construct/ui/construction_points_dialog.h"
 #include "kuz/construct/ui/measuring_windows.h"
 #include "kuz/construct/ui/new_point_dialog.h"
-#include "kuz/model/catalogue_loader.h"
+#include "kuz/model/catalogue_geometry.h"
 #include "kuz/model/selection.h"
 #include "kuz/window/kuz_main_form.h"
 #include "kuz/window/tests/demo_main_form.h"

@@ -9,6 +9,7 @@
 #include "kuz/exchange/mif_files.h"
 #include "kuz/exchange/print_area.h"
 #include "kuz/exchange/tests/fake_transform.h"
+#include "kuz/model/catalogue_geometry.h"
 #include "kuz/model/catalogue_loader.h"
 #include "kuz/model/tests/catalogue_fixture.h"
 #include "kuz/window/headless_editor.h"
