@@ -181,8 +181,10 @@ TEST(RecordReaders, PointPositionAgreesWithTheTokenReadersOnRandomLines) {
         }
     };
     std::string line;
+    // The readers take only the axis order and the filler of the run state, so one state
+    // serves every line (a fresh one a line was most of the test's time).
+    RunState& s = freshRunState();
     for (int round = 0; round < 200000; ++round) {
-        RunState& s = freshRunState();
         s.northFirst = random() % 2 == 0;
         line.assign(random() % 6, ' ');
         line += std::to_string(random() % 100000) + separator() + codes[random() % 7];
