@@ -21,6 +21,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 namespace fs = std::filesystem;
 using namespace zov::cadconv;
@@ -282,7 +283,7 @@ std::vector<std::vector<std::string>> fieldsOf(const std::string& text) {
         for (std::string t; f >> t;)
             fields.push_back(t);
         if (!fields.empty() && (fields[0] == "6" || fields[0] == "10"))
-            out.push_back(fields);
+            out.push_back(std::move(fields));
     }
     return out;
 }
@@ -334,12 +335,12 @@ TEST_F(ZovmstE2e, LargeCatalogueRoundTripGivesTheSameRecords) {
         const auto back = host({"MST2ZOV", "1", "0", "-", project.string(), "figurer.dgn",
                                 "tilbage.pkt", "figurer.kod", "tilbage.res", "0", "0", "0"});
         ASSERT_EQ(back.exitCode, 0) << back.out;
-        const auto in = fieldsOf(t);
+        auto in = fieldsOf(t);
         const auto out = fieldsOf(readFile(project / "tilbage.pkt"));
         ASSERT_EQ(out.size(), in.size());
         int differing = 0;
         for (std::size_t i = 0; i < in.size() && differing < 5; ++i) {
-            std::vector<std::string> want = in[i];
+            std::vector<std::string>& want = in[i];
             if (!is3d && want[0] == "6")
                 want[5] = "------------"; // a missing height as the catalogue writes it
             if (want[0] == "10")
