@@ -44,6 +44,7 @@ std::vector<TriangleCorners> plainScan(const std::vector<TrianglePoint>& p, doub
     };
     std::vector<S> sides;
     std::vector<TriangleCorners> tris;
+    std::set<Triple> made; // the corners of tris, sorted
     const int n = int(p.size());
     int seed = -1;
     double best = 1e300;
@@ -97,7 +98,7 @@ std::vector<TriangleCorners> plainScan(const std::vector<TrianglePoint>& p, doub
             sides.push_back({c, d, true, false});
         Triple k{a, c, d};
         std::sort(k.begin(), k.end());
-        if (!triangleSet(tris).count(k))
+        if (made.insert(k).second)
             tris.push_back({a, c, d});
     };
     sides.push_back({0, seed, false, false});
