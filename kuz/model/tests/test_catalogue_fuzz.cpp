@@ -145,6 +145,8 @@ TEST(CatalogueFuzzTest, PointLinesReadAsTheGeneralReadersReadThem) {
 // Where two long texts or lists part ("" where they do not): a failure names the place,
 // where a whole comparison of megabytes would try to show every line.
 std::string firstDifference(const std::string& a, const std::string& b) {
+    if (a == b)
+        return ""; // one comparison of the bytes; the walk to the place only where they part
     const auto [x, y] = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
     if (x == a.end() && y == b.end())
         return "";
