@@ -95,12 +95,13 @@ private slots:
         form.setModified(false);
     }
 
-    void tenMegabyteLine() {
-        // A file of one 10 MB line is shown and scrolled to its middle; the times are only
-        // reported (the text control measures the whole line once, some seconds).
+    void megabyteLine() {
+        // A file of one 1 MB line is shown and scrolled to its middle; the times are only
+        // reported (the text control measures the whole line once, in time linear in its
+        // length: ten megabytes took some forty seconds here, twice, and showed no more).
         Workplace place;
         const QString file = place.path(QStringLiteral("lang.pkt"));
-        writeBytes(file, " 8 " + std::string(10u << 20, 'x') + "\r\n 6 1\r\n");
+        writeBytes(file, " 8 " + std::string(1u << 20, 'x') + "\r\n 6 1\r\n");
         TEditForm form;
         form.resize(800, 400);
         form.Open(file);
@@ -108,12 +109,12 @@ private slots:
         clock.start();
         savePicture(&form, QStringLiteral("long_line"));
         qInfo("shown in %lld ms", static_cast<long long>(clock.elapsed()));
-        form.setCaret(1, 5'000'000);
+        form.setCaret(1, 500'000);
         QTest::qWait(50);
         form.editor()->repaint();
-        QCOMPARE(form.caretColumn(), 5'000'000);
+        QCOMPARE(form.caretColumn(), 500'000);
         form.setModified(false);
-        qInfo("a 10 MB line shown in %lld ms", static_cast<long long>(clock.elapsed()));
+        qInfo("a 1 MB line shown in %lld ms", static_cast<long long>(clock.elapsed()));
     }
 
     void dialogs() {
