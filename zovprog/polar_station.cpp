@@ -6,6 +6,7 @@
 #include "complib/reference_points.h"
 #include "complib/text.h"
 #include "platform/cp1252.h"
+#include "zovprog/program_frame.h"
 
 namespace zov::zovprog {
 
