@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, checks the layering of the includes, builds, and runs every test
-# and, briefly, every benchmark.
+# Installs what is missing, checks the formatting, the layering of the includes and the
+# lengths of the sources, builds, runs every test and, briefly, every benchmark, and checks
+# that the sources the branch changed compile on their own.
 # Usage: scripts/run-tests.sh [--sanitize]
 #   --sanitize  builds the tests named in tests/sanitize.txt (parsers, index arithmetic,
 #               file code) with -fsanitize=address,undefined and runs them there instead of
@@ -17,8 +18,10 @@ done
 
 "$top/scripts/install-deps.sh"
 "$top/scripts/check-format.sh"
-# An include against the layers fails the run before anything is built.
+# An include against the layers, or a source past the house's 1,000 lines, fails the run
+# before anything is built.
 "$top/scripts/check-layers.sh"
+"$top/scripts/check-file-lengths.sh"
 plain=()
 [ "$sanitize" = 1 ] && plain=(--sanitized-elsewhere)
 "$top/scripts/build.sh" "${plain[@]}" "$top/build"
@@ -26,14 +29,37 @@ jobs="$(nproc)"
 (cd "$top/build" && ctest --output-on-failure --parallel "$jobs" --timeout 600)
 
 # Benchmarks run briefly so they keep working; their numbers are reported, never judged.
-for b in "$top"/build/benchmarks/*; do
-    [ -f "$b" ] && [ -x "$b" ] || continue
-    echo "== $(basename "$b")"
-    "$b" --benchmark_min_time=0.01
+# As many run at once as there are cores: most run on one thread, and one after another
+# they took some ten minutes of a 2-core machine. Each one's report is shown whole, in
+# name order, and a benchmark that fails fails the run.
+reports="$(mktemp -d "${TMPDIR:-/tmp}/zov-bench-XXXXXX")"
+trap 'rm -rf "$reports"' EXIT
+# shellcheck disable=SC2016 # the inner shell expands them
+find "$top/build/benchmarks" -maxdepth 1 -type f -perm -u+x -print0 |
+    xargs -0 -r -n 1 -P "$jobs" sh -c \
+        'name="$(basename "$2")"; "$2" --benchmark_min_time=0.01 >"$1/$name.log" 2>&1;
+         echo $? >"$1/$name.status"' sh "$reports"
+bench_failed=0
+for status in "$reports"/*.status; do
+    [ -e "$status" ] || continue
+    name="$(basename "$status" .status)"
+    echo "== $name"
+    cat "$reports/$name.log"
+    if [ "$(cat "$status")" != 0 ]; then
+        echo "Benchmarken $name fejlede (status $(cat "$status"))" >&2
+        bench_failed=1
+    fi
 done
+[ "$bench_failed" = 0 ]
 
+built=("$top/build")
 if [ "$sanitize" = 1 ]; then
     "$top/scripts/build.sh" --sanitize --target sanitize_tests "$top/build-sanitize"
     (cd "$top/build-sanitize" && ASAN_OPTIONS=detect_leaks=1 \
         ctest --output-on-failure --parallel "$jobs" --timeout 900 -L sanitize)
+    built+=("$top/build-sanitize")
 fi
+
+# The sources the branch changed compile on their own, as a plain cmake build compiles
+# them (the unity batches above can hide an include a source lacks).
+"$top/scripts/check-units.sh" "${built[@]}"
