@@ -19,6 +19,7 @@
 #include "catedit/zoveditor/editor_startup.h"
 #include "platform/atomic_file.h"
 #include "platform/fake_ui_port.h"
+#include "tests/support/program_run.h"
 
 #include <Qsci/qsciscintilla.h>
 #include <benchmark/benchmark.h>
@@ -38,13 +39,17 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <random>
+#include <string>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 extern char** environ;
 
 namespace {
+
+using zov::test_support::runProgram;
 
 std::string makeCatalogue(std::size_t bytes) {
     std::mt19937 random(7);
@@ -371,15 +376,20 @@ void BM_WriteBytes100MB(benchmark::State& state) {
     }
 }
 
-void BM_Command(benchmark::State& state, const std::string& command) {
+// A program itself on the same file, started without a shell, so the scratch folder's
+// name is passed as it is (quoted into a command line, an apostrophe in it broke the run).
+void BM_Program(benchmark::State& state, const std::vector<std::string>& arguments,
+                const std::filesystem::path& out) {
+    zov::test_support::ProgramFiles files;
+    files.out = out;
     for (auto _ : state)
-        if (std::system(command.c_str()) == -1)
-            state.SkipWithError("the command did not run");
+        if (!runProgram(arguments, files).started)
+            state.SkipWithError("the program did not run");
 }
 
 void registerBenchmarks() {
-    const std::string file = "'" + scratch().file + "'";
-    const std::string sedOut = "'" + (scratch().folder / "sed.pkt").string() + "'";
+    const std::string file = scratch().file;
+    const std::filesystem::path sedOut = scratch().folder / "sed.pkt";
     auto ms = [](benchmark::internal::Benchmark* b) {
         b->Unit(benchmark::kMillisecond)->UseManualTime();
     };
@@ -402,16 +412,17 @@ void registerBenchmarks() {
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_WriteBytes100MB", BM_WriteBytes100MB)
         ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("BM_GrepNothing100MB", BM_Command,
-                                 "grep -c XQZ_INGEN " + file + " > /dev/null")
+    const std::vector<std::string> grep = {"grep", "-c", "XQZ_INGEN", file};
+    benchmark::RegisterBenchmark("BM_GrepNothing100MB", BM_Program, grep, "/dev/null")
         ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("BM_Cat100MB", BM_Command, "cat " + file + " > /dev/null")
+    const std::vector<std::string> cat = {"cat", file};
+    benchmark::RegisterBenchmark("BM_Cat100MB", BM_Program, cat, "/dev/null")
         ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("BM_SedReplaceAll100MB", BM_Command,
-                                 "sed s/GPS/GNS/g " + file + " > " + sedOut)
+    const std::vector<std::string> sed = {"sed", "s/GPS/GNS/g", file};
+    benchmark::RegisterBenchmark("BM_SedReplaceAll100MB", BM_Program, sed, sedOut)
         ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("BM_SortPointNumber100MB", BM_Command,
-                                 "LC_ALL=C sort -k2,2 " + file + " > " + sedOut)
+    const std::vector<std::string> sort = {"env", "LC_ALL=C", "sort", "-k2,2", file};
+    benchmark::RegisterBenchmark("BM_SortPointNumber100MB", BM_Program, sort, sedOut)
         ->Unit(benchmark::kMillisecond);
 }
 
