@@ -464,6 +464,23 @@ function(zov_add_gtest name)
     zov_defer_sanitize_labels()
 endfunction()
 
+# zov_gtest_costs(target Suite.Test=seconds ...): COST (see zov_add_program_test) for the
+# long cases of a GoogleTest program, set once ctest has discovered them.
+function(zov_gtest_costs target)
+    set(script "${CMAKE_CURRENT_BINARY_DIR}/${target}_costs.cmake")
+    set(body "")
+    foreach(entry IN LISTS ARGN)
+        string(REPLACE "=" ";" pair "${entry}")
+        list(GET pair 0 test)
+        list(GET pair 1 seconds)
+        string(APPEND body "if(\"${test}\" IN_LIST ${target}_TESTS)\n"
+            "  set_tests_properties(\"${test}\" PROPERTIES COST ${seconds})\n"
+            "endif()\n")
+    endforeach()
+    file(WRITE "${script}" "${body}")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${script}")
+endfunction()
+
 # zov_dense_reference_sources(file...): test sources whose independent check is dense
 # Eigen algebra. Under the sanitizer, UBSan's null and alignment checks on every Eigen
 # expression add half again to their compile (past 20 s a file); they are the tests' own
@@ -479,9 +496,10 @@ function(zov_dense_reference_sources)
         SKIP_PRECOMPILE_HEADERS ON)
 endfunction()
 
-# zov_add_qttest(name SOURCES ... [LIBS ...]): a Qt Test program run off screen.
+# zov_add_qttest(name SOURCES ... [LIBS ...] [COST seconds]): a Qt Test program run off
+# screen. COST: see zov_add_program_test.
 function(zov_add_qttest name)
-    cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(A "" "COST" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${A_SOURCES})
     target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
     target_link_libraries(${name} PRIVATE ${A_LIBS} Qt6::Test Qt6::Widgets)
@@ -498,6 +516,9 @@ function(zov_add_qttest name)
     zov_test_environment(env ${name})
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" LABELS widget)
+    if(DEFINED A_COST)
+        set_tests_properties(${name} PROPERTIES COST ${A_COST})
+    endif()
     zov_defer_sanitize_labels()
 endfunction()
 
@@ -513,12 +534,14 @@ function(zov_add_benchmark name)
 endfunction()
 
 # zov_add_program_test(name COMMAND program args... [ENVIRONMENT VAR=value...]
-#                      [PASS_REGULAR_EXPRESSION regex] [LABELS label...])
+#                      [PASS_REGULAR_EXPRESSION regex] [LABELS label...] [COST seconds])
 # A test that is a run of a program (one of ours, or a wrapper such as xvfb-run around one)
 # in the same pinned environment as every other test; ENVIRONMENT replaces or adds
-# single variables of it.
+# single variables of it. COST: about how long the test runs on a 2-core machine, for a
+# test of many seconds. ctest starts the costliest first; without it a fresh build folder
+# (CI's) has no times of earlier runs, and a long test started last ran on alone.
 function(zov_add_program_test name)
-    cmake_parse_arguments(A "" "PASS_REGULAR_EXPRESSION" "COMMAND;ENVIRONMENT;LABELS" ${ARGN})
+    cmake_parse_arguments(A "" "PASS_REGULAR_EXPRESSION;COST" "COMMAND;ENVIRONMENT;LABELS" ${ARGN})
     zov_left_to_sanitizer(left ${name})
     if(left)
         return()
@@ -536,6 +559,9 @@ function(zov_add_program_test name)
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" LABELS "${A_LABELS}")
     if(DEFINED A_PASS_REGULAR_EXPRESSION)
         set_tests_properties(${name} PROPERTIES PASS_REGULAR_EXPRESSION "${A_PASS_REGULAR_EXPRESSION}")
+    endif()
+    if(DEFINED A_COST)
+        set_tests_properties(${name} PROPERTIES COST ${A_COST})
     endif()
     zov_defer_sanitize_labels()
 endfunction()
