@@ -473,7 +473,9 @@ function(zov_gtest_costs target)
         string(REPLACE "=" ";" pair "${entry}")
         list(GET pair 0 test)
         list(GET pair 1 seconds)
-        string(APPEND body "if(\"${test}\" IN_LIST ${target}_TESTS)\n"
+        # list(FIND), not IN_LIST: ctest reads the script with the policies of CMake 2.
+        string(APPEND body "list(FIND ${target}_TESTS \"${test}\" at)\n"
+            "if(NOT at EQUAL -1)\n"
             "  set_tests_properties(\"${test}\" PROPERTIES COST ${seconds})\n"
             "endif()\n")
     endforeach()

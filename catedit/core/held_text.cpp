@@ -2,6 +2,7 @@
 
 #include "platform/cp1252.h"
 #include "platform/utf16.h"
+#include "platform/whole_file.h"
 
 #include <algorithm>
 #include <array>
@@ -9,10 +10,6 @@
 #include <cstdint>
 #include <cstring>
 #include <optional>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace zov::catedit {
 
@@ -75,32 +72,7 @@ constexpr std::array<Utf8OfByte, 256> utf8OfByte = makeUtf8Table();
 } // namespace
 
 std::optional<std::string> readFileBytes(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return std::nullopt;
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        return std::nullopt;
-    }
-    std::string bytes;
-    bytes.resize(static_cast<std::size_t>(info.st_size));
-    std::size_t done = 0;
-    for (;;) {
-        if (done == bytes.size())
-            bytes.resize(bytes.size() + 65536); // the file grew while it was read
-        const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            ::close(fd);
-            return std::nullopt;
-        }
-        if (n == 0)
-            break;
-        done += static_cast<std::size_t>(n);
-    }
-    ::close(fd);
-    bytes.resize(done);
-    return bytes;
+    return platform::readWholeFile(path);
 }
 
 namespace {
@@ -341,15 +313,8 @@ std::optional<PiecewiseText> readFileInPieces(const std::string& path, bool xmlK
                                               const std::function<void(std::size_t)>& reserve,
                                               const std::function<void(std::string_view)>& sink,
                                               std::size_t pieceBytes) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return std::nullopt;
-    struct Closer {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closer{fd};
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
+    const platform::ReadOnlyFile file(path);
+    if (!file.isOpen())
         return std::nullopt;
     pieceBytes = std::max<std::size_t>(pieceBytes, 4);
 
@@ -360,7 +325,7 @@ std::optional<PiecewiseText> readFileInPieces(const std::string& path, bool xmlK
         buffer.resize(want);
         std::size_t done = kept;
         while (done < want) {
-            const ssize_t n = ::read(fd, buffer.data() + done, want - done);
+            const ssize_t n = file.readSome(buffer.data() + done, want - done);
             if (n < 0)
                 return false;
             if (n == 0) {
@@ -384,7 +349,7 @@ std::optional<PiecewiseText> readFileInPieces(const std::string& path, bool xmlK
         return decodeFileBytesInPieces(buffer, xmlKind, reserve, sink, pieceBytes);
     }
 
-    const auto size = static_cast<std::size_t>(info.st_size);
+    const std::size_t size = file.size();
     reserve(size + size / 32 + 16);
     LineEndCounts lineEnds;
     for (;;) {

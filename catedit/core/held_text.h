@@ -31,8 +31,8 @@ struct HeldText {
     TextEncoding encoding = TextEncoding::Ansi;
 };
 
-// The whole file's bytes; nothing when it cannot be read (a folder, no permission, an
-// error while reading).
+// The whole file's bytes; nothing when it cannot be read (a folder, a pipe, no
+// permission, an error while reading): platform's readWholeFile.
 std::optional<std::string> readFileBytes(const std::string& path);
 
 // Windows-1252 bytes as UTF-8 and back, as fast as a copy where the text is ASCII. Every

@@ -9,17 +9,12 @@
 #include "platform/paths.h"
 #include "platform/ui_port.h"
 #include "platform/utf16.h"
+#include "platform/whole_file.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
 #include <cstring>
-#include <filesystem>
 #include <utility>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -87,57 +82,23 @@ std::string_view CatalogueText::view() const {
 
 namespace {
 
-// One read of up to `count` bytes, again when a signal broke it off; -1 on a failure.
-ssize_t readSome(int fd, char* into, std::size_t count) {
-    for (;;) {
-        const ssize_t n = ::read(fd, into, count);
-        if (n >= 0 || errno != EINTR)
-            return n;
-    }
+// Reads the whole file; nothing when it cannot be read. The bytes go straight into the
+// catalogue text's large pages (platform's readWholeFile).
+std::optional<CatalogueText> readWholeFile(const std::string& path) {
+    struct IntoCatalogueText final : platform::WholeFileSink {
+        CatalogueText text;
+        char* room(std::size_t size) override {
+            text.reserve(size);
+            return text.data();
+        }
+        void filled(std::size_t count) override { text.setSize(count); }
+        void append(std::string_view bytes) override { text.append(bytes); }
+    } sink;
+    if (!platform::readWholeFile(path, sink))
+        return std::nullopt;
+    return std::move(sink.text);
 }
 
-// Reads the whole file; nothing when it cannot be read. The file is read with the
-// system's own calls straight into the buffer: a stream hands a large file over in pieces
-// of a few kilobytes, a system call each.
-std::optional<CatalogueText> readWholeFile(const std::string& path) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec))
-        return std::nullopt;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return std::nullopt;
-    struct Closer {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closer{fd};
-    CatalogueText text;
-    struct stat st {};
-    if (::fstat(fd, &st) == 0 && st.st_size > 0) {
-        const auto size = static_cast<std::size_t>(st.st_size);
-        text.reserve(size);
-        std::size_t got = 0;
-        while (got < size) {
-            const ssize_t n = readSome(fd, text.data() + got, size - got);
-            if (n < 0)
-                return std::nullopt;
-            if (n == 0)
-                break;
-            got += static_cast<std::size_t>(n);
-        }
-        text.setSize(got);
-    }
-    // Whatever the size said, read on to the end (the file may have grown).
-    char buffer[1 << 16];
-    for (;;) {
-        const ssize_t n = readSome(fd, buffer, sizeof buffer);
-        if (n < 0)
-            return std::nullopt;
-        if (n == 0)
-            break;
-        text.append(std::string_view(buffer, static_cast<std::size_t>(n)));
-    }
-    return text;
-}
 // Where the first byte of 0x80 or above is (the size when none is); a word at a time,
 // since a million-point catalogue is mostly ASCII and is scanned whole.
 std::size_t firstHighByte(std::string_view bytes) {

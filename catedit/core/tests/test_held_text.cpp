@@ -4,6 +4,7 @@
 #include "catedit/core/held_text.h"
 #include "catedit/core/text_lines.h"
 #include "platform/cp1252.h"
+#include "tests/support/ordinary_user.h"
 
 #include <gtest/gtest.h>
 
@@ -11,9 +12,11 @@
 #include <fstream>
 #include <vector>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace zov::catedit;
+using zov::test_support::asOrdinaryUser;
 
 namespace {
 
@@ -171,9 +174,40 @@ TEST(HeldText, FastCodecAgreesWithThePlatformCodec) {
               "a?b");
 }
 
-TEST(HeldText, ReadFileBytes) {
-    EXPECT_FALSE(readFileBytes("/nonexistent/zov/file.pkt"));
-    EXPECT_FALSE(readFileBytes("/")); // a folder is not a text
+TEST(HeldText, WhatIsNoReadableFileGivesNothingToEitherReader) {
+    // Both readers over every name that is no readable text: missing, a folder, a pipe
+    // with no writer (opened, it would hold the editor for ever) and a file without read
+    // permission.
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("zov-held-none-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    struct Cleanup {
+        std::filesystem::path folder;
+        ~Cleanup() {
+            std::error_code ignored;
+            std::filesystem::remove_all(folder, ignored);
+        }
+    } cleanup{folder};
+    const std::string pipe = (folder / "pipe.pkt").string();
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const std::string locked = (folder / "locked.pkt").string();
+    std::ofstream(locked, std::ios::binary) << "1 2 3\r\n";
+    ASSERT_EQ(::chmod(locked.c_str(), 0), 0);
+    const std::vector<std::string> names = {(folder / "missing.pkt").string(), folder.string(),
+                                            pipe, locked, ""};
+    EXPECT_TRUE(asOrdinaryUser(folder, [&] {
+        bool none = true;
+        for (const auto& name : names) {
+            const bool pieces = readFileInPieces(
+                                    name, false, [](std::size_t) {}, [](std::string_view) {})
+                                    .has_value();
+            const bool whole = readFileBytes(name).has_value();
+            EXPECT_FALSE(pieces) << name;
+            EXPECT_FALSE(whole) << name;
+            none = none && !pieces && !whole;
+        }
+        return none;
+    }));
 }
 
 TEST(HeldText, ReadInPiecesGivesTheWholeFilesText) {
@@ -219,8 +253,4 @@ TEST(HeldText, ReadInPiecesGivesTheWholeFilesText) {
             EXPECT_GE(reserved, std::min(c.bytes.size(), whole.utf8.size()));
         }
     }
-    EXPECT_FALSE(readFileInPieces(
-        "/nonexistent/zov/file.pkt", false, [](std::size_t) {}, [](std::string_view) {}));
-    EXPECT_FALSE(readFileInPieces(
-        "/", false, [](std::size_t) {}, [](std::string_view) {}));
 }

@@ -174,14 +174,17 @@ TEST_F(CatalogueIoTest, UnreadableFilesLeaveTheModelUntouched) {
 
     const std::string binary = folder.file("picture.pkt");
     writeBytes(binary, std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
-    EXPECT_FALSE(load(m, binary));
-    EXPECT_FALSE(load(m, folder.file("missing.pkt")));
-    EXPECT_FALSE(load(m, folder.path().string()));
-    EXPECT_EQ(
-        ui.port.texts(UiCallKind::ShowError),
-        (std::vector<std::string>{"Filen " + binary + " kan ikke \xe5\x62nes !",
-                                  "Filen " + folder.file("missing.pkt") + " kan ikke \xe5\x62nes !",
-                                  "Filen " + folder.path().string() + " kan ikke \xe5\x62nes !"}));
+    // A pipe with no writer is never opened: it would hold the editor for ever.
+    const std::string pipe = folder.file("pipe.pkt");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const std::vector<std::string> names = {binary, folder.file("missing.pkt"),
+                                            folder.path().string(), pipe};
+    std::vector<std::string> messages;
+    for (const auto& name : names) {
+        EXPECT_FALSE(load(m, name)) << name;
+        messages.push_back("Filen " + name + " kan ikke \xe5\x62nes !");
+    }
+    EXPECT_EQ(ui.port.texts(UiCallKind::ShowError), messages);
     EXPECT_EQ(maskHeaderDate(formatCatalogue(m, false)), before);
     EXPECT_EQ(m.catalogueFile.native(), testing::fixturePath("every_record.pkt"));
 }
