@@ -39,8 +39,8 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <random>
-#include <string>
 #include <spawn.h>
+#include <string>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
