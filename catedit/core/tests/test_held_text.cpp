@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <vector>
 
 #include <sys/stat.h>
@@ -19,6 +20,21 @@ using namespace zov::catedit;
 using zov::test_support::asOrdinaryUser;
 
 namespace {
+
+// A folder of this test's own, gone with everything in it when the test ends.
+struct ScratchFolder {
+    std::filesystem::path path;
+    explicit ScratchFolder(const std::string& prefix)
+        : path(std::filesystem::temp_directory_path() / (prefix + std::to_string(::getpid()))) {
+        std::filesystem::create_directories(path);
+    }
+    ~ScratchFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+};
 
 struct RoundTrip {
     const char* name;
@@ -178,16 +194,8 @@ TEST(HeldText, WhatIsNoReadableFileGivesNothingToEitherReader) {
     // Both readers over every name that is no readable text: missing, a folder, a pipe
     // with no writer (opened, it would hold the editor for ever) and a file without read
     // permission.
-    const auto folder =
-        std::filesystem::temp_directory_path() / ("zov-held-none-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
-    struct Cleanup {
-        std::filesystem::path folder;
-        ~Cleanup() {
-            std::error_code ignored;
-            std::filesystem::remove_all(folder, ignored);
-        }
-    } cleanup{folder};
+    const ScratchFolder scratch("zov-held-none-");
+    const std::filesystem::path& folder = scratch.path;
     const std::string pipe = (folder / "pipe.pkt").string();
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     const std::string locked = (folder / "locked.pkt").string();
@@ -213,16 +221,8 @@ TEST(HeldText, WhatIsNoReadableFileGivesNothingToEitherReader) {
 TEST(HeldText, ReadInPiecesGivesTheWholeFilesText) {
     // Every kind of file, and pieces small enough that CR LF pairs, letters beyond ASCII
     // and marks fall on their edges: the pieces together are the text read whole.
-    const auto folder =
-        std::filesystem::temp_directory_path() / ("zov-held-text-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
-    struct Cleanup {
-        std::filesystem::path folder;
-        ~Cleanup() {
-            std::error_code ignored;
-            std::filesystem::remove_all(folder, ignored);
-        }
-    } cleanup{folder};
+    const ScratchFolder scratch("zov-held-text-");
+    const std::filesystem::path& folder = scratch.path;
     std::vector<RoundTrip> cases = roundTripCases();
     cases.push_back(
         {"crlf_on_every_edge", "abc\r\nde\r\r\n\r\n\rx\n\r", false, TextEncoding::Ansi});
