@@ -35,6 +35,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QTreeView>
@@ -436,9 +437,17 @@ void TestOpenProj::opensAtTheStartFolder() {
                tree->viewport()->rect().contains(shown) && tree->indexAt(shown.center()) == current;
     };
     QTRY_VERIFY_WITH_TIMEOUT(folderInSight(), 5000);
-    // And it stays there once the tree has read every folder on the way.
-    QTest::qWait(300);
-    QVERIFY(folderInSight());
+    // And it stays there once the tree has read every folder on the way: the folders are
+    // read in the background, so under load the last of them may come in well after the
+    // first look; wait until none has come for a while.
+    const auto* files = qobject_cast<const QFileSystemModel*>(tree->model());
+    QVERIFY(files);
+    QSignalSpy loaded(files, &QFileSystemModel::directoryLoaded);
+    for (int quiet = 0, seen = -1; quiet < 20 && seen != loaded.count(); ++quiet) {
+        seen = static_cast<int>(loaded.count());
+        QTest::qWait(400);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(folderInSight(), 2000);
     QCOMPARE(chooser.folder(), start);
     QCOMPARE(chooser.statusLine()->text(), QStringLiteral("ZOV Projektmappe"));
 }
