@@ -35,6 +35,10 @@ std::string twoDigits(int value) {
 } // namespace
 
 int _wrmsg_(std::string_view text) {
+    // A failed run has said why in its error lines: an end message or a count after them
+    // would read as success, so none follows.
+    if (runState().runFailed)
+        return 0;
     // What the run wrote so far goes to its files first: a write that fails there (a full
     // disk) stops the run before a message can tell of records that were never written.
     flushWrittenChannels();

@@ -16,6 +16,7 @@ namespace zov::complib {
 struct RunStopped {};
 
 // Sends `text` (cut or padded to 80) as a message line; returns 0 or throws RunStopped.
+// Once the run has failed (`markRunFailed`, `failRun`) no message line is sent.
 int _wrmsg_(std::string_view text);
 // Sends `text` as an error line unless the run's error lines are silenced: padded to 80,
 // or, when it holds more than 80 characters before its trailing blanks, whole in several
@@ -33,7 +34,7 @@ void failRun();
 // Sends `text` as error lines: one line when it fits in 80 characters, otherwise broken at
 // blanks (a long name at 80 characters), the further lines indented, so nothing is cut off.
 void sendErrorLines(std::string_view text);
-// The run counts as failed without stopping it (it still sends what it found): the host's
+// The run counts as failed without stopping it (it still sends the errors it finds): the host's
 // failure report (zovdll_report_failure, where the host library has it) is made and none
 // of the run's files is put in place.
 void markRunFailed();

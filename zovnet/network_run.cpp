@@ -406,9 +406,8 @@ void netud(const NetudArguments& a) {
 
     Outputs outputs{&a};
     if (!aprioriErrorsReadable(net, a.mode)) {
-        // As a stage that stops: the end message, and the files of an earlier run stay.
+        // As a stage that stops: the files of an earlier run stay.
         cl::markRunFailed();
-        cl::_wrmsg_("Slut..");
         return;
     }
     switch (a.mode) {
@@ -444,7 +443,7 @@ void netud(const NetudArguments& a) {
     // A stage that stopped left the run without its result.
     if (net.lstop)
         cl::markRunFailed();
-    cl::_wrmsg_("Slut..");
+    cl::_wrmsg_("Slut.."); // not sent after a failure
     outputs.close();
 }
 

@@ -131,7 +131,7 @@ public:
         if (mode != 0) {
             // No transformation: the listing shows what was read, and the run failed.
             _wrerr_("Fejl i transformation !");
-            markRunFailed();
+            failRun(commonPointsText());
             return;
         }
         listEquations();
@@ -140,6 +140,24 @@ public:
     }
 
 private:
+    // The catalogues a failed fit is about, by name, and how many points they share.
+    std::string commonPointsText() const {
+        std::string names;
+        const auto add = [&](const std::vector<std::string>& list, std::string_view between) {
+            std::string part;
+            for (const std::string& name : list)
+                if (!isBlank(name) && name.front() != '-')
+                    part += (part.empty() ? "" : ", ") + std::string(trimBlanks(name));
+            if (!part.empty())
+                names += (names.empty() ? std::string() : std::string(between)) + part;
+        };
+        add(m_pointNames, "");
+        add(m_fixedNames, " og ");
+        return " Katalogerne " + names + " har " + std::to_string(m_common) +
+               std::string(m_common == 1 ? " fælles punkt"_cp : " fælles punkter"_cp) +
+               std::string(" - intet er ændret"_cp);
+    }
+
     bool findCommonPoints() {
         ReferencePoints& fixed = referencePoints();
         std::unordered_map<std::string, int> fixedIndex;

@@ -327,6 +327,8 @@ private:
                         std::string(": for få kendte punkter, der udregnes ingen punkter !"_cp));
             // In the modes that collect the points, a placed station is a new point of the
             // catalogue; in mode "1" it is only listed.
+            if (present(station.first) && present(station.second))
+                m_stationPlaced = true;
             if (m_mode != '1' && m_table.count > entriesBefore && present(station.first) &&
                 present(station.second))
                 ++m_newPoints;
@@ -489,6 +491,11 @@ private:
             }
             listNewPoints(m_table.fixedCount, m_table.count);
         }
+        // A field book of which no station could be placed gives nothing: the run failed,
+        // and the files of the last run stay.
+        if (computed && !m_stationPlaced && !runState().runFailed)
+            failRun(" Ingen opstilling i " + std::string(trimBlanks(m_args.observations)) +
+                    std::string(" kan beregnes - intet er ændret"_cp));
         // The count is of the new catalogue's points: none when it could not be written.
         if (!m_newFailed)
             _wrmsg_(" Der er udregnet " + formatCount(m_newPoints, 6) + " punkter");
@@ -501,7 +508,7 @@ private:
     char m_mode = '1';
     std::string m_local;
     PointTable m_table;
-    bool m_newOpen = false, m_newFailed = false, m_loaded = false;
+    bool m_newOpen = false, m_newFailed = false, m_loaded = false, m_stationPlaced = false;
     std::vector<Record> m_records;
     std::vector<std::size_t> m_stationAt;
     std::vector<std::size_t> m_leading; // records before the first station to copy

@@ -80,5 +80,8 @@ FileUse settings(std::string name, std::string good);
 // points of the tables when not given).
 FileUse catalogue(std::string name, std::string good, std::string cut);
 FileUse catalogue(std::string name);
+// `file` with a good file of its format that the run cannot do its job on, and the words
+// its error line gives for it.
+FileUse stopping(FileUse file, std::string content, std::vector<std::string> words);
 
 } // namespace zov::failed_runs

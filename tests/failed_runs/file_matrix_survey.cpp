@@ -18,6 +18,20 @@ FileUse provisionalPoints() {
     return file;
 }
 
+// One point in common with kPoints: too few for a fit.
+const std::string kOneCommonPoint =
+    " 6 1001         K1                 6123456.789    589012.345       12.300 GPS\r\n"
+    " 6 2001         K1                 6123556.789    589112.345       12.300 GPS\r\n";
+
+// POLDET's field book; one whose only station is not known and sees one known point
+// places no station.
+FileUse fieldBook() {
+    return stopping(catalogue("ind.obs", kNetObservations, kNetObservationsCut),
+                    "2 S7 ST 1.500\r\n4 A K 100.0000 100.0000 1.500 1000.0000\r\n"
+                    "4 N K 92.0833 100.0000 1.500 403.1129\r\n",
+                    {"Ingen opstilling"});
+}
+
 } // namespace
 
 std::vector<Scenario> surveyScenarios() {
@@ -32,21 +46,21 @@ std::vector<Scenario> surveyScenarios() {
         {"PLANTRANS",
          {"PLANTRANS", "1", "1", "0", "0", "$", "{run.sty}"},
          {names("run.sty", {"ind.pkt", "ref.fix", "ud.pkt", "ud.res"}),
-          catalogue("ind.pkt", kPoints, kPointsCut), catalogue("ref.fix", kPoints, kPointsCut),
+          catalogue("ind.pkt", kPoints, kPointsCut),
+          stopping(catalogue("ref.fix", kPoints, kPointsCut), kOneCommonPoint, {"fælles punkt"}),
           output("ud.pkt"), output("ud.res")}},
         {"POLDET",
          {"POLDET", "1", "0", "-1", "0", "0", "0", "$", "{ctl.sty}", "{ud.res}", "{ud.pkt}",
           "{ind.obs}", "{fix.flt}", "{obs.flt}", "", ""},
          {names("ctl.sty", {"net.fix"}), catalogue("net.fix", kNetFixed, kNetFixed + "6 N F 1"),
-          catalogue("ind.obs", kNetObservations, kNetObservationsCut),
-          filterCatalogue("fix.flt", "47 A>Z\r\n"), filterCatalogue("obs.flt", "47 A>Z\r\n"),
+          fieldBook(), filterCatalogue("fix.flt", "47 A>Z\r\n"),
+          filterCatalogue("obs.flt", "47 A>Z\r\n"),
           output("ud.res"), output("ud.pkt")}},
         {"POLDET, free station",
          {"POLDET", "1", "0", "-1", "0", "0", "2", "$", "{ctl.sty}", "{ud.res}", "{ud.pkt}",
           "{ind.obs}", "-", "-", "", ""},
          {names("ctl.sty", {"net.fix"}), catalogue("net.fix", kNetFixed, kNetFixed + "6 N F 1"),
-          catalogue("ind.obs", kNetObservations, kNetObservationsCut), output("ud.res"),
-          output("ud.pkt")}},
+          fieldBook(), output("ud.res"), output("ud.pkt")}},
         {"POLYALM",
          {"POLYALM", "1", "$", "{poly.sty}", "{ind.obs}", "{ud.pkt}", "{ud.res}"},
          {names("poly.sty", {"poly.fix"}),

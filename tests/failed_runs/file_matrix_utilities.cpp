@@ -29,12 +29,6 @@ FileUse design() {
     return file;
 }
 
-FileUse stopping(FileUse file, std::string content, std::vector<std::string> words) {
-    file.stopping = std::move(content);
-    file.stoppingWords = std::move(words);
-    return file;
-}
-
 // Points whose coordinates no design plane of the seed holds.
 const std::string kPointsBeyondDesign =
     " 6 1001         K1                 99999999.000   589012.345       12.300 GPS\r\n"

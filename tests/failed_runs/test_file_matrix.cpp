@@ -118,6 +118,12 @@ FileUse catalogue(std::string name) {
     return catalogue(std::move(name), inputs::kPoints, inputs::kPointsCut);
 }
 
+FileUse stopping(FileUse file, std::string content, std::vector<std::string> words) {
+    file.stopping = std::move(content);
+    file.stoppingWords = std::move(words);
+    return file;
+}
+
 namespace file_matrix {
 
 namespace fs = std::filesystem;

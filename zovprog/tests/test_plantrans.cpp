@@ -185,17 +185,23 @@ TEST_F(PlantransTest, FixedScaleGivesARotationAndTheNote) {
     EXPECT_NEAR(std::atan2(b, a) * 200.0 / kPi, 37.5, 1e-7);
 }
 
-TEST_F(PlantransTest, FewerThanTwoCommonPointsGiveBothMessages) {
+TEST_F(PlantransTest, FewerThanTwoCommonPointsFailTheRunWithoutAnEndMessage) {
     catalogues(1);
+    put("ny.pkt", " 8  tidligere resultat\r\n");
+    put("plan.res", " tidligere liste\r\n");
     const HostResult r = plantrans(0, 0);
-    EXPECT_EQ(
-        r.err,
-        "ERR: Der er < 2 punkter til tranformations beregning\nERR: Fejl i transformation !\n");
-    EXPECT_EQ(r.out, "MSG: Slut ...\n");
-    EXPECT_EQ(r.exitCode, 1); // no transformation: the run failed
+    // The fit's own words, then the catalogues it is about; an end message after them
+    // would read as a run that went well.
+    EXPECT_EQ(zov::test_support::joinedErrorLines(r.err),
+              "ERR: Der er < 2 punkter til tranformations beregning\nERR: Fejl i transformation "
+              "!\nERR:  Katalogerne " +
+                  at("lokal.pkt").string() + " og " + at("fix.fix").string() +
+                  " har 1 fælles punkt - intet er ændret" + "\n");
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.exitCode, 1);
     // A failed run puts none of its files in place, its listing neither.
-    EXPECT_FALSE(std::filesystem::exists(at("plan.res")));
-    EXPECT_FALSE(std::filesystem::exists(at("ny.pkt")));
+    EXPECT_EQ(file("ny.pkt"), " 8  tidligere resultat\r\n");
+    EXPECT_EQ(file("plan.res"), " tidligere liste\r\n");
 }
 
 TEST_F(PlantransTest, NorthFirstSystemSwapsTheColumnPairs) {

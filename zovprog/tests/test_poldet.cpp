@@ -681,9 +681,11 @@ TEST_F(PoldetTest, RunsThatComputeLessSayWhyAndCountsAgree) {
          missing + "2 af\n", "", ""},
         {"the only fixed-point catalogue is not there", "mangler.fix\r\n", known, "", "",
          missing + "1 af\n", "", ""},
+        // Nothing computed: the run failed, said why, and the files of the last run stay.
         {"a station that cannot be placed", "fix.fix\r\n", unplaced, "", "",
-         "ERR:  Opstilling S7: for få kendte punkter, der udregnes ingen punkter !\n",
-         "MSG:  Der er udregnet      0 punkter\n", " Der er udregnet      0 detailpunkter."},
+         "ERR:  Opstilling S7: for få kendte punkter, der udregnes ingen punkter !\nERR:  Ingen "
+         "opstilling i obs.obs kan beregnes - intet er ændret\n",
+         "", ""},
         {"a station list naming fewer stations than the book holds", "fix.fix\r\n", two, "2", "",
          "ERR:  Opstillingslisten nævner 1 af 2 opstillinger, de øvrige beregnes ikke !\n",
          "MSG:  Der er udregnet      1 punkter\n", " Der er udregnet      1 detailpunkter."},
