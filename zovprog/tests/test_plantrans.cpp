@@ -192,11 +192,15 @@ TEST_F(PlantransTest, FewerThanTwoCommonPointsFailTheRunWithoutAnEndMessage) {
     const HostResult r = plantrans(0, 0);
     // The fit's own words, then the catalogues it is about; an end message after them
     // would read as a run that went well.
-    EXPECT_EQ(zov::test_support::joinedErrorLines(r.err),
-              "ERR: Der er < 2 punkter til tranformations beregning\nERR: Fejl i transformation "
-              "!\nERR:  Katalogerne " +
-                  at("lokal.pkt").string() + " og " + at("fix.fix").string() +
-                  " har 1 fælles punkt - intet er ændret" + "\n");
+    const std::string err = zov::test_support::joinedErrorLines(r.err);
+    EXPECT_EQ(err.rfind("ERR: Der er < 2 punkter til tranformations beregning\nERR: Fejl i "
+                        "transformation !\nERR:  Katalogerne /",
+                        0),
+              0u)
+        << err;
+    // The long folder is broken across lines: its catalogue names are looked for.
+    EXPECT_NE(err.find("lokal.pkt og "), std::string::npos) << err;
+    EXPECT_NE(err.find("fix.fix har 1 fælles punkt - intet er ændret\n"), std::string::npos) << err;
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.exitCode, 1);
     // A failed run puts none of its files in place, its listing neither.

@@ -584,10 +584,16 @@ TEST_F(PoldetTest, StationOrderAndBadInput) {
     {
         SCOPED_TRACE("a station without sights");
         fixedPoints(fixed);
+        // Nothing to compute: the run failed, and the files of the last run stay.
+        const std::string catalogue = file("ny.pkt"), listing = file("res.res");
         const HostResult r = poldet(text, 0, 0, "2");
-        EXPECT_EQ(r.out, "MSG:  Der er udregnet      0 punkter\n");
-        EXPECT_NE(file("res.res").find(" Der er ingen observationer fra opstilling !"),
-                  std::string::npos);
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_EQ(r.out, "");
+        EXPECT_NE(r.err.find("ERR:  Ingen opstilling i obs.obs kan beregnes - intet er ændret\n"),
+                  std::string::npos)
+            << r.err;
+        EXPECT_EQ(file("ny.pkt"), catalogue);
+        EXPECT_EQ(file("res.res"), listing);
     }
     {
         SCOPED_TRACE("a garbage line: the catalogue of the last run stays as it was");
@@ -623,8 +629,11 @@ TEST_F(PoldetTest, StationOrderAndBadInput) {
                            sightLine(kStation, 1.5, kFixed[0], kOrientation) +
                            " 4 S1           ST           10.0000  100.0000  1.600  5.000\r\n";
         const HostResult r = poldet(same);
-        EXPECT_EQ(r.exitCode, 0);
+        // Its only detail is the station itself: nothing is computed, the run failed.
+        EXPECT_EQ(r.exitCode, 1);
         EXPECT_NE(r.err.find("falder sammen"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("Ingen opstilling"), std::string::npos) << r.err;
+        EXPECT_EQ(r.out, "");
     }
 }
 
