@@ -354,6 +354,9 @@ Resume Importer::directionRecord(const Token& token) {
 
 // ---------------------------------------------------------------- record loop
 
+// The letters of the records `dispatch` knows.
+constexpr std::string_view kRecordLetters = "HRKUDTPLFVBNS";
+
 Resume Importer::dispatch(const Token& token, bool newRowBefore) {
     const char letter = token.text[0];
     switch (letter) {
@@ -406,7 +409,10 @@ void Importer::recordLoop() {
                 continue;
             }
             const char letter = token.text[0];
-            m_recognized = m_recognized || (letter >= 'A' && letter <= 'Z');
+            // Only a record letter of the format makes the file one: "%C…" heads a line of
+            // a vector file too.
+            m_recognized = m_recognized || (letter != '\0' && kRecordLetters.find(letter) !=
+                                                                   std::string_view::npos);
             const bool newRowBefore = m_newRow;
             m_newRow = false;
             if (letter != 'B')

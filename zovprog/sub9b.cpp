@@ -84,6 +84,13 @@ public:
     bool writesRecords() const { return m_records != "0  "; }
     void recordsOpened(bool opened) { m_recordsOpen = opened; }
     void countNothingWritten(bool listingFailed) { m_listingFailed = listingFailed; }
+    // The points set out from every pair of the run.
+    int count() const { return m_total; }
+    void sendHeldBack() {
+        for (const std::string& message : m_heldBack)
+            _wrmsg_(message);
+        m_heldBack.clear();
+    }
 
     // The pair named in the control file is looked up before anything is written, so an
     // unknown point leaves the earlier results as they were. False (reported) when one
@@ -188,12 +195,17 @@ private:
             break;
         }
         listLine(" ", 1);
+        m_total += m_count;
         const std::string message = std::string(" Der er udregnet afsætningsdata for "_cp) +
                                     formatCount(m_count, 4) + " punkter";
         // A listing that could not be written, and no records: no count of what it
-        // would have held.
-        if (!m_listingFailed || m_recordsOpen)
-            _wrmsg_(message);
+        // would have held. A pair that set out nothing is told once another has: a run
+        // that sets out nothing fails, with no count.
+        if (!m_listingFailed || m_recordsOpen) {
+            m_heldBack.push_back(message);
+            if (m_total > 0)
+                sendHeldBack();
+        }
         listLine(message, 1);
     }
 
@@ -476,7 +488,8 @@ private:
     bool m_wide = false, m_headings = true, m_recordsOpen = false, m_listingFailed = false;
     FixedPoint m_p1, m_p2, m_named1, m_named2;
     double m_b12 = 0, m_b21 = 0;
-    int m_count = 0;
+    int m_count = 0, m_total = 0;
+    std::vector<std::string> m_heldBack; // counts of pairs that set out nothing
 };
 
 } // namespace
@@ -520,8 +533,8 @@ ZOV_EXPORT void SUB9B(std::int32_t* /*unused*/, std::int32_t* fixedCatalogues, c
             _inikat_();
             readable = loadReferenceCatalogues(kFixedUnit, names, kKindFixedPoints, fixedCount);
         }
+        const std::string_view pointName = textArgument(points, pointsLength);
         if (readable) {
-            const std::string_view pointName = textArgument(points, pointsLength);
             if (openFile(kPointUnit, pointName, kModeExisting, kKindPoints) != kOpened ||
                 !isChannelOpen(kPointUnit)) {
                 failRun(cannotOpenText(pointName));
@@ -557,6 +570,12 @@ ZOV_EXPORT void SUB9B(std::int32_t* /*unused*/, std::int32_t* fixedCatalogues, c
             run.countNothingWritten(listingFailed);
             writeListingHead();
             run.run();
+            // No point could be set out (none has coordinates, all lie beyond the largest
+            // distance): the run gave nothing, and the files of the last run stay.
+            if (run.count() == 0)
+                failRun(" Ingen punkter i " + std::string(trimBlanks(pointName)) +
+                        std::string(" kan afsættes - intet er ændret"_cp));
+            run.sendHeldBack();
         }
         sendEndMessage(entry);
     });

@@ -40,6 +40,8 @@ struct FileUse {
     std::string good;
     std::string cut;
     std::string foreign;
+    // Files of further known formats, each tried as its own "another format" row.
+    std::vector<std::string> otherFormats = {};
     bool binaryFormat = false; // no lines: no last line end to leave out
     bool changes = true;       // an output that the good run writes
     // A catalogue the run reads its records from: one of comments only gives nothing.

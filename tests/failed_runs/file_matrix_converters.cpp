@@ -3,6 +3,8 @@
 #include "tests/failed_runs/file_matrix.h"
 #include "tests/failed_runs/file_matrix_inputs.h"
 
+#include <algorithm>
+
 namespace zov::failed_runs {
 
 using namespace inputs;
@@ -15,9 +17,19 @@ FileUse points() {
     return file;
 }
 
-// A raw-data or exchange file; a catalogue is the file of another format a user mixes up.
+// A raw-data or exchange file; a catalogue is the file of another format a user mixes up,
+// and so is every other instrument's or exchange format's file (its own family aside).
 FileUse raw(std::string name, std::string good, std::string cut) {
-    return input(std::move(name), std::move(good), std::move(cut), kPoints);
+    FileUse file = input(std::move(name), good, std::move(cut), kPoints);
+    const std::vector<std::vector<const std::string*>> families = {
+        {&kGsi}, {&kSdr}, {&kZeiss}, {&kGeo}, {&kSki, &kSkiVectors}, {&kDsfl}, {&kDxf},
+        {&kLevelling}};
+    for (const auto& family : families)
+        if (std::none_of(family.begin(), family.end(),
+                         [&](const std::string* sample) { return *sample == good; }))
+            for (const std::string* sample : family)
+                file.otherFormats.push_back(*sample);
+    return file;
 }
 
 // The control file that names the data files, one a line.

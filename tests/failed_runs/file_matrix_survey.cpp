@@ -18,6 +18,14 @@ FileUse provisionalPoints() {
     return file;
 }
 
+// Functions, not constants: the points they extend are made in another file.
+std::string fixedCut() {
+    return kFixedPoints + " 6 RC          FIX        6123";
+}
+std::string settingOutCut() {
+    return kSettingOutPoints + " 6 P3           K1         6123";
+}
+
 // One point in common with kPoints: too few for a fit.
 const std::string kOneCommonPoint =
     " 6 1001         K1                 6123456.789    589012.345       12.300 GPS\r\n"
@@ -31,6 +39,10 @@ FileUse fieldBook() {
                     "4 N K 92.0833 100.0000 1.500 403.1129\r\n",
                     {"Ingen opstilling"});
 }
+
+// Points 100 km from the setting-out pair, beyond the largest distance of its control file.
+const std::string kPointsOutOfReach =
+    " 6 1001         K1                 6223456.789    589012.345       12.300 GPS\r\n";
 
 } // namespace
 
@@ -49,6 +61,16 @@ std::vector<Scenario> surveyScenarios() {
           catalogue("ind.pkt", kPoints, kPointsCut),
           stopping(catalogue("ref.fix", kPoints, kPointsCut), kOneCommonPoint, {"fælles punkt"}),
           output("ud.pkt"), output("ud.res")}},
+        {"PLANTRANS, three catalogues of each kind",
+         {"PLANTRANS", "3", "3", "0", "0", "$", "{run.sty}"},
+         {names("run.sty",
+                {"ind.pkt", "ind2.pkt", "ind3.pkt", "ref.fix", "ref2.fix", "ref3.fix", "ud.pkt",
+                 "ud.res"}),
+          catalogue("ind.pkt", kPoints, kPointsCut), catalogue("ind2.pkt", kFixedPoints, fixedCut()),
+          catalogue("ind3.pkt", kSettingOutPoints, settingOutCut()),
+          catalogue("ref.fix", kPoints, kPointsCut), catalogue("ref2.fix", kFixedPoints, fixedCut()),
+          catalogue("ref3.fix", kSettingOutPoints, settingOutCut()), output("ud.pkt"),
+          output("ud.res")}},
         {"POLDET",
          {"POLDET", "1", "0", "-1", "0", "0", "0", "$", "{ctl.sty}", "{ud.res}", "{ud.pkt}",
           "{ind.obs}", "{fix.flt}", "{obs.flt}", "", ""},
@@ -61,22 +83,32 @@ std::vector<Scenario> surveyScenarios() {
           "{ind.obs}", "-", "-", "", ""},
          {names("ctl.sty", {"net.fix"}), catalogue("net.fix", kNetFixed, kNetFixed + "6 N F 1"),
           fieldBook(), output("ud.res"), output("ud.pkt")}},
+        {"POLDET, two fixed-point catalogues",
+         {"POLDET", "2", "0", "-1", "0", "0", "0", "$", "{ctl.sty}", "{ud.res}", "{ud.pkt}",
+          "{ind.obs}", "-", "-", "", ""},
+         {names("ctl.sty", {"net.fix", "mere.fix"}),
+          catalogue("net.fix", kNetFixed, kNetFixed + "6 N F 1"),
+          catalogue("mere.fix", kFixedPoints, fixedCut()),
+          catalogue("ind.obs", kNetObservations, kNetObservationsCut), output("ud.res"),
+          output("ud.pkt")}},
         {"POLYALM",
          {"POLYALM", "1", "$", "{poly.sty}", "{ind.obs}", "{ud.pkt}", "{ud.res}"},
          {names("poly.sty", {"poly.fix"}),
-          catalogue("poly.fix", kFixedPoints, kFixedPoints + " 6 RC          FIX        6123"),
+          catalogue("poly.fix", kFixedPoints, fixedCut()),
           catalogue("ind.obs", kTraverse, kTraverseCut), output("ud.pkt"), output("ud.res")}},
         {"POLYTRANS",
          {"POLYTRANS", "1", "$", "{poly.sty}", "{ind.obs}", "{ud.pkt}", "{ud.res}"},
          {names("poly.sty", {"poly.fix"}),
-          catalogue("poly.fix", kFixedPoints, kFixedPoints + " 6 RC          FIX        6123"),
+          catalogue("poly.fix", kFixedPoints, fixedCut()),
           catalogue("ind.obs", kTraverse, kTraverseCut), output("ud.pkt"), output("ud.res")}},
         {"SUB9B",
          {"SUB9B", "0", "1", "{afs.sty}", "{afs.txt}", "{ind.pkt}", "-", "{ud.res}", "{ud.obs}",
           "$"},
          {settings("afs.sty", kSettingOutControl), names("afs.txt", {"afs.fix"}),
           catalogue("afs.fix", kSettingOutPoints, kSettingOutPoints + " 6 P3 K1 6123"),
-          catalogue("ind.pkt", kPoints, kPointsCut), output("ud.res"), output("ud.obs")}},
+          stopping(catalogue("ind.pkt", kPoints, kPointsCut), kPointsOutOfReach,
+                   {"kan afsættes"}),
+          output("ud.res"), output("ud.obs")}},
         {"SUB9C",
          {"SUB9C", "0", "1", "{afs.sty}", "{afs.txt}", "{ind.pkt}", "{kode.kod}", "{ud.res}", "$"},
          {settings("afs.sty", kStationingControl), names("afs.txt", {"afs.fix"}),
@@ -103,6 +135,14 @@ std::vector<Scenario> surveyScenarios() {
           catalogue("net.fix", kNetFixed, kNetFixed + "6 N F 1"), provisionalPoints(),
           catalogue("ind.obs", kNetObservations, kNetObservationsCut), output("ud.res"),
           output("ud.pkt")}},
+        {"netud, filter catalogues",
+         {"netud", "0", "1", "1", "1", "-1", "-1", "0", "$", "{run.sty}", "{ud.res}", "{ud.pkt}",
+          "{fix.flt}", "{forel.flt}", "{obs.flt}"},
+         {names("run.sty", {"net.fix", "forel.pkt", "ind.obs"}),
+          catalogue("net.fix", kNetFixed, kNetFixed + "6 N F 1"), provisionalPoints(),
+          catalogue("ind.obs", kNetObservations, kNetObservationsCut),
+          filterCatalogue("fix.flt", "47 A>Z\r\n"), filterCatalogue("forel.flt", "47 A>Z\r\n"),
+          filterCatalogue("obs.flt", "47 A>Z\r\n"), output("ud.res"), output("ud.pkt")}},
         {"FIXUD",
          {"FIXUD", "1", "1", "$", "{run.sty}", "{ud.fix}"},
          {names("run.sty", {"ind.obs", "net.fix"}),

@@ -58,10 +58,11 @@ std::vector<Scenario> utilityScenarios() {
         {Fault::Cut, "a drawing that ends between entities gives the entities before its end"}};
     return {
         {"ZOV2MST",
-         {"ZOV2MST", "0", "0", "$", "{ind.pkt}", "{ud.dgn}", "{mst.kod}", "{ud.res}", "-",
-          "{seed.dgn}", "-6123000", "-589000", "-"},
+         {"ZOV2MST", "0", "1", "$", "{ind.pkt}", "{ud.dgn}", "{mst.kod}", "{ud.res}", "-",
+          "{seed.dgn}", "-6123000", "-589000", "{mst.flt}"},
          {stopping(catalogue("ind.pkt"), kPointsBeyondDesign, {"for stor"}), codeTable("mst.kod"),
-          seed(), output("ud.dgn"), output("ud.res")}},
+          seed(), filterCatalogue("mst.flt", "47 1000>1999\r\n"), output("ud.dgn"),
+          output("ud.res")}},
         {"MST2ZOV, a new code table",
          {"MST2ZOV", "1", "1", "-", "$", "{ind.dgn}", "{ud.pkt}", "{ud.kod}", "{ud.res}", "0", "0",
           "0"},

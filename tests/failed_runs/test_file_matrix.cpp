@@ -134,13 +134,15 @@ struct Row {
     const Scenario* scenario;
     int file = -1; // the file spoilt; -1 for the good run and the full disk
     Fault fault = Fault::None;
+    int variant = 0; // another format: 0 the file's `foreign`, k its k-th of `otherFormats`
 
     const FileUse* spoilt() const { return file < 0 ? nullptr : &scenario->files[file]; }
     std::string name() const {
         std::string text = scenario->title;
         if (const FileUse* f = spoilt())
             text += ", " + f->name;
-        return text + ": " + faultName(fault);
+        text += std::string(": ") + faultName(fault);
+        return variant > 0 ? text + " " + std::to_string(variant + 1) : text;
     }
     const std::string* toleratedBecause() const {
         if (const FileUse* f = spoilt())
@@ -334,7 +336,9 @@ private:
             writeFile(path, inputs::kBinary);
             return;
         case Fault::Foreign:
-            writeFile(path, file.foreign);
+            writeFile(path, m_row.variant == 0
+                                ? file.foreign
+                                : file.otherFormats[static_cast<std::size_t>(m_row.variant - 1)]);
             return;
         case Fault::Cut:
             writeFile(path, substituted(file.cut, true));
@@ -521,8 +525,12 @@ TEST_F(FailedRuns, EveryFileOfEveryExportSpoiltLeavesTheProjectAsItWasAndSaysWhy
     for (const Scenario& s : scenarios) {
         goodRows.push_back({&s});
         for (std::size_t i = 0; i < s.files.size(); ++i)
-            for (const Fault fault : faultsOf(s.files[i]))
+            for (const Fault fault : faultsOf(s.files[i])) {
                 rows.push_back({&s, static_cast<int>(i), fault});
+                if (fault == Fault::Foreign)
+                    for (std::size_t k = 1; k <= s.files[i].otherFormats.size(); ++k)
+                        rows.push_back({&s, static_cast<int>(i), fault, static_cast<int>(k)});
+            }
         rows.push_back({&s, -1, Fault::DiskFull});
     }
     const std::time_t start = std::time(nullptr);

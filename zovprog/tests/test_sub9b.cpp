@@ -161,12 +161,22 @@ TEST_F(Sub9bTest, OrthogonalMethodAndPointsWithoutHeights) {
     EXPECT_NE(file("ud.res").find(" Der er ikke opgivet kote til punkt: NOH"), std::string::npos);
     expectGolden(maskedFile("ud.res"), "sub9b_orthogonal_80.res");
 
-    // Without a height for P1 neither method has a table.
+    // Without a height for P1 neither method has a table: nothing is set out, the run
+    // failed, and the files of the run before stay.
     put("fix.fix", " 6 P1           FIX        1000.000  1000.000\r\n 6 P2           FIX        "
                    "1000.000  1100.000\r\n");
+    const std::string listing = file("ud.res");
     const HostResult again = sub9b();
-    EXPECT_EQ(again.err, "ERR:  Der er ikke opgivet kote til 1. punkt !\n");
-    EXPECT_EQ(again.out, "MSG:  Der er udregnet afsætningsdata for    0 punkter\nMSG: Slut ...\n");
+    EXPECT_EQ(again.exitCode, 1);
+    // The catalogue's long folder may break the line: its name and the cause are looked for.
+    EXPECT_EQ(again.err.rfind("ERR:  Der er ikke opgivet kote til 1. punkt !\nERR:  Ingen punkter i /",
+                              0),
+              0u)
+        << again.err;
+    EXPECT_NE(again.err.find("pkt.pkt kan afsættes - intet er ændret\n"), std::string::npos)
+        << again.err;
+    EXPECT_EQ(again.out, "");
+    EXPECT_EQ(file("ud.res"), listing);
 }
 
 TEST_F(Sub9bTest, PairModeTwoTakesConsecutivePairsAndDropsCoincidentOnes) {
