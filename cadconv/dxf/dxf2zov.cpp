@@ -435,6 +435,9 @@ void runDxf2zov(const Dxf2ZovArguments& a) {
 
     for (const auto& [type, count] : converter.skipped())
         _wrerr_(formatCount(count, 6) + std::string(texts::kSkippedEntities) + type.substr(0, 40));
+    // A drawing of which nothing could be converted leaves the earlier catalogue.
+    if (converter.count() == 0)
+        failRun(named(a.dxfFile, texts::kNothingConverted));
     _wrmsg_(formatCount(converter.count(), 6) + std::string(texts::kConverted));
     endFile(kCatalogueOutput);
     closeChannel(kDxfInput);

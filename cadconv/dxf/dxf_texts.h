@@ -39,6 +39,8 @@ inline const std::string_view kLongLine = ": for lang linie i linie "_cp;
 inline const std::string_view kSkippedEntities = " entiteter ikke konverteret: "_cp;
 inline const std::string_view kEmptyFile = " er tom - intet er skrevet !"_cp;
 inline const std::string_view kNoEntities = " har ingen ENTITIES-sektion - intet er skrevet !"_cp;
+inline const std::string_view kNothingConverted =
+    " har ingen entiteter at konvertere - intet er ændret"_cp;
 inline const std::string_view kWithoutPoint = " (uden punkt)"_cp;
 inline const std::string_view kOnAnAxis = " (i X=0 eller Y=0)"_cp;
 inline const std::string_view kWithoutCoordinate =

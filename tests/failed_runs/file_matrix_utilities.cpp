@@ -49,6 +49,10 @@ const std::string kHeaderTemplate = "0\r\nSECTION\r\n2\r\nHEADER\r\n9\r\n$EXTMAX
                                     "0.0\r\n30\r\n0.0\r\n0\r\nENDSEC\r\n0\r\nSECTION\r\n2\r\n"
                                     "TABLES\r\n";
 
+// A drawing whose only entity is none the converter takes.
+const std::string kDxfOfNoConvertibleEntity =
+    "0\nSECTION\n2\nENTITIES\n0\nVIEWPORT\n8\n0\n0\nENDSEC\n0\nEOF\n";
+
 } // namespace utility_files
 
 std::vector<Scenario> utilityScenarios() {
@@ -79,7 +83,9 @@ std::vector<Scenario> utilityScenarios() {
           output("ud.dxf")}},
         {"dxf2zov",
          {"dxf2zov", "1", "0", "0", "{ind.dxf}", "{ud.pkt}", "$"},
-         {input("ind.dxf", kDxf, kDxfCut, kPoints), output("ud.pkt")}},
+         {stopping(input("ind.dxf", kDxf, kDxfCut, kPoints), kDxfOfNoConvertibleEntity,
+                   {"har ingen entiteter"}),
+          output("ud.pkt")}},
         {"dxf2zov, a drawing without its end",
          {"dxf2zov", "1", "0", "0", "{ind.dxf}", "{ud.pkt}", "$"},
          {betweenEntities, output("ud.pkt")}},

@@ -899,14 +899,14 @@ TEST_F(Netud, UnreadableAprioriErrorsStopTheRun) {
         const auto out = lines(netud(c.mode, 1, 0, 1, 1));
         ASSERT_GE(out.size(), 2u);
         EXPECT_EQ(out.front().rfind("ERR:  Fejl i parameterfil: KELU.PAR, linie: ", 0), 0u);
-        EXPECT_EQ(out.back(), "MSG: Slut..");
         if (c.stopped.empty()) {
+            EXPECT_EQ(out.back(), "MSG: Slut..");
             EXPECT_NE(read("net.res"), "god liste\r\n");
             continue;
         }
+        // A stopped run ends with its error: an end message after it would read as success.
         std::vector<std::string> expected{out.front()};
         expected.insert(expected.end(), c.stopped.begin(), c.stopped.end());
-        expected.push_back("MSG: Slut..");
         EXPECT_EQ(out, expected);
         EXPECT_EQ(read("ny.pkt"), "6 GOD K 1.000 2.000\r\n");
         EXPECT_EQ(read("net.res"), "god liste\r\n");
