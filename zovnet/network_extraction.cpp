@@ -63,6 +63,13 @@ public:
         name = nameField(m_names[m_next++]);
         return true;
     }
+    // Names `first` to `first + count - 1` of the file, as a run's message names them.
+    std::string names(std::size_t first, std::size_t count) const {
+        std::string text;
+        for (std::size_t i = first; i < first + count && i < m_names.size(); ++i)
+            text += (text.empty() ? "" : ", ") + nameField(m_names[i]);
+        return text;
+    }
 
 private:
     std::vector<std::string> m_names;
@@ -322,6 +329,13 @@ void fixud(const ExtractionArguments& a) {
     std::vector<PointRecord> records;
     if (!collectPoints(control, a.pointCatalogues, numbers, records))
         return;
+    // No point of the observations found: the extract of an earlier run stays. Without
+    // observation catalogues the catalogue is its header alone, as asked.
+    if (records.empty() && a.observationCatalogues > 0)
+        cl::failRun(std::string(" Ingen punkter at udtrække fra "_cp) +
+                    control.names(static_cast<std::size_t>(a.observationCatalogues),
+                                  static_cast<std::size_t>(a.pointCatalogues)) +
+                    std::string(" - intet er ændret"_cp));
     writeCatalogue(a.output, cl::kKindFixedPoints, " ... Slut ...", [&] {
         for (PointRecord& r : records) {
             cl::runState().extraReals = r.extraReals;
@@ -347,6 +361,12 @@ void obsud(const ExtractionArguments& a) {
     std::vector<ExtractedStation> stations;
     if (!readStations(control, a.observationCatalogues, stations))
         return;
+    // No station to extract: the extract of an earlier run stays.
+    if (stations.empty() && a.observationCatalogues > 0)
+        cl::failRun(std::string(" Ingen opstillinger at udtrække fra "_cp) +
+                    control.names(static_cast<std::size_t>(a.pointCatalogues),
+                                  static_cast<std::size_t>(a.observationCatalogues)) +
+                    std::string(" - intet er ændret"_cp));
 
     // Determination counts: 2 per station on a point, 1 per sight to it.
     std::unordered_map<std::string, int> place;

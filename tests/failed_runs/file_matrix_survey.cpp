@@ -147,12 +147,16 @@ std::vector<Scenario> surveyScenarios() {
          {"FIXUD", "1", "1", "$", "{run.sty}", "{ud.fix}"},
          {names("run.sty", {"ind.obs", "net.fix"}),
           catalogue("ind.obs", kNetObservations, kNetObservationsCut),
-          catalogue("net.fix", kNetFixed, kNetFixed + "6 N F 1"), output("ud.fix")}},
+          stopping(catalogue("net.fix", kNetFixed, kNetFixed + "6 N F 1"),
+                   "6 X F 1000.000 1000.000 10.000\r\n", {"Ingen punkter at udtrække"}),
+          output("ud.fix")}},
         {"OBSUD",
          {"OBSUD", "1", "1", "$", "{run.sty}", "{ud.obs}"},
          {names("run.sty", {"net.fix", "ind.obs"}),
           catalogue("net.fix", kNetFixed, kNetFixed + "6 N F 1"),
-          catalogue("ind.obs", kNetObservations, kNetObservationsCut), output("ud.obs")}},
+          stopping(catalogue("ind.obs", kNetObservations, kNetObservationsCut),
+                   "4 B K 100.0000 100.0000 1.500 1000.0000\r\n", {"Ingen opstillinger"}),
+          output("ud.obs")}},
     };
 }
 
