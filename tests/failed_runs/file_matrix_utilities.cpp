@@ -4,6 +4,8 @@
 #include "tests/failed_runs/file_matrix.h"
 #include "tests/failed_runs/file_matrix_inputs.h"
 
+#include "cadconv/tests/dgn_test_library.h"
+#include "cadconv/tests/dgn_test_words.h"
 #include "tests/support/program_run.h"
 
 namespace zov::failed_runs {
@@ -53,6 +55,33 @@ const std::string kHeaderTemplate = "0\r\nSECTION\r\n2\r\nHEADER\r\n9\r\n$EXTMAX
 const std::string kDxfOfNoConvertibleEntity =
     "0\nSECTION\n2\nENTITIES\n0\nVIEWPORT\n8\n0\n0\nENDSEC\n0\nEOF\n";
 
+// A cell library of one cell, ABC: two lines. Without it the points are written as points
+// and the listing says so, so one that cannot be read lets the run go on.
+FileUse cellLibrary() {
+    cadconv::test::LibraryBuilder library(false);
+    library.cell("ABC", 0, 0, 1000, 1000);
+    library.line(0, 0, 1000, 0);
+    library.line(0, 0, 0, 1000);
+    const std::vector<std::uint8_t> bytes = cadconv::test::toBytes(library.words());
+    const std::string good(bytes.begin(), bytes.end());
+    FileUse file = input("celler.cel", good, good.substr(0, good.size() / 2 * 2 - 10), kPoints);
+    file.binaryFormat = true;
+    const std::string why = "a cell library only adds cells: the listing tells that the points "
+                            "without their cell are written as points";
+    for (const Fault fault : {Fault::Missing, Fault::Empty, Fault::Folder, Fault::Binary,
+                              Fault::Foreign, Fault::Cut})
+        file.tolerated.emplace_back(fault, why);
+    return file;
+}
+
+// The code table with code K1 placed as cell ABC.
+std::string cellCodeTable() {
+    std::string table = kCodeTable;
+    const std::size_t row = table.find("K1 ");
+    table.replace(row + 36, 3, "ABC");
+    return table;
+}
+
 } // namespace utility_files
 
 std::vector<Scenario> utilityScenarios() {
@@ -67,6 +96,11 @@ std::vector<Scenario> utilityScenarios() {
          {stopping(catalogue("ind.pkt"), kPointsBeyondDesign, {"for stor"}), codeTable("mst.kod"),
           seed(), filterCatalogue("mst.flt", "47 1000>1999\r\n"), output("ud.dgn"),
           output("ud.res")}},
+        {"ZOV2MST, cells",
+         {"ZOV2MST", "0", "0", "$", "{ind.pkt}", "{ud.dgn}", "{mst.kod}", "{ud.res}",
+          "{celler.cel}", "{seed.dgn}", "-6123000", "-589000", "-"},
+         {catalogue("ind.pkt"), codeTable("mst.kod", cellCodeTable()), cellLibrary(), seed(),
+          output("ud.dgn"), output("ud.res")}},
         {"MST2ZOV, a new code table",
          {"MST2ZOV", "1", "1", "-", "$", "{ind.dgn}", "{ud.pkt}", "{ud.kod}", "{ud.res}", "0", "0",
           "0"},
