@@ -411,8 +411,8 @@ void Importer::recordLoop() {
             const char letter = token.text[0];
             // Only a record letter of the format makes the file one: "%C…" heads a line of
             // a vector file too.
-            m_recognized = m_recognized || (letter != '\0' && kRecordLetters.find(letter) !=
-                                                                   std::string_view::npos);
+            m_recognized = m_recognized || (letter != '\0' &&
+                                            kRecordLetters.find(letter) != std::string_view::npos);
             const bool newRowBefore = m_newRow;
             m_newRow = false;
             if (letter != 'B')

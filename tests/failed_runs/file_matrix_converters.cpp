@@ -22,8 +22,8 @@ FileUse points() {
 FileUse raw(std::string name, std::string good, std::string cut) {
     FileUse file = input(std::move(name), good, std::move(cut), kPoints);
     const std::vector<std::vector<const std::string*>> families = {
-        {&kGsi}, {&kSdr}, {&kZeiss}, {&kGeo}, {&kSki, &kSkiVectors}, {&kDsfl}, {&kDxf},
-        {&kLevelling}};
+        {&kGsi},  {&kSdr}, {&kZeiss},    {&kGeo}, {&kSki, &kSkiVectors},
+        {&kDsfl}, {&kDxf}, {&kLevelling}};
     for (const auto& family : families)
         if (std::none_of(family.begin(), family.end(),
                          [&](const std::string* sample) { return *sample == good; }))

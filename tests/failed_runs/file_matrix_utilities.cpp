@@ -68,8 +68,8 @@ FileUse cellLibrary() {
     file.binaryFormat = true;
     const std::string why = "a cell library only adds cells: the listing tells that the points "
                             "without their cell are written as points";
-    for (const Fault fault : {Fault::Missing, Fault::Empty, Fault::Folder, Fault::Binary,
-                              Fault::Foreign, Fault::Cut})
+    for (const Fault fault :
+         {Fault::Missing, Fault::Empty, Fault::Folder, Fault::Binary, Fault::Foreign, Fault::Cut})
         file.tolerated.emplace_back(fault, why);
     return file;
 }

@@ -169,8 +169,8 @@ TEST_F(Sub9bTest, OrthogonalMethodAndPointsWithoutHeights) {
     const HostResult again = sub9b();
     EXPECT_EQ(again.exitCode, 1);
     // The catalogue's long folder may break the line: its name and the cause are looked for.
-    EXPECT_EQ(again.err.rfind("ERR:  Der er ikke opgivet kote til 1. punkt !\nERR:  Ingen punkter i /",
-                              0),
+    EXPECT_EQ(again.err.rfind(
+                  "ERR:  Der er ikke opgivet kote til 1. punkt !\nERR:  Ingen punkter i /", 0),
               0u)
         << again.err;
     EXPECT_NE(again.err.find("pkt.pkt kan afsættes - intet er ændret\n"), std::string::npos)
