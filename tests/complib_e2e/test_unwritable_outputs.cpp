@@ -117,8 +117,10 @@ void writeProject(const fs::path& p) {
         "2 B ST 1.500\r\n4 A K 300.0000 100.0000 1.500 1000.0000\r\n"
         "4 N K 305.2929 100.0000 1.500 602.0797\r\n4 C K 370.4833 100.0000 1.500 1118.0340\r\n");
     writeFile(p / "net.sty", (p / "net.fix").string() + "\r\n" + (p / "net.obs").string() + "\r\n");
-    writeFile(p / "fix.sty", (p / "in.pkt").string() + "\r\n" + (p / "in.obs").string() + "\r\n");
-    writeFile(p / "obs.sty", (p / "in.obs").string() + "\r\n" + (p / "in.pkt").string() + "\r\n");
+    // The extractions find points to extract in the network: one that finds none fails
+    // before it opens its output.
+    writeFile(p / "fix.sty", (p / "net.obs").string() + "\r\n" + (p / "net.fix").string() + "\r\n");
+    writeFile(p / "obs.sty", (p / "net.fix").string() + "\r\n" + (p / "net.obs").string() + "\r\n");
     writeFile(p / "plot.sty", (p / "in.pkt").string() + "\r\n" + (p / "in.pkt").string() + "\r\n" +
                                   (p / "in.obs").string() + "\r\n");
     writeFile(p / "ref.sty", (p / "ref.pkt").string() + "\r\n");

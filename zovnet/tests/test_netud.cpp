@@ -288,8 +288,8 @@ TEST_F(Netud, StoppedRunKeepsTheFilesOfAnEarlierRun) {
                     "100.0000 0.000 1118.034\r\n");
     const auto out = lines(netud(0, 1, 0, 1, 1));
     ASSERT_FALSE(out.empty());
-    EXPECT_GE(out.size(), 2u);
-    EXPECT_EQ(out.back(), "MSG: Slut..");
+    // The run ends with its error: an end message after it would read as success.
+    EXPECT_EQ(out.back().rfind("ERR: ", 0), 0u) << out.back();
     EXPECT_EQ(read("ny.pkt"), "6 GOD K 1.000 2.000\r\n");
     EXPECT_EQ(read("net.res"), "god liste\r\n");
 }
@@ -327,7 +327,8 @@ TEST_F(Netud, FreeNetworkWithoutDistancesLacksAScale) {
         file("ny.pkt", "6 GOD K 1.000 2.000\r\n");
         const auto out = lines(netud(0, 0, 0, 1, 1));
         ASSERT_FALSE(out.empty());
-        EXPECT_EQ(out.back(), "MSG: Slut..");
+        // Only a run that went well ends with its end message.
+        EXPECT_EQ(out.back() == "MSG: Slut..", withDistances) << out.back();
         const bool said =
             std::find(out.begin(), out.end(),
                       "ERR: Nettet mangler målestok: et frit net uden afstande kan ikke "
@@ -401,12 +402,12 @@ TEST_F(Netud, NetworkHeldByOneFixedPointNamesWhatItLacks) {
             file("ny.pkt", "6 GOD K 1.000 2.000\r\n");
             const auto out = lines(netud(0, 1, 1, 1));
             ASSERT_FALSE(out.empty());
-            EXPECT_EQ(out.back(), "MSG: Slut..");
             const std::string lacks = c.lacks;
+            // Only a run that went well ends with its end message.
+            EXPECT_EQ(out.back() == "MSG: Slut..", lacks.empty()) << out.back();
             if (!lacks.empty()) {
                 EXPECT_EQ(out, (std::vector<std::string>{"ERR: Nettet mangler " + lacks +
-                                                             " - kan ikke beregnes !",
-                                                         "MSG: Slut.."}));
+                                                         " - kan ikke beregnes !"}));
                 EXPECT_EQ(read("ny.pkt"), "6 GOD K 1.000 2.000\r\n");
                 continue;
             }
@@ -497,8 +498,8 @@ TEST_F(Netud, AProvisionalCatalogueOfNoPointsLeavesTheirCoordinatesToTheRun) {
 
 namespace {
 
-// Bad networks end with their message and "Slut..": no crash, and no catalogue with
-// a value that is not a number. A file without one record is refused by name.
+// Bad networks end with their message, a run that went on with "Slut..": no crash, and no
+// catalogue with a value that is not a number. A file without one record is refused by name.
 TEST_F(Netud, BadNetworksEndCleanly) {
     struct Case {
         const char* name;
@@ -506,8 +507,10 @@ TEST_F(Netud, BadNetworksEndCleanly) {
         std::string last = "MSG: Slut..";
     };
     const std::vector<Case> cases{
-        {"only fixed points", "2 A\r\n4 B K 0.0000 100.0000 0.000 1000.000\r\n4 C K 60.0000 "
-                              "100.0000 0.000 1118.034\r\n"},
+        {"only fixed points",
+         "2 A\r\n4 B K 0.0000 100.0000 0.000 1000.000\r\n4 C K 60.0000 "
+         "100.0000 0.000 1118.034\r\n",
+         "ERR: Der er ingen nye punkter i nettet !"},
         {"zero distances",
          "2 A\r\n4 B K 0.0000 100.0000 0.000 1000.000\r\n4 N K 30.0000 100.0000 0.000 0.000\r\n"
          "2 B\r\n4 A K 0.0000 100.0000 0.000 1000.000\r\n4 N K 330.0000 100.0000 0.000 0\r\n"},
@@ -515,10 +518,12 @@ TEST_F(Netud, BadNetworksEndCleanly) {
          "2 A\r\n4 B K 0.0000\r\n4 Z K 50.0000\r\n2 B\r\n4 A K 0.0000\r\n4 Z K 330.0000\r\n"},
         {"two parts",
          "2 A\r\n4 B K 0.0000 100.0000 0.000 1000.000\r\n4 N K 30.0000 100.0000 0.000 500.000\r\n"
-         "2 X1\r\n4 X2 K 0.0000 100.0000 0.000 100.000\r\n"},
+         "2 X1\r\n4 X2 K 0.0000 100.0000 0.000 100.000\r\n",
+         "ERR:  Opst.: X1          , Punkt: X2           er ikke bestemt, udgangsretn. mangler!"},
         {"no observations", "* intet\r\n",
          "ERR:  Filen obs.obs har ingen poster - intet er ændret"},
-        {"garbage", "\x01\x02\x03 ###\r\n2\r\n4\r\n9 x y z\r\n6\r\n"},
+        {"garbage", "\x01\x02\x03 ###\r\n2\r\n4\r\n9 x y z\r\n6\r\n",
+         "ERR: Nettet mangler orientering og målestok - kan ikke beregnes !"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -662,9 +667,8 @@ TEST_F(HeightNetud, FailedHeightRunKeepsTheFilesOfAnEarlierRun) {
     file("ny.pkt", "6 GOD K 1.000 2.000\r\n");
     file("net.res", "god liste\r\n");
     file("obs.obs", "2 A\r\n4 B K 0.0000 100.0000 1.500 1000.000\r\n");
-    EXPECT_EQ(
-        lines(netud(1, 1, 1, 1)),
-        (std::vector<std::string>{"ERR: Der er ingen nye punkter i nettet !", "MSG: Slut.."}));
+    EXPECT_EQ(lines(netud(1, 1, 1, 1)),
+              (std::vector<std::string>{"ERR: Der er ingen nye punkter i nettet !"}));
     EXPECT_EQ(read("ny.pkt"), "6 GOD K 1.000 2.000\r\n");
     EXPECT_EQ(read("net.res"), "god liste\r\n");
 }
