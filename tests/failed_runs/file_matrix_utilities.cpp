@@ -74,12 +74,18 @@ FileUse cellLibrary() {
     return file;
 }
 
-// The code table with code K1 placed as cell ABC.
+// The code table with code TRE (a code of the three characters the design-file codes
+// have) placed as cell ABC, and points of that code.
 std::string cellCodeTable() {
-    std::string table = kCodeTable;
-    const std::size_t row = table.find("K1 ");
-    table.replace(row + 36, 3, "ABC");
-    return table;
+    std::string row = kCodeTable.substr(0, kCodeTable.find('\n') + 1);
+    row.replace(0, 3, "TRE");
+    row.replace(36, 3, "ABC");
+    return row + kCodeTable;
+}
+std::string withCode(std::string points, const std::string& from, const std::string& to) {
+    for (auto at = points.find(from); at != std::string::npos; at = points.find(from, at))
+        points.replace(at, from.size(), to);
+    return points;
 }
 
 } // namespace utility_files
@@ -99,8 +105,10 @@ std::vector<Scenario> utilityScenarios() {
         {"ZOV2MST, cells",
          {"ZOV2MST", "0", "0", "$", "{ind.pkt}", "{ud.dgn}", "{mst.kod}", "{ud.res}",
           "{celler.cel}", "{seed.dgn}", "-6123000", "-589000", "-"},
-         {catalogue("ind.pkt"), codeTable("mst.kod", cellCodeTable()), cellLibrary(), seed(),
-          output("ud.dgn"), output("ud.res")}},
+         {catalogue("ind.pkt", withCode(kPoints, " K1 ", " TRE"),
+                    withCode(kPointsCut, " K1 ", " TRE")),
+          codeTable("mst.kod", cellCodeTable()), cellLibrary(), seed(), output("ud.dgn"),
+          output("ud.res")}},
         {"MST2ZOV, a new code table",
          {"MST2ZOV", "1", "1", "-", "$", "{ind.dgn}", "{ud.pkt}", "{ud.kod}", "{ud.res}", "0", "0",
           "0"},
