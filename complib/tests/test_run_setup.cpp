@@ -161,4 +161,21 @@ TEST(Messages, LinesAndAnswers) {
     EXPECT_EQ(dos, "\xf8\xf8 x");
 }
 
+// A failed run has said why in its errors: no end message or count follows, whether it
+// stopped or went on to find more; error lines still go out, and the next run talks again.
+TEST(Messages, NoMessageFollowsAFailure) {
+    HostCapture host;
+    freshRunState();
+    _wrmsg_("before");
+    markRunFailed();
+    _wrmsg_("Slut ...");
+    _wrerr_("a further error");
+    EXPECT_EQ(host.messages, (std::vector<std::string>{fixedText("before", 80)}));
+    EXPECT_EQ(host.errors, (std::vector<std::string>{fixedText("a further error", 80)}));
+    EXPECT_EQ(zovdll_take_failure(), 1); // the host was told
+    freshRunState();
+    _wrmsg_("next run");
+    EXPECT_EQ(host.messages.size(), 2u);
+}
+
 } // namespace run_setup_test
