@@ -169,7 +169,7 @@ Load loadFixedCatalogue(const std::string& name, FixedPoints& loaded) {
         }
         if (code == 6) {
             if (loaded.count >= kReferenceCapacity) {
-                _wrerr_("Der er for mange punkter i fixpunktsfil !");
+                _wrerr_("Der er for mange punkter i fixpunktsfil " + trimmed(name) + " !");
                 result = Load::Failed;
                 break;
             }
@@ -181,7 +181,8 @@ Load loadFixedCatalogue(const std::string& name, FixedPoints& loaded) {
     closeChannel(kFixed);
     if (result == Load::Failed) {
         _wrerr_("Fejl ved indlæsning af fixpunkter !"_cp);
-        _wrmsg_("Slut ...");
+        // The comparison would lack points: the run ends without its result.
+        failRun();
         return Load::Stop;
     }
     return result;

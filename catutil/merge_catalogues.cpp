@@ -52,10 +52,10 @@ std::string sortKey(const PointRecord& p) {
     return whole.size() >= kWidth ? whole : std::string(kWidth - whole.size(), ' ') + whole;
 }
 
-// Reads a catalogue into `table`; false after an unreadable line (reported).
+// Reads the catalogue `name` into `table`; false after an unreadable line (reported).
+// More points than the table holds fail the run: a merge without them would be short.
 bool load(int channel, std::vector<PointRecord>& table, std::string_view which,
-          std::string_view formatMessage) {
-    bool fullSent = false;
+          std::string_view name, std::string_view formatMessage) {
     for (;;) {
         std::string line;
         int code = 0, status = 0;
@@ -67,11 +67,9 @@ bool load(int channel, std::vector<PointRecord>& table, std::string_view which,
         if (status != 0)
             break;
         if (static_cast<int>(table.size()) >= kLimit) {
-            if (!fullSent)
-                _wrerr_(" For mange punkter i katalog, max.: " + formatI(kLimit, 4) +
-                        " punkter i (" + std::string(which) + ")");
-            fullSent = true;
-            break;
+            failRun(" For mange punkter i katalog " + trimmed(name) +
+                    ", max.: " + formatI(kLimit, 4) + std::string(" punkter - intet er ændret"_cp));
+            return false;
         }
         if (code != 6)
             continue;
@@ -270,11 +268,11 @@ void runMerge(int listingMode, int rule, std::string_view folder, std::string_vi
     std::vector<PointRecord> a, b;
     if (!openInput(kA, nameA, kModeExisting, kKindPoints))
         return;
-    if (!load(kA, a, "A", "Fejl i format af punktkatalog"))
+    if (!load(kA, a, "A", nameA, "Fejl i format af punktkatalog"))
         return;
     if (!openInput(kB, nameB, kModeExisting, kKindPoints))
         return;
-    if (!load(kB, b, "B", "Fejl i format af punktkatalog " + trimmed(nameB)))
+    if (!load(kB, b, "B", nameB, "Fejl i format af punktkatalog " + trimmed(nameB)))
         return;
     // Nothing to merge: the merged catalogue of an earlier run stays as it was.
     if (a.empty() && b.empty()) {

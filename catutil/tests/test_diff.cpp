@@ -147,9 +147,14 @@ TEST_F(DiffTest, FixedPointsBeyondTheTableStopTheRunBeforeAnyOutput) {
     writeFile(project / "styr.txt", path("fix.pkt") + "\n");
     writeFile(project / "diff.res", "good\r\n");
     const HostRun r = diff(0, 0, "1");
-    EXPECT_EQ(r.out, "MSG: Slut ...\n");
-    EXPECT_EQ(r.err, "ERR: Der er for mange punkter i fixpunktsfil !\n"
-                     "ERR: Fejl ved indlæsning af fixpunkter !\n");
+    // The comparison would lack points: the run failed, named the file, and says no more.
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.out, "");
+    // The long folder may break the first line: its start and the file's name are looked for.
+    EXPECT_EQ(r.err.rfind("ERR: Der er for mange punkter i fixpunktsfil /", 0), 0u) << r.err;
+    EXPECT_NE(r.err.find("fix.pkt !\nERR: Fejl ved indlæsning af fixpunkter !\n"),
+              std::string::npos)
+        << r.err;
     EXPECT_EQ(readFile(project / "diff.res"), "good\r\n");
     EXPECT_FALSE(fs::exists(project / "diff.pkt"));
     EXPECT_TRUE(fs::exists(project / "styr.txt")) << "a control file that failed is kept";
