@@ -7,6 +7,7 @@
 #include "complib/run_state.h"
 #include "complib/text.h"
 #include "platform/cp1252.h"
+#include "platform/system_path.h"
 
 #include <algorithm>
 #include <array>
@@ -87,8 +88,8 @@ bool isFixedParameterFileName(std::string_view utf8) {
 }
 
 std::string resolvePath(std::string_view name, bool creating) {
-    std::string utf8 = platform::cp1252ToUtf8(name);
-    std::replace(utf8.begin(), utf8.end(), '\\', '/');
+    // The one place where a library's Windows-1252 name becomes a name on disk.
+    const std::string utf8 = platform::SystemPath::fromText(name).native();
     if (utf8.empty())
         return utf8;
     std::vector<std::string> parts;

@@ -40,7 +40,7 @@ std::vector<std::string> formatAdminLines(const ProjectAdminLines& admin) {
 
 int readProjectAdmin() {
     ProjectAdminLines& admin = projectAdminLines();
-    const std::string path = fileInFolder(settings().projectFolder, "kelu.adm");
+    const std::string path = fileInFolder(settings().projectFolder, "kelu.adm").native();
     admin.fileName = path;
     const auto lines = readTextLines(path);
     if (!lines) {
@@ -64,7 +64,7 @@ bool writeProjectAdmin() {
     ProjectAdminLines& admin = projectAdminLines();
     if (!admin.readSucceeded)
         return false;
-    const std::string path = fileInFolder(settings().projectFolder, "kelu.adm");
+    const std::string path = fileInFolder(settings().projectFolder, "kelu.adm").native();
     admin.fileName = path;
     if (!writeProjectAdminTo(path, admin)) {
         showCannotSave(path);

@@ -46,7 +46,7 @@ std::string text(const std::string& v, const std::string& fallback) {
 
 std::string editorFile() {
     return fileInAlternativeFolder(settings().projectFolder, settings().editorParametersFolder,
-                                   "kuz.par");
+                                   "kuz.par").native();
 }
 
 } // namespace

@@ -31,7 +31,7 @@ void parseInitLines(const std::vector<std::string>& lines, std::vector<initline>
 }
 
 int readInitLines() {
-    const std::string path = fileInFolder(settings().projectFolder, "zovinit.par");
+    const std::string path = fileInFolder(settings().projectFolder, "zovinit.par").native();
     const auto lines = readTextLines(path);
     if (!lines) {
         initLines().clear();

@@ -252,7 +252,7 @@ std::string fixedLength(const std::string& value, int n) {
 }
 
 std::string projectFile(std::string_view name) {
-    return fileInFolder(settings().projectFolder, name);
+    return fileInFolder(settings().projectFolder, name).native();
 }
 
 } // namespace

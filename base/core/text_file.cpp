@@ -84,29 +84,27 @@ std::string countedText(std::size_t count, std::string_view one, std::string_vie
     return std::to_string(count) + " " + std::string(count == 1 ? one : many);
 }
 
-std::string fileInFolder(std::string_view folder, std::string_view name) {
-    return fileInFolder(zov::platform::SystemPath::fromText(folder), name);
-}
-
-std::string fileInFolder(const zov::platform::SystemPath& folder, std::string_view name) {
+zov::platform::SystemPath fileInFolder(const zov::platform::SystemPath& folder,
+                                       std::string_view name) {
     const std::string& folderPath = folder.native();
     if (auto found =
             zov::platform::findFileCaseInsensitive(folderPath.empty() ? "." : folderPath, name))
-        return *found;
-    return zov::platform::joinPath(folderPath, zov::platform::pathFromText(name));
+        return zov::platform::SystemPath(*found);
+    return folder / zov::platform::SystemPath::fromText(name);
 }
 
 std::string messageName(const std::string& path) {
     return zov::platform::pathToText(path);
 }
 
-std::string fileInAlternativeFolder(const zov::platform::SystemPath& folder,
-                                    std::string_view alternativeFolder, std::string_view name) {
+zov::platform::SystemPath fileInAlternativeFolder(const zov::platform::SystemPath& folder,
+                                                  std::string_view alternativeFolder,
+                                                  std::string_view name) {
     const std::string alternative = trimBlanks(alternativeFolder);
     if (!alternative.empty()) {
-        const std::string folderPath = zov::platform::pathFromText(alternative);
-        if (auto found = zov::platform::findFileCaseInsensitive(folderPath, name))
-            return *found;
+        const auto folderPath = zov::platform::SystemPath::fromText(alternative);
+        if (auto found = zov::platform::findFileCaseInsensitive(folderPath.native(), name))
+            return zov::platform::SystemPath(*found);
     }
     return fileInFolder(folder, name);
 }

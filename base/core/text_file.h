@@ -33,18 +33,18 @@ bool writeTextLines(const std::string& path, const std::vector<std::string>& lin
 
 // The existing file `name` in `folder` whatever its letter case (a project made on Windows
 // holds KELU.PAR); the folder joined with `name` as given when there is none, so a new
-// file is created with the name as given (the fixed names in lower case).
-std::string fileInFolder(std::string_view folder, std::string_view name);
-// The same in a folder on disk (the project or program folder); `name` is Windows-1252.
-std::string fileInFolder(const platform::SystemPath& folder, std::string_view name);
+// file is created with the name as given (the fixed names in lower case). The folder is a
+// name on disk (the project or program folder); `name` is Windows-1252.
+platform::SystemPath fileInFolder(const platform::SystemPath& folder, std::string_view name);
 
 // A path as it appears in messages (Windows-1252).
 std::string messageName(const std::string& path);
 
 // The file `name` in `alternativeFolder` when that text is not blank and the file exists
 // there; otherwise in `folder`. The alternative folder text may use either separator.
-std::string fileInAlternativeFolder(const platform::SystemPath& folder,
-                                    std::string_view alternativeFolder, std::string_view name);
+platform::SystemPath fileInAlternativeFolder(const platform::SystemPath& folder,
+                                             std::string_view alternativeFolder,
+                                             std::string_view name);
 
 // A name on disk as a project file or listing must hold it (Windows-1252). A letter the code
 // page lacks is written as '?', and the user is told so once for the name; the write goes on.

@@ -9,7 +9,7 @@ namespace zov::base {
 namespace {
 std::string toolMenuFile() {
     return fileInAlternativeFolder(settings().projectFolder, settings().toolMenuFolder,
-                                   "kelu3.par");
+                                   "kelu3.par").native();
 }
 } // namespace
 

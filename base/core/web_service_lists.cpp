@@ -157,17 +157,17 @@ void parseWcsLines(const std::vector<std::string>& lines, WebServiceList<WCS_Typ
 
 bool readWmsServers() {
     const std::string path =
-        fileInAlternativeFolder(settings().projectFolder, settings().wmsListFolder, "kuzwms.par");
+        fileInAlternativeFolder(settings().projectFolder, settings().wmsListFolder, "kuzwms.par").native();
     return readList(path, wmsServices(), &parseWmsLines);
 }
 
 bool readWfsServers() {
-    return readList(fileInFolder(settings().projectFolder, "kuzwfs.par"), wfsServices(),
+    return readList(fileInFolder(settings().projectFolder, "kuzwfs.par").native(), wfsServices(),
                     &parseWfsLines);
 }
 
 bool readWcsServers() {
-    return readList(fileInFolder(settings().projectFolder, "kuzwcs.par"), wcsServices(),
+    return readList(fileInFolder(settings().projectFolder, "kuzwcs.par").native(), wcsServices(),
                     &parseWcsLines);
 }
 

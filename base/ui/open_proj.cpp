@@ -93,7 +93,7 @@ QString withoutTrailingSeparator(QString folder) {
 }
 
 bool readTemplates(const platform::SystemPath& folder, std::vector<initline>& templates) {
-    const auto lines = readTextLines(fileInFolder(folder, "zovinit.par"));
+    const auto lines = readTextLines(fileInFolder(folder, "zovinit.par").native());
     if (!lines)
         return false;
     parseInitLines(*lines, templates);
@@ -276,16 +276,16 @@ void Topenproj::checkFolder() {
     m_initialise->setEnabled(true);
     m_checked = ProjectParameters();
     const platform::SystemPath folder = folderPath(m_folder);
-    const std::string keluPar = fileInFolder(folder, "kelu.par");
-    if (platform::fileExists(keluPar)) {
+    const platform::SystemPath keluPar = fileInFolder(folder, "kelu.par");
+    if (platform::fileExists(keluPar.native())) {
         m_status->setText(QStringLiteral("ZOV Projektmappe"));
         m_ok->setEnabled(true);
         // Checked into a copy: the loaded project keeps its parameters.
-        if (const auto lines = readTextLines(keluPar)) {
+        if (const auto lines = readTextLines(keluPar.native())) {
             m_checked.readSucceeded = parseProjectParameterLines(*lines, m_checked);
-            m_checked.fileName = keluPar;
+            m_checked.fileName = keluPar.native();
         }
-        if (isReadOnlyFile(platform::SystemPath(keluPar))) {
+        if (isReadOnlyFile(keluPar)) {
             m_status->setText(QStringLiteral("ZOV Parameterfiler kan ikke være readonly!"));
             m_ok->setEnabled(false);
         }
@@ -416,9 +416,9 @@ void Topenproj::initialise() {
     writeEditorParameters();
 
     for (const char* name : {"kuzwms.par", "kuzwfs.par"}) {
-        const std::string from = fileInFolder(source, name);
-        if (platform::fileExists(from))
-            copyFile(from, fileInFolder(chosen, name));
+        const platform::SystemPath from = fileInFolder(source, name);
+        if (platform::fileExists(from.native()))
+            copyFile(from.native(), fileInFolder(chosen, name).native());
     }
     checkFolder();
 }

@@ -785,8 +785,8 @@ void TEditForm::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     const auto& s = base::settings();
     if (!s.projectFolder.empty()) {
-        base::readColorTable(base::fileInFolder(s.projectFolder, s.colorTableFileName));
-        base::readFontTable(base::fileInFolder(s.programFolder, "zovWin.fon"));
+        base::readColorTable(base::fileInFolder(s.projectFolder, s.colorTableFileName).native());
+        base::readFontTable(base::fileInFolder(s.programFolder, "zovWin.fon").native());
     }
     m_editor->setFocus();
     updateCursorPos(false);
@@ -863,7 +863,7 @@ bool TEditForm::ReadParameters() {
         return false;
     if (base::readEditorParameters() != 0)
         (void)base::writeEditorParameters();
-    base::readColorTable(base::fileInFolder(s.projectFolder, s.colorTableFileName));
+    base::readColorTable(base::fileInFolder(s.projectFolder, s.colorTableFileName).native());
     if (base::trimBlanks(s.kindFolders[1]).empty()) {
         s.kindFolders[1] = base::nameForFile(s.projectFolder) + "/";
         (void)base::writeProjectParameters();

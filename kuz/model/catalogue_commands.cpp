@@ -21,7 +21,7 @@ SaveAnswer askSaveChanges(Model& model, SaveSession& session) {
         ui.confirm("Kodetabel ændret - Skal den gemmes"_cp) == platform::ConfirmAnswer::Yes) {
         platform::FileRequest request;
         request.caption = "Kodetabel";
-        const std::filesystem::path p(session.codeTableFile);
+        const std::filesystem::path p(session.codeTableFile.native());
         request.folder = p.parent_path().string();
         request.fileName = p.filename().string();
         request.filter = "Kodetabel (*.kod)|*.kod|Alle filer (*.*)|*.*";

@@ -5,6 +5,7 @@
 // never leaves a truncated catalogue.
 
 #include "kuz/model/picture_list.h"
+#include "platform/system_path.h"
 
 #include <chrono>
 #include <filesystem>
@@ -41,7 +42,7 @@ struct SaveSession {
     std::function<bool(const std::string& bitmapFile)> writeMiniView;
     // Writes the code table to a file; true when written.
     std::function<bool(const std::string& path)> writeCodeTable;
-    std::string codeTableFile; // the project's code table, proposed by askSaveChanges
+    platform::SystemPath codeTableFile; // the project's code table, proposed by askSaveChanges
 };
 
 // The catalogue lines of a save (CRLF line ends): header, views, texts, points. With

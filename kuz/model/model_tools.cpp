@@ -5,6 +5,7 @@
 #include "base/core/plane_geometry.h"
 #include "base/core/project_parameters.h"
 #include "base/core/text.h"
+#include "base/core/text_file.h"
 #include "kuz/model/catalogue_geometry.h"
 #include "kuz/model/model.h"
 #include "kuz/model/picture_list.h"
@@ -346,7 +347,7 @@ long createSquareNet(Model& model, int sizeIndex, double xmin, double ymin, doub
         }
     }
     if (listFile && !platform::writeFileAtomically(*listFile, list))
-        ui.showError("Filen " + *listFile + std::string(" kan ikke gemmes !"_cp));
+        ui.showError(base::cannotSaveText(*listFile));
     model.pointsEdited();
     return made;
 }
@@ -467,7 +468,7 @@ std::optional<RasterPlacement> readRasterPlacement(const std::string& file) {
         ok = ok && status == base::tokenFound;
     }
     if (!ok || values[0] < 1 || values[1] < 1 || !(values[4] > 0)) {
-        platform::ui().showError("Filen " + file + std::string(" kan ikke læses !"_cp));
+        platform::ui().showError("Filen " + base::messageName(file) + std::string(" kan ikke læses !"_cp));
         return std::nullopt;
     }
     RasterPlacement r;

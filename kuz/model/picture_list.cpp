@@ -4,6 +4,7 @@
 
 #include "base/core/number_format.h"
 #include "base/core/text.h"
+#include "base/core/text_file.h"
 #include "kuz/model/model.h"
 #include "platform/atomic_file.h"
 #include "platform/cp1252.h"
@@ -115,7 +116,7 @@ bool getPictlist(Model& model, const std::string& file, const PictureListHooks& 
         return true; // no list: nothing to do
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const auto fail = [&] {
-        platform::ui().showError("Filen " + file + std::string(" kan ikke læses !"_cp));
+        platform::ui().showError("Filen " + base::messageName(file) + std::string(" kan ikke læses !"_cp));
         return false;
     };
     std::size_t at = 0;

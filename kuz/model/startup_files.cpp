@@ -183,7 +183,7 @@ StartupFiles loadStartupFiles(const StartupFilesRequest& request) {
     }
 
     if (request.ownStrokeFont) {
-        out.fontFile.path = base::fileInFolder(request.programFolder, "kuz.fon");
+        out.fontFile.path = base::fileInFolder(request.programFolder, "kuz.fon").native();
         readVertexFile(out.fontFile, out.messages,
                        [&](const std::string& line) { return addFontVertexLine(line, out.font); });
         if (out.fontFile.state != StartupFileState::Loaded)
@@ -208,7 +208,7 @@ StartupFiles loadStartupFiles(const StartupFilesRequest& request) {
             std::string path;
             if (name.find_first_of("\\/:") == std::string::npos) {
                 // A bare name lies beside the list, else in the project folder.
-                path = base::fileInFolder(listFolder, name);
+                path = base::fileInFolder(listFolder, name).native();
                 if (!platform::fileExists(path))
                     path = inProject(request.projectFolder, name);
             } else {

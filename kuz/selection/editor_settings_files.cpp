@@ -106,9 +106,9 @@ std::string symbolPicturePath(std::string_view name, const std::string& listPath
     if (name.find_first_of("\\/:") != std::string_view::npos)
         return startupFilePath(name, 17, project);
     const platform::SystemPath listFolder(std::filesystem::path(listPath).parent_path().string());
-    const std::string beside = base::fileInFolder(listFolder, name);
-    if (platform::fileExists(beside))
-        return beside;
+    const platform::SystemPath beside = base::fileInFolder(listFolder, name);
+    if (platform::fileExists(beside.native()))
+        return beside.native();
     const std::string inProject =
         platform::joinPath(project.native(), platform::pathFromText(name));
     return platform::resolveExisting(inProject).value_or(inProject);

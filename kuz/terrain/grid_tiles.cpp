@@ -130,9 +130,9 @@ bool createDtmPar(const platform::SystemPath& folder, const std::vector<std::str
         if (const std::optional<TileExtent> extent = readTileExtent(file.native()))
             lines.push_back(dtmParLine(base::nameForFile(platform::SystemPath(name)), *extent));
     }
-    const std::string target = base::fileInFolder(folder, "dtm.par");
-    if (!base::writeTextLines(target, lines)) {
-        base::showCannotSave(target);
+    const platform::SystemPath target = base::fileInFolder(folder, "dtm.par");
+    if (!base::writeTextLines(target.native(), lines)) {
+        base::showCannotSave(target.native());
         return false;
     }
     return true;
@@ -140,7 +140,7 @@ bool createDtmPar(const platform::SystemPath& folder, const std::vector<std::str
 
 DtmParState dtmParState(const platform::SystemPath& folder, std::size_t filesListed) {
     DtmParState state;
-    const auto lines = base::readTextLines(base::fileInFolder(folder, "dtm.par"));
+    const auto lines = base::readTextLines(base::fileInFolder(folder, "dtm.par").native());
     if (!lines) {
         platform::ui().showInfo("Tryk Opret for danne DTM parameter-fil.");
         return state;

@@ -46,9 +46,9 @@ bool ArcInfogridfil2Click(Model& model, const platform::SystemPath& terrainFolde
     request.caption = std::string("Indlæs DHM grid-data"_cp);
     request.folder = terrainFolder.native();
     const TileHit tile =
-        findTileAtPoint(base::fileInFolder(terrainFolder, "dtm.par"), -centreXp, centreYp);
+        findTileAtPoint(base::fileInFolder(terrainFolder, "dtm.par").native(), -centreXp, centreYp);
     if (tile.status == 0)
-        request.fileName = base::fileInFolder(terrainFolder, tile.name);
+        request.fileName = base::fileInFolder(terrainFolder, tile.name).native();
     if (model.terrainGrid) {
         base::writeDebugLog("grdDTM");
         closeTerrainGrid(model);

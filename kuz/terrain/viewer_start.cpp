@@ -61,12 +61,12 @@ std::optional<platform::SystemPath> proposedGridFile(const std::string& loadedGr
         return platform::fileExists(loadedGrid) ? std::optional(platform::SystemPath(loadedGrid))
                                                 : std::nullopt;
     const TileHit tile =
-        findTileAtPoint(base::fileInFolder(terrainFolder, "dtm.par"), -centreXp, centreYp);
+        findTileAtPoint(base::fileInFolder(terrainFolder, "dtm.par").native(), -centreXp, centreYp);
     if (tile.status != 0)
         return std::nullopt;
     // dtm.par names its tiles in Windows-1252.
-    const std::string file = base::fileInFolder(terrainFolder, tile.name);
-    return platform::fileExists(file) ? std::optional(platform::SystemPath(file)) : std::nullopt;
+    const platform::SystemPath file = base::fileInFolder(terrainFolder, tile.name);
+    return platform::fileExists(file.native()) ? std::optional(file) : std::nullopt;
 }
 
 std::optional<std::string> writeSelectionForViewer(const Model& model) {

@@ -218,8 +218,8 @@ bool startEditor(KuzEditor& editor, const ProjectChoice& choice) {
     editor.snap.pickRadius = e.pickRadius;
     model.view.gridSnap = e.gridSnap;
     base::writeDebugLog("read_code_table");
-    const std::string codeFile = base::fileInFolder(s.projectFolder, s.codeTableFileName);
-    base::readCodeTable(platform::SystemPath(codeFile));
+    const platform::SystemPath codeFile = base::fileInFolder(s.projectFolder, s.codeTableFileName);
+    base::readCodeTable(codeFile);
     editor.session.codeTableFile = codeFile;
 
     const std::string catalogue = catalogueOnDisk(choice.projectFolder, choice.catalogue);
@@ -262,8 +262,8 @@ bool switchProject(KuzEditor& editor, const platform::SystemPath& folder) {
     if (!readParameters())
         return false;
     applyProjectToModel(editor.model);
-    const std::string codeFile = base::fileInFolder(s.projectFolder, s.codeTableFileName);
-    base::readCodeTable(platform::SystemPath(codeFile));
+    const platform::SystemPath codeFile = base::fileInFolder(s.projectFolder, s.codeTableFileName);
+    base::readCodeTable(codeFile);
     editor.session.codeTableFile = codeFile;
     applyCodeTable(editor.model);
     return true;

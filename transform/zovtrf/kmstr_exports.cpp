@@ -3,6 +3,7 @@
 // a status. Texts are zero-terminated Windows-1252; geographic coordinates are radians.
 
 #include "platform/paths.h"
+#include "platform/system_path.h"
 #include "transform/core/transformations.h"
 
 #include <proj.h>
@@ -52,7 +53,7 @@ std::string definitionsFolder() {
 std::string geoidFolderOf(const char* text) {
     if (!text)
         return {};
-    std::string folder = zov::platform::pathFromText(text);
+    std::string folder = zov::platform::SystemPath::fromText(text).native();
     while (folder.size() > 1 && folder.back() == '/')
         folder.pop_back();
     std::error_code error;

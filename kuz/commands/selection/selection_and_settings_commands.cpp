@@ -245,11 +245,11 @@ void help(KuzEditor& e, HelpAddress which) {
 
 std::string wmsListFile() {
     const base::ProjectSettings& s = base::settings();
-    return base::fileInAlternativeFolder(s.projectFolder, s.wmsListFolder, "kuzwms.par");
+    return base::fileInAlternativeFolder(s.projectFolder, s.wmsListFolder, "kuzwms.par").native();
 }
 
 std::string wfsListFile() {
-    return base::fileInFolder(base::settings().projectFolder, "kuzwfs.par");
+    return base::fileInFolder(base::settings().projectFolder, "kuzwfs.par").native();
 }
 
 int selectByDbaseRecord(KuzEditor& e, int record, std::string_view codeKey) {

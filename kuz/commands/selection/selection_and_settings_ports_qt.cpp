@@ -196,12 +196,12 @@ QtSelectionExtraPort::editEditorSettings(KuzEditor& editor,
         if (resetMenus)
             resetMenus();
     };
-    actions.dtmFiles = [this, &editor](const std::string& folder) {
+    actions.dtmFiles = [this, &editor](const platform::SystemPath& folder) {
         std::vector<std::string> codes;
         for (const CodeEntry& c : listUsedCodes(editor.model))
             codes.push_back(c.kode);
         kuz::ui::TdtmFiles dialog(
-            platform::SystemPath(folder), codes, editor.model.activeCode,
+            folder, codes, editor.model.activeCode,
             [&editor](const std::string& dtmPar, const std::string& code) {
                 gridfilPlacering2(editor.model, dtmPar, code);
                 editor.model.dataChanged = true;
@@ -210,15 +210,15 @@ QtSelectionExtraPort::editEditorSettings(KuzEditor& editor,
             m_parent);
         dialog.exec();
     };
-    actions.showDtmTiles = [&editor](const std::string& folder) {
+    actions.showDtmTiles = [&editor](const platform::SystemPath& folder) {
         // The folder is that of the terrain files from now on.
-        base::settings().kindFolders[19] = base::nameForFile(platform::SystemPath(folder));
-        const std::string list = base::fileInFolder(platform::SystemPath(folder), "dtm.par");
-        if (!platform::fileExists(list)) {
-            base::showCannotOpen(list);
+        base::settings().kindFolders[19] = base::nameForFile(folder);
+        const platform::SystemPath list = base::fileInFolder(folder, "dtm.par");
+        if (!platform::fileExists(list.native())) {
+            base::showCannotOpen(list.native());
             return;
         }
-        gridfilPlacering2(editor.model, list, editor.model.activeCode);
+        gridfilPlacering2(editor.model, list.native(), editor.model.activeCode);
         editor.model.dataChanged = true;
         editor.plotpunkter();
     };

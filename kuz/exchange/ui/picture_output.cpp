@@ -4,6 +4,7 @@
 #include "kuz/model/model.h"
 #include "kuz/model/picture_list.h"
 #include "kuz/model/render/bitmap_files.h"
+#include "base/core/text_file.h"
 #include "platform/cp1252.h"
 #include "platform/ui_port.h"
 
@@ -56,7 +57,7 @@ bool saveWindowAsPicture(const Model& model, const QImage& window, const std::st
     if (!render::saveBitmapFile(file, window)) {
         // A wrong extension has had its own message; a failed write says so here.
         if (render::isBitmapFileName(file))
-            platform::ui().showError("Filen " + file + std::string(" kan ikke gemmes !"_cp));
+            platform::ui().showError(base::cannotSaveText(file));
         return false;
     }
     // The window's corners in the model; the world file follows the same rule as the
@@ -70,8 +71,7 @@ bool saveWindowAsPicture(const Model& model, const QImage& window, const std::st
     box.ymax = std::max(first.y, last.y);
     if (!writeWorldFileOfBox(file, window.width(), window.height(), box,
                              model.settings.axisOrder)) {
-        platform::ui().showError("Filen " + worldFileName(file) +
-                                 std::string(" kan ikke gemmes !"_cp));
+        platform::ui().showError(base::cannotSaveText(worldFileName(file)));
         return false;
     }
     platform::ui().setStatus(2, file + " gemt...");

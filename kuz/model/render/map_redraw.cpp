@@ -2,6 +2,7 @@
 
 #include "base/core/colour_tables.h"
 #include "base/core/plane_geometry.h"
+#include "base/core/text_file.h"
 #include "kuz/model/catalogue_geometry.h"
 #include "kuz/model/map_furniture.h"
 #include "kuz/model/model.h"
@@ -869,9 +870,9 @@ std::optional<std::string> plotToPicture(Model& model, const RedrawSettings& s,
                                         model.settings.axisOrder);
         }
         if (saved) {
-            platform::ui().setStatus(2, *file + " gemt...");
+            platform::ui().setStatus(2, base::messageName(*file) + " gemt...");
         } else {
-            platform::ui().showError("Filen " + *file + std::string(" kan ikke gemmes !"_cp));
+            platform::ui().showError(base::cannotSaveText(*file));
             file.reset();
         }
     }

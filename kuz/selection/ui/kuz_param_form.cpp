@@ -702,11 +702,11 @@ void TKUZParamForm::showSymbolPicture(int index) {
 
 // The folder of "Mappe for DTM-filer" (a blank field: the project folder, where the
 // terrain commands look); a file, a missing folder or one without rights is refused.
-std::optional<std::string> TKUZParamForm::dtmFolder() const {
+std::optional<platform::SystemPath> TKUZParamForm::dtmFolder() const {
     const std::string text = platform::fromQString(fieldText("Edit4").trimmed());
-    const std::string folder =
-        text.empty() ? base::settings().projectFolder.native() : platform::pathFromText(text);
-    if (const auto refused = checkChosenFolder(folder)) {
+    const platform::SystemPath folder =
+        text.empty() ? base::settings().projectFolder : platform::SystemPath::fromText(text);
+    if (const auto refused = checkChosenFolder(folder.native())) {
         platform::ui().showError(*refused);
         return std::nullopt;
     }

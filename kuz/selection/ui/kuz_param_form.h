@@ -13,6 +13,7 @@
 
 #include "kuz/selection/editor_settings_files.h"
 #include "kuz/selection/editor_settings_values.h"
+#include "platform/system_path.h"
 
 #include <QDialog>
 #include <QImage>
@@ -54,8 +55,8 @@ struct EditorSettingsActions {
     // "Reset menu'er".
     std::function<void()> resetMenus;
     // "DTM-fil adm." and "Vis" with the folder of the field (a file-system name).
-    std::function<void(const std::string& folder)> dtmFiles;
-    std::function<void(const std::string& folder)> showDtmTiles;
+    std::function<void(const platform::SystemPath& folder)> dtmFiles;
+    std::function<void(const platform::SystemPath& folder)> showDtmTiles;
 };
 
 // The paint box of the symbol pictures: every picture of the list side by side.
@@ -133,7 +134,7 @@ private:
     void colourOrFontTableChanged();
     void askToSaveChangedCodeTable();
     std::vector<std::string> chooseFiles(const platform::FileRequest& request, bool several);
-    std::optional<std::string> dtmFolder() const;
+    std::optional<platform::SystemPath> dtmFolder() const;
     QString fieldText(const char* name) const;
     void setFieldText(const char* name, const QString& text);
 

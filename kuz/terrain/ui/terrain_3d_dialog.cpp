@@ -83,8 +83,8 @@ construct::Rgb fromRgb(const base::Rgb& c) {
 
 Terrain3DOptions fromExportOptions(const construct::Terrain3DOptions& e) {
     Terrain3DOptions o;
-    o.bitmapFile = e.bitmapFile;
-    o.gridFile = e.gridFile;
+    o.bitmapFile = platform::SystemPath(e.bitmapFile);
+    o.gridFile = platform::SystemPath(e.gridFile);
     o.spacing = e.spacing;
     o.searchDistance = e.searchDistance;
     o.inverseDistance = e.inverseDistance;
@@ -103,8 +103,8 @@ Terrain3DOptions fromExportOptions(const construct::Terrain3DOptions& e) {
 
 construct::Terrain3DOptions toExportOptions(const Terrain3DOptions& o) {
     construct::Terrain3DOptions e;
-    e.bitmapFile = o.bitmapFile;
-    e.gridFile = o.gridFile;
+    e.bitmapFile = o.bitmapFile.native();
+    e.gridFile = o.gridFile.native();
     e.spacing = o.spacing;
     e.searchDistance = o.searchDistance;
     e.inverseDistance = o.inverseDistance;
@@ -207,8 +207,8 @@ void Tdan3DBitmapF::addFileRows(QVBoxLayout* layout, const Terrain3DOptions& o) 
             QStringLiteral("Gem 3D Bitmap"));
     fileRow(1, QStringLiteral("Grid filnavn"), m_gridFile, "Edit1", 18,
             QStringLiteral("Gem 3D grid-fil"));
-    m_bitmapFile->setText(platform::toQString(platform::SystemPath(o.bitmapFile)));
-    m_gridFile->setText(platform::toQString(platform::SystemPath(o.gridFile)));
+    m_bitmapFile->setText(platform::toQString(o.bitmapFile));
+    m_gridFile->setText(platform::toQString(o.gridFile));
     layout->addLayout(files);
 }
 
@@ -398,8 +398,8 @@ bool Tdan3DBitmapF::eventFilter(QObject* watched, QEvent* event) {
 
 Terrain3DOptions Tdan3DBitmapF::options() const {
     Terrain3DOptions o;
-    o.bitmapFile = platform::pathFromQString(m_bitmapFile->text()).native();
-    o.gridFile = platform::pathFromQString(m_gridFile->text()).native();
+    o.bitmapFile = platform::pathFromQString(m_bitmapFile->text());
+    o.gridFile = platform::pathFromQString(m_gridFile->text());
     o.spacing = m_spacing->Value();
     o.searchDistance = m_search->Value();
     o.inverseDistance = m_idw->isChecked();

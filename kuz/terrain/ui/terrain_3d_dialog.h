@@ -5,6 +5,7 @@
 
 #include "base/core/terrain_colours.h"
 #include "kuz/construct/terrain_grid_export.h"
+#include "platform/system_path.h"
 
 #include <QDialog>
 #include <QImage>
@@ -25,8 +26,8 @@ namespace zov::kuz::ui {
 
 // What the export needs back after "&OK".
 struct Terrain3DOptions {
-    std::string bitmapFile = "zov3d.bmp";
-    std::string gridFile = "zov3d.asc";
+    platform::SystemPath bitmapFile = "zov3d.bmp"; // names on disk
+    platform::SystemPath gridFile = "zov3d.asc";
     double spacing = 1;
     double searchDistance = 1;
     bool inverseDistance = false; // "Invers afstand", else "3-kanter"

@@ -227,7 +227,7 @@ TdtmFiles::TdtmFiles(const platform::SystemPath& folder, const std::vector<std::
     connect(m_create, &QPushButton::clicked, this, [this] { create(); });
     connect(show_, &QPushButton::clicked, this, [this] {
         if (m_show)
-            m_show(base::fileInFolder(m_folder, "dtm.par"),
+            m_show(base::fileInFolder(m_folder, "dtm.par").native(),
                    platform::fromQString(m_code->currentText()));
     });
     connect(close, &QPushButton::clicked, this, &QDialog::accept);

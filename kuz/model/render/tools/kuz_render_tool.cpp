@@ -217,11 +217,11 @@ int main(int argc, char** argv) {
               << projectSettings.codeSystemType << "\n";
 
     // The code table before the catalogue, so that its points get their entries.
-    std::string codeFile;
+    zov::platform::SystemPath codeFile;
     if (codeFileOption) {
         if (*codeFileOption != "-") {
-            codeFile = zov::platform::existingSpelling(*codeFileOption);
-            if (!zov::platform::fileExists(codeFile)) {
+            codeFile = zov::platform::SystemPath(zov::platform::existingSpelling(*codeFileOption));
+            if (!zov::platform::fileExists(codeFile.native())) {
                 std::cerr << "cannot read " << *codeFileOption << "\n";
                 return 1;
             }
@@ -232,9 +232,9 @@ int main(int argc, char** argv) {
     }
     zov::kuz::ProjectCodeTable codes;
     if (!codeFile.empty()) {
-        zov::base::readCodeTable(zov::platform::pathToText(codeFile));
+        zov::base::readCodeTable(codeFile);
         model.setCodeLookup(&codes);
-        std::cout << codeFile << ": " << zov::base::codeTable().codeCount << " koder\n";
+        std::cout << codeFile.native() << ": " << zov::base::codeTable().codeCount << " koder\n";
     }
     zov::kuz::LoadOptions options;
     options.showWait = false;

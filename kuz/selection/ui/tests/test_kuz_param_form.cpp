@@ -253,11 +253,11 @@ private slots:
         platform::FakeUiPort ui;
         platform::ScopedUiPort scoped(ui);
         int resets = 0;
-        std::vector<std::string> shown, listed;
+        std::vector<platform::SystemPath> shown, listed;
         EditorSettingsActions actions;
         actions.resetMenus = [&resets] { ++resets; };
-        actions.showDtmTiles = [&shown](const std::string& f) { shown.push_back(f); };
-        actions.dtmFiles = [&listed](const std::string& f) { listed.push_back(f); };
+        actions.showDtmTiles = [&shown](const platform::SystemPath& f) { shown.push_back(f); };
+        actions.dtmFiles = [&listed](const platform::SystemPath& f) { listed.push_back(f); };
         TKUZParamForm form(nullptr, actions, EditorRunSwitches{true, false, true});
         QCOMPARE(form.findChild<QPushButton*>("BitBtn5")->toolTip(),
                  QString("Gendan placering af menu'er"));
@@ -273,9 +273,9 @@ private slots:
         QVERIFY(QDir(m_dir.path()).mkpath("DTM"));
         form.findChild<QPushButton*>("Button4")->click();
         form.findChild<QPushButton*>("Button3")->click();
-        const std::string dtmFolder = platform::fromQString(file("DTM"));
-        QCOMPARE(shown, std::vector<std::string>{dtmFolder});
-        QCOMPARE(listed, std::vector<std::string>{dtmFolder});
+        const platform::SystemPath dtmFolder = platform::pathFromQString(file("DTM"));
+        QCOMPARE(shown, std::vector<platform::SystemPath>{dtmFolder});
+        QCOMPARE(listed, std::vector<platform::SystemPath>{dtmFolder});
         QVERIFY(form.findChild<QCheckBox*>("CheckBox16")->isChecked());
         QVERIFY(!form.findChild<QCheckBox*>("CheckBox19")->isChecked());
         QVERIFY(form.findChild<QCheckBox*>("CheckBox20")->isChecked());

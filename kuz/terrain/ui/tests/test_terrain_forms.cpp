@@ -73,7 +73,7 @@ private slots:
         const ui::Terrain3DOptions back = dialog.options();
         QCOMPARE(back.minZ, 12.0);
         QCOMPARE(back.maxZ, 48.5);
-        QCOMPARE(back.gridFile, std::string("zov3d.asc"));
+        QCOMPARE(back.gridFile.native(), std::string("zov3d.asc"));
         QVERIFY(back.spectrum);
         QVERIFY(!back.inverseDistance);
         // Both ways with the export's own options.
