@@ -43,7 +43,8 @@ bool convertArguments(const ExportEntry& entry, const std::vector<std::string>& 
             bool lossy = false;
             std::string& bytes = values.texts.emplace_back(platform::utf8ToCp1252(text, &lossy));
             if (lossy)
-                values.lossyTexts.push_back(where);
+                values.lossyTexts.push_back(where +
+                                            " har tegn, som Windows-tegnsættet ikke har: " + text);
             values.pointers.push_back(bytes.data());
             values.lengths.push_back(static_cast<int>(bytes.size()));
             break;

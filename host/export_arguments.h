@@ -20,8 +20,8 @@ struct CallValues {
     std::deque<std::string> texts; // Windows-1252
     std::vector<void*> pointers;   // one per argument, in the export's order
     std::vector<int> lengths;      // one per text, in order
-    // "argument N (name)" of each text that had characters outside Windows-1252, which
-    // became '?'.
+    // For each text that had characters outside Windows-1252, which became '?': "argument N
+    // (name) har tegn, som Windows-tegnsættet ikke har: <the text>".
     std::vector<std::string> lossyTexts;
 };
 

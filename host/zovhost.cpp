@@ -137,10 +137,11 @@ int main(int argc, char** argv) {
     std::string conversionError;
     if (!convertArguments(*entry, options->arguments, values, conversionError))
         return usageError(conversionError);
-    for (const std::string& where : values.lossyTexts)
-        std::fprintf(stderr,
-                     "zovhost: %s har tegn uden for Windows-1252; de er erstattet med '?'\n",
-                     where.c_str());
+    // The libraries take Windows-1252 only: with '?' for the letter, a name would be another
+    // file, read or written in the surveyor's folder without a word.
+    if (!values.lossyTexts.empty())
+        return usageError(values.lossyTexts.front() +
+                          " (omdøb filen eller mappen, eller ret teksten)");
 
     const std::string path = libraryPath(*options, entry->library);
     void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);

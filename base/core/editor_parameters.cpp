@@ -46,7 +46,8 @@ std::string text(const std::string& v, const std::string& fallback) {
 
 std::string editorFile() {
     return fileInAlternativeFolder(settings().projectFolder, settings().editorParametersFolder,
-                                   "kuz.par").native();
+                                   "kuz.par")
+        .native();
 }
 
 } // namespace

@@ -17,7 +17,8 @@ std::array<std::string zovcomm_type::*, 14> kFields{
 
 std::string instrumentFile() {
     return fileInAlternativeFolder(settings().projectFolder, settings().instrumentTableFolder,
-                                   "kelu2.par").native();
+                                   "kelu2.par")
+        .native();
 }
 
 std::string describe(const std::string& besk) {

@@ -8,8 +8,8 @@ namespace zov::base {
 
 namespace {
 std::string toolMenuFile() {
-    return fileInAlternativeFolder(settings().projectFolder, settings().toolMenuFolder,
-                                   "kelu3.par").native();
+    return fileInAlternativeFolder(settings().projectFolder, settings().toolMenuFolder, "kelu3.par")
+        .native();
 }
 } // namespace
 

@@ -157,7 +157,8 @@ void parseWcsLines(const std::vector<std::string>& lines, WebServiceList<WCS_Typ
 
 bool readWmsServers() {
     const std::string path =
-        fileInAlternativeFolder(settings().projectFolder, settings().wmsListFolder, "kuzwms.par").native();
+        fileInAlternativeFolder(settings().projectFolder, settings().wmsListFolder, "kuzwms.par")
+            .native();
     return readList(path, wmsServices(), &parseWmsLines);
 }
 

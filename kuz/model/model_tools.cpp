@@ -468,7 +468,8 @@ std::optional<RasterPlacement> readRasterPlacement(const std::string& file) {
         ok = ok && status == base::tokenFound;
     }
     if (!ok || values[0] < 1 || values[1] < 1 || !(values[4] > 0)) {
-        platform::ui().showError("Filen " + base::messageName(file) + std::string(" kan ikke læses !"_cp));
+        platform::ui().showError("Filen " + base::messageName(file) +
+                                 std::string(" kan ikke læses !"_cp));
         return std::nullopt;
     }
     RasterPlacement r;

@@ -1,10 +1,10 @@
 #include "kuz/exchange/ui/picture_output.h"
 
+#include "base/core/text_file.h"
 #include "kuz/exchange/picture_size.h"
 #include "kuz/model/model.h"
 #include "kuz/model/picture_list.h"
 #include "kuz/model/render/bitmap_files.h"
-#include "base/core/text_file.h"
 #include "platform/cp1252.h"
 #include "platform/ui_port.h"
 
