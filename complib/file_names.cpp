@@ -22,9 +22,9 @@ namespace zov::complib {
 namespace {
 
 // Case-folding key of a file name for the case-insensitive lookup (Windows-1252 upper
-// case of the letters of the Latin-1 range).
-std::string foldedName(std::string_view utf8) {
-    std::string bytes = platform::utf8ToCp1252(utf8);
+// case of the letters of the Latin-1 range). `lossy` tells of a letter Windows-1252 lacks.
+std::string foldedName(std::string_view utf8, bool* lossy = nullptr) {
+    std::string bytes = platform::utf8ToCp1252(utf8, lossy);
     for (char& c : bytes) {
         const auto b = static_cast<unsigned char>(c);
         if ((b >= 'a' && b <= 'z') || (b >= 0xE0 && b <= 0xFE && b != 0xF7))
@@ -49,7 +49,10 @@ std::string findFolded(const std::string& folder, const std::string& name) {
         const std::string candidate = entry->d_name;
         if (candidate == "." || candidate == "..")
             continue;
-        if (foldedName(candidate) == key && (best.empty() || candidate < best))
+        // A name Windows-1252 cannot spell is never the one a Windows-1252 name means: its
+        // key would hold '?' and match a name with a '?' or another such letter.
+        bool lossy = false;
+        if (foldedName(candidate, &lossy) == key && !lossy && (best.empty() || candidate < best))
             best = candidate;
     }
     closedir(dir);

@@ -507,3 +507,22 @@ TEST_F(Files, CarriageControlAndBinary) {
 }
 
 } // namespace
+
+// A Windows-1252 name with '?' means no file whose name holds a letter Windows-1252 lacks:
+// "måling ?.pkt" is a new file beside "måling ő.pkt", never that one; the case-insensitive
+// lookup still finds the names it can spell.
+TEST_F(Files, ANameWindows1252CannotSpellIsNeverTheOneMeant) {
+    writeFile(folder / "m\xc3\xa5ling \xc5\x91.pkt", "ő\r\n");
+    writeFile(folder / "m\xc3\xa5ling \xc3\xa6.pkt", "æ\r\n");
+    const std::string base = folder.path.string() + "/"; // plain letters: the same in both
+    const struct {
+        std::string name;  // Windows-1252
+        std::string found; // UTF-8, in the folder
+    } cases[] = {
+        {"m\xe5ling ?.pkt", "m\xc3\xa5ling ?.pkt"},
+        {"M\xc5LING ?.PKT", "M\xc3\x85LING ?.PKT"},
+        {"M\xc5LING \xc6.PKT", "m\xc3\xa5ling \xc3\xa6.pkt"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(resolvePath(base + c.name), base + c.found) << c.name;
+}

@@ -128,7 +128,7 @@ private slots:
             QCOMPARE(errors.back(), "Filen " + inMessages(file) + " kan ikke gemmes !");
             return;
         }
-        QVERIFY2(errors.empty(), errors.front().c_str());
+        QVERIFY2(errors.empty(), errors.empty() ? "" : errors.front().c_str());
         QVERIFY(std::filesystem::exists(onDisk(world)));
         const QImage picture(file);
         QVERIFY(!picture.isNull() && picture.width() > 0);
