@@ -2,7 +2,8 @@
 // "Sag 2026 Åbyhøj" on the catalogue "måling æøå.pkt": the desktop programs on a real X
 // display (Xvfb), each looked at by its windows' titles (the main window's as the program
 // names it, none of them an error box), with a picture of the screen left in the build
-// folder; shp2zov, a console program, by the catalogue it appends to.
+// folder; the console programs by what they do: shp2zov by the catalogue it appends to,
+// zovkatinfo by its report naming the catalogue in Danish letters.
 
 #include "base/core/instrument_table.h"
 #include "base/core/text_file.h"
@@ -122,6 +123,7 @@ void TestStartupInDanishFolder::startsInTheFolder_data() {
                               << "ZOV --> MS Excel";
     QTest::newRow("shp2zov") << "shp2zov" << QStringList{"$/vej æøå", "@", "12", "0", "0"}
                              << " 8 Shapefile Type: Point";
+    QTest::newRow("zovkatinfo") << "zovkatinfo" << QStringList{"$", "måling æøå.pkt"} << "@";
 }
 
 void TestStartupInDanishFolder::startsInTheFolder() {
@@ -153,6 +155,13 @@ void TestStartupInDanishFolder::startsInTheFolder() {
         QFile catalogue(m_catalogue);
         QVERIFY(catalogue.open(QIODevice::ReadOnly));
         QVERIFY(catalogue.readAll().contains(expected.toLatin1()));
+        return;
+    }
+    if (program == QLatin1String("zovkatinfo")) {
+        QVERIFY(child.waitForFinished(60000));
+        const QString said = QString::fromUtf8(child.readAll());
+        QCOMPARE(child.exitCode(), 0);
+        QVERIFY2(said.contains(expected), qPrintable(said));
         return;
     }
     // The main window comes up in its own time: awaited with a generous limit, so a fault
