@@ -55,8 +55,10 @@ bool MemoryPasswordStore::storePassword(std::string_view kind, std::string_view 
 }
 
 std::string noCredentialStoreNote() {
-    return std::string("Systemets nøglering kan ikke bruges. Adgangskoder til WMS/WCS-kilder "
-                       "huskes kun, til KUZ lukkes, og skal indtastes igen ved næste start."_cp);
+    // In short lines: the information window does not wrap, and a long line ran past its edge.
+    return std::string("Systemets nøglering kan ikke bruges.\r\n"
+                       "Adgangskoder til WMS/WCS-kilder huskes kun, til KUZ lukkes,\r\n"
+                       "og skal indtastes igen ved næste start."_cp);
 }
 
 KeychainPasswordStore::KeychainPasswordStore(QString service) : m_service(std::move(service)) {}

@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -174,6 +175,14 @@ void TestKuzMapsUi::passwordsWithoutKeyringLiveInMemoryOnly() {
     // One note for the run, in Danish.
     QCOMPARE(ui.texts(zov::platform::UiCallKind::ShowInfo),
              std::vector<std::string>{noCredentialStoreNote()});
+    // Every line of it in sight in the information window, which is at most 640 wide and
+    // does not wrap.
+    const QStringList lines =
+        zov::platform::toQString(noCredentialStoreNote()).split(QStringLiteral("\r\n"));
+    QCOMPARE(lines.size(), 3);
+    for (const QString& line : lines)
+        QVERIFY2(QFontMetrics(QApplication::font()).horizontalAdvance(line) < 560,
+                 qPrintable(line));
     // Nothing of it on disk.
     QDirIterator it(home.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     while (it.hasNext())
