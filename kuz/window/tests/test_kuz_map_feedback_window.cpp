@@ -23,6 +23,7 @@
 #include <QDialog>
 #include <QGuiApplication>
 #include <QImage>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSpinBox>
@@ -149,7 +150,7 @@ private slots:
         for (qsizetype i = 0; i < clicks.size(); ++i) {
             const QPoint p = middle + clicks[i];
             if (held && i + 1 == clicks.size()) {
-                QTest::mouseMove(&map, p);
+                // Pressed without a warp of the real pointer first (see the drag below).
                 QTest::mousePress(&map, Qt::LeftButton, {}, p);
             } else {
                 click(map, p);
@@ -158,7 +159,17 @@ private slots:
         const QPoint band = middle + onBand;
         QVERIFY(!colourNear(shown(map), band, isBand));
         const QPoint to = middle + cursor;
-        QTest::mouseMove(&map, to);
+        if (held) {
+            // A drag: the move carries the held button, as the X server sends it for a real
+            // drag. QTest::mouseMove warps the real pointer, and on an X server the warp's
+            // own motion event (without the button, which the server never saw pressed) may
+            // come last and end the drag.
+            QMouseEvent drag(QEvent::MouseMove, QPointF(to), map.mapToGlobal(QPointF(to)),
+                             Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(&map, &drag);
+        } else {
+            QTest::mouseMove(&map, to);
+        }
         // The picture is kept whether the band shows or not.
         const auto keep = qScopeGuard([&] {
             shown(map).save(shot("kuz-band-" + QString(QTest::currentDataTag()).replace(' ', '-')));
