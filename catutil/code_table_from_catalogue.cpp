@@ -58,10 +58,10 @@ bool readGivenTable(std::string_view givenName, std::vector<CodeRow>& given) {
             _rcode_(fixedText(line, kCodeRowWidth), row, status);
             if (status != 0)
                 continue;
-            if (static_cast<int>(given.size()) == kGivenLimit) {
-                _wrerr_("Der er for mange koder i kodetabel, max.: " + formatI(kGivenLimit, 4));
-                break;
-            }
+            // A table made without the given table's last codes would pass for a whole one.
+            if (static_cast<int>(given.size()) == kGivenLimit)
+                failRun("Der er for mange koder i kodetabel " + trimmed(givenName) + ", max.: " +
+                        formatI(kGivenLimit, 4) + std::string(" - intet er ændret"_cp));
             given.push_back(row);
         }
         closeChannel(kGivenTable);
@@ -71,8 +71,7 @@ bool readGivenTable(std::string_view givenName, std::vector<CodeRow>& given) {
 
 // The codes the catalogue on kCatalogue uses, with their counts, sorted by key;
 // `total` counts the points and texts read.
-void readUsedCodes(std::vector<UsedCode>& used, int& total) {
-    bool full = false;
+void readUsedCodes(std::string_view catalogueName, std::vector<UsedCode>& used, int& total) {
     auto count = [&](const std::string& key, int kind) {
         ++total;
         for (UsedCode& u : used)
@@ -80,12 +79,9 @@ void readUsedCodes(std::vector<UsedCode>& used, int& total) {
                 ++u.count;
                 return;
             }
-        if (static_cast<int>(used.size()) == kCodeLimit) {
-            if (!full)
-                _wrerr_("Der er for mange forskellige koder, max.: " + formatI(kCodeLimit, 4));
-            full = true;
-            return;
-        }
+        if (static_cast<int>(used.size()) == kCodeLimit)
+            failRun("Der er for mange forskellige koder i " + trimmed(catalogueName) +
+                    ", max.: " + formatI(kCodeLimit, 4) + std::string(" - intet er ændret"_cp));
         used.push_back({key, 1, kind});
     };
     for (;;) {
@@ -187,7 +183,7 @@ void runNewCodeTable(std::string_view folder, std::string_view catalogueName,
         return;
     std::vector<UsedCode> used;
     int total = 0;
-    readUsedCodes(used, total);
+    readUsedCodes(catalogueName, used, total);
 
     if (!openOutput(kNewTable, newName, kModeOpenOrCreate, kKindCodeTable))
         return;

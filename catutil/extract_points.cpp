@@ -54,8 +54,9 @@ bool inRange(const std::string& value, const Range& range) {
     return fromOk && toOk && (n == nf || n == nt);
 }
 
-// Up to 25 ranges "from>to" or single values; a 26th is reported and left out.
-std::vector<Range> ranges(std::string_view text, std::size_t width, std::string_view what) {
+// Up to 25 ranges "from>to" or single values; a 26th fails the run.
+std::vector<Range> ranges(std::string_view text, std::size_t width, std::string_view what,
+                          std::string_view criteriaName) {
     std::vector<Range> out;
     int cursor = 1;
     for (;;) {
@@ -64,10 +65,10 @@ std::vector<Range> ranges(std::string_view text, std::size_t width, std::string_
         _rdatas_(text, token, cursor, status, 80);
         if (status == -1)
             break;
-        if (static_cast<int>(out.size()) == kRangeLimit) {
-            _wrerr_("Der er for mange " + std::string(what) + ", max.: " + formatI(kRangeLimit, 2));
-            break;
-        }
+        // Extracting by only the first ranges would give other points than were asked for.
+        if (static_cast<int>(out.size()) == kRangeLimit)
+            failRun("Der er for mange " + std::string(what) + " i " + trimmed(criteriaName) +
+                    ", max.: " + formatI(kRangeLimit, 2) + std::string(" - intet er ændret"_cp));
         const std::string t(trimRight(token));
         const auto gt = t.find('>');
         Range r;
@@ -103,8 +104,9 @@ void runExtract(int catalogueCount, std::string_view folder, std::string_view na
     const std::string numberText = criteria[9], codeText = criteria[10];
     const std::string prefix = fixedText(criteria[11], 10), origin = fixedText(criteria[12], 10);
 
-    const std::vector<Range> numberRanges = ranges(numberText, 12, "punktnummerintervaller");
-    const std::vector<Range> codeRanges = ranges(codeText, 10, "kodeintervaller");
+    const std::vector<Range> numberRanges =
+        ranges(numberText, 12, "punktnummerintervaller", criteriaName);
+    const std::vector<Range> codeRanges = ranges(codeText, 10, "kodeintervaller", criteriaName);
 
     // Inputs are opened one at a time, so any number of catalogues fits the channels.
     std::vector<std::string> inputs;

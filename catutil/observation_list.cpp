@@ -8,6 +8,7 @@
 #include "complib/export_frame.h"
 #include "complib/fortran_format.h"
 #include "complib/listing_lines.h"
+#include "complib/messages.h"
 #include "complib/missing_values.h"
 #include "complib/polar_reduction.h"
 #include "complib/records.h"
@@ -15,6 +16,7 @@
 #include "complib/run_setup.h"
 #include "complib/run_state.h"
 #include "complib/text.h"
+#include "platform/cp1252.h"
 
 #include <array>
 #include <string>
@@ -22,6 +24,7 @@
 
 using namespace zov::complib;
 using namespace zov::catutil;
+using namespace zov::platform::literals;
 
 // The program's own names, kept apart from the other programs' of the library.
 namespace observation_list {
@@ -135,7 +138,6 @@ void runObservationList(std::string_view folder, std::string_view catalogueName,
         std::array<std::int32_t, 4> integers{};
         _rsta_(line, cursor, s.number, s.code, s.instrumentHeight, integers);
         ++stations;
-        bool fullSent = false;
         bool failed = false;
         for (;;) {
             _rdrec_(kCatalogue, line, code, status, 80);
@@ -148,13 +150,11 @@ void runObservationList(std::string_view folder, std::string_view catalogueName,
                 break;
             if (code != 3 && code != 4)
                 continue;
-            if (static_cast<int>(s.observations.size()) == kObservationLimit) {
-                if (!fullSent)
-                    _wrerr_("Der er for mange observationer i opstilling, max.: " +
-                            formatI(kObservationLimit, 4));
-                fullSent = true;
-                continue;
-            }
+            // A listing without a station's last sights would pass for the whole file's.
+            if (static_cast<int>(s.observations.size()) == kObservationLimit)
+                failRun("Der er for mange observationer i opstilling i " + trimmed(catalogueName) +
+                        ", max.: " + formatI(kObservationLimit, 4) +
+                        std::string(" - intet er ændret"_cp));
             s.observations.push_back(reduce(line, s.instrumentHeight));
         }
         if (failed)

@@ -130,7 +130,6 @@ private:
         std::vector<std::string> kept = std::move(m_kept);
         m_kept.clear();
         std::size_t keptHere = 0;
-        bool tooMany = false;
         following.reset();
         for (;;) {
             std::optional<InputLine> line;
@@ -151,12 +150,10 @@ private:
                 _filter_(s.number, s.code, reject);
                 if (reject != 0)
                     continue;
-                if (sights.size() >= kMaxObservations) {
-                    if (!tooMany)
-                        _wrerr_("Der er for mange obs. i input fil!");
-                    tooMany = true;
-                    continue;
-                }
+                // A reduction of only the first sights would pass for the whole file's.
+                if (sights.size() >= kMaxObservations)
+                    failRun("Der er for mange obs. i input fil " + channelName(kInputUnit) +
+                            std::string(" ! - intet er ændret"_cp));
                 s.direction = toRadians(values[0]);
                 s.zenith = toRadians(values[1]);
                 s.targetHeight = values[2];

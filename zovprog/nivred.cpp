@@ -93,7 +93,6 @@ private:
         m_staff = false;
         m_staffPosition = 0;
         ++m_lineCounter;
-        bool limitReported = false;
         for (;;) {
             Raw raw;
             if (m_givenBack) {
@@ -164,12 +163,11 @@ private:
                     }
                 }
             }
-            if (m_records.size() >= kTableSize) {
-                if (!limitReported)
-                    _wrerr_("Der er for mange registreringer i nivellementslinien (max. 1000) !");
-                limitReported = true;
-                continue;
-            }
+            // A line reduced without its last registrations would pass for the whole line.
+            if (m_records.size() >= kTableSize)
+                failRun("Der er for mange registreringer i nivellementslinien i " +
+                        channelName(kInputUnit) +
+                        std::string(" (max. 1000) ! - intet er ændret"_cp));
             if (!present(raw.distance))
                 raw.distance = 0;
             int first = 1, last = 1;
@@ -245,12 +243,9 @@ private:
 
     void addSection(const std::string& from, const std::string& to, double difference,
                     double distance) {
-        if (m_sections.size() >= kTableSize) {
-            if (!m_sectionLimitReported)
-                _wrerr_("Der er for mange strækninger i nivellementslinien (max. 1000) !"_cp);
-            m_sectionLimitReported = true;
-            return;
-        }
+        if (m_sections.size() >= kTableSize)
+            failRun(std::string("Der er for mange strækninger i nivellementslinien i "_cp) +
+                    channelName(kInputUnit) + std::string(" (max. 1000) ! - intet er ændret"_cp));
         m_sections.push_back({from, to, difference, distance, false});
     }
 
@@ -268,7 +263,6 @@ private:
         listHead();
         listObservations();
         m_sections.clear();
-        m_sectionLimitReported = false;
         std::string from;
         bool haveFrom = false;
         double distanceSum = 0, heightSum = 0;
@@ -369,7 +363,7 @@ private:
     std::vector<Section> m_sections;
     std::optional<Raw> m_givenBack;
     bool m_instrument = false, m_instrumentPending = false, m_staff = false, m_endOfFile = false;
-    bool m_headWritten = false, m_sectionLimitReported = false, m_anyMeasurement = false;
+    bool m_headWritten = false, m_anyMeasurement = false;
     int m_staffPosition = 0, m_lineCounter = 0, m_inputLine = 0;
 };
 

@@ -144,9 +144,13 @@ TEST_F(ExtractTest, BoundsAreReportedNeverOverrun) {
     std::string many;
     for (int i = 1; i <= 26; ++i)
         many += std::to_string(i) + " ";
+    // Extracting by the first 25 alone would give other points than were asked for.
     HostRun r = extract({"", "", "", "", "", "", "", "", "", many});
-    EXPECT_EQ(r.err, "ERR: Der er for mange punktnummerintervaller, max.: 25\n");
-    EXPECT_EQ(r.out, "MSG: Der er skrevet i alt    1 punkter\n") << "26 is not among the first 25";
+    const std::string err = zov::test_support::joinedErrorLines(r.err);
+    EXPECT_NE(err.find("Der er for mange punktnummerintervaller i "), std::string::npos) << r.err;
+    EXPECT_NE(err.find(", max.: 25 - intet er ændret"), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.exitCode, 1);
     r = extract({"", "", "", "", "", "", "", "", "", "", "", "PRAEFIKS"});
     EXPECT_EQ(r.err, "ERR: Advarsel: Punktnumre med præfiks er afkortet til 12 tegn\n");
     EXPECT_NE(points().find(" 6 PRAEFIKS1234 "), std::string::npos) << points();

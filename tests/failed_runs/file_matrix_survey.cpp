@@ -40,6 +40,28 @@ FileUse fieldBook() {
                     {"Ingen opstilling"});
 }
 
+// One sight more than a station's table holds (HORUD: 2,500) or a station's listing
+// (PRINTOBS: 5,000), after a station record.
+std::string sightsMoreThan(int limit) {
+    std::string lines = " 2 S            ST          1.500\r\n";
+    for (int k = 0; k <= limit; ++k)
+        lines += " 3 A            P           " + std::to_string(k % 400) +
+                 ".0000  100.0000  1.600  100.000\r\n";
+    return lines;
+}
+
+// One registration more than a levelling line holds (1,000): turning points in pairs.
+std::string registrationsMoreThanALineHolds() {
+    std::string lines = "11 A100         1.500 ------ ------ 20.00 10.000\r\n";
+    for (int k = 0; k <= 500; ++k) {
+        std::string number = "TP" + std::to_string(k + 1);
+        number.resize(13, ' ');
+        lines += "11 " + number + "------ 1.200 ------ 21.00 ------\r\n";
+        lines += "11 " + number + "0.800 ------ ------ 19.00 ------\r\n";
+    }
+    return lines + "11 C100         ------ 1.400 ------ 18.00 ------\r\n";
+}
+
 // Points 100 km from the setting-out pair, beyond the largest distance of its control file.
 const std::string kPointsOutOfReach =
     " 6 1001         K1                 6223456.789    589012.345       12.300 GPS\r\n";
@@ -50,11 +72,14 @@ std::vector<Scenario> surveyScenarios() {
     return {
         {"HORUD",
          {"HORUD", "0", "0", "0", "0", "$", "{ind.obs}", "{ud.obs}", "{ud.res}"},
-         {catalogue("ind.obs", kObservations, kObservationsCut), output("ud.obs"),
-          output("ud.res")}},
+         {stopping(catalogue("ind.obs", kObservations, kObservationsCut), sightsMoreThan(2500),
+                   {"for mange obs"}),
+          output("ud.obs"), output("ud.res")}},
         {"NIVRED",
          {"NIVRED", "0", "4", "DVR90", "$", "{ind.obs}", "{ud.obs}", "{ud.res}"},
-         {catalogue("ind.obs", kLevelling, kLevellingCut), output("ud.obs"), output("ud.res")}},
+         {stopping(catalogue("ind.obs", kLevelling, kLevellingCut),
+                   registrationsMoreThanALineHolds(), {"for mange registreringer"}),
+          output("ud.obs"), output("ud.res")}},
         {"PLANTRANS",
          {"PLANTRANS", "1", "1", "0", "0", "$", "{run.sty}"},
          {names("run.sty", {"ind.pkt", "ref.fix", "ud.pkt", "ud.res"}),

@@ -36,6 +36,41 @@ const std::string kPointsBeyondDesign =
     " 6 1001         K1                 99999999.000   589012.345       12.300 GPS\r\n"
     " 6 1002         K2                 99999999.000   589013.000       13.000 GPS\r\n";
 
+// One sight more than PRINTOBS lists of a station (5,000), after a station record.
+std::string sightsMoreThanAListingHolds() {
+    std::string lines = " 2 S            ST          1.500\r\n";
+    for (int k = 0; k <= 5000; ++k)
+        lines += " 3 A            P           " + std::to_string(k % 400) +
+                 ".0000  100.0000  1.600  100.000\r\n";
+    return lines;
+}
+
+// One code more than NYKODE counts (5,000), each on a point of its own.
+std::string codesMoreThanATableHolds() {
+    std::string lines;
+    for (int k = 0; k <= 5000; ++k) {
+        // Three letters: a code's trailing digit is its geometry digit.
+        std::string code = {static_cast<char>('A' + k / 676), static_cast<char>('A' + k / 26 % 26),
+                            static_cast<char>('A' + k % 26)};
+        code.resize(19, ' ');
+        lines += " 6 " + std::to_string(10000 + k) + "        " + code +
+                 std::to_string(6123000 + k) + ".000    589000.000       12.300 GPS\r\n";
+    }
+    return lines;
+}
+
+// UDTRAEK's criteria with 26 point numbers, one more than it takes (within the 80
+// characters it reads of a line).
+std::string criteriaOfTooManyRanges() {
+    std::string ranges;
+    for (int k = 0; k < 26; ++k)
+        ranges += std::to_string(k + 1) + " ";
+    std::string lines;
+    for (int k = 0; k < 13; ++k)
+        lines += k == 9 ? ranges + "\r\n" : k == 12 ? "GPS\r\n" : "\r\n";
+    return lines;
+}
+
 // One point more than the sort holds.
 std::string pointsMoreThanSortHolds() {
     std::string lines;
@@ -149,17 +184,21 @@ std::vector<Scenario> utilityScenarios() {
           output("diff.pkt"), output("ud.res")}},
         {"NYKODE",
          {"NYKODE", "$", "{ind.pkt}", "{ud.kod}", "{givet.kod}", "{ud.res}"},
-         {catalogue("ind.pkt"), codeTable("givet.kod"), output("ud.kod"), output("ud.res")}},
+         {stopping(catalogue("ind.pkt"), codesMoreThanATableHolds(), {"for mange forskellige"}),
+          codeTable("givet.kod"), output("ud.kod"), output("ud.res")}},
         {"PRINTPKT",
          {"PRINTPKT", "0", "1", "$", "{lay.txt}", "{navne.txt}", "{ud.res}", "{kode.kod}"},
          {settings("lay.txt", kLayout), names("navne.txt", {"ind.pkt"}), catalogue("ind.pkt"),
           codeTable("kode.kod"), output("ud.res")}},
         {"PRINTOBS",
          {"PRINTOBS", "0", "$", "{ind.obs}", "{ud.res}"},
-         {catalogue("ind.obs", kObservations, kObservationsCut), output("ud.res")}},
+         {stopping(catalogue("ind.obs", kObservations, kObservationsCut),
+                   sightsMoreThanAListingHolds(), {"for mange observationer"}),
+          output("ud.res")}},
         {"UDTRAEK",
          {"UDTRAEK", "1", "$", "{navne.txt}", "{krit.txt}", "{ud.pkt}"},
-         {names("navne.txt", {"ind.pkt"}), catalogue("ind.pkt"), settings("krit.txt", kCriteria),
+         {names("navne.txt", {"ind.pkt"}), catalogue("ind.pkt"),
+          stopping(settings("krit.txt", kCriteria), criteriaOfTooManyRanges(), {"for mange"}),
           output("ud.pkt")}},
         {"zovnetplot",
          {"zovnetplot", "1", "1", "1", "100", "1", "$", "{run.sty}", "{ud.plt}"},

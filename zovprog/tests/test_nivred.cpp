@@ -108,16 +108,24 @@ TEST_F(NivredTest, StaffCheckListsTheDifferenceOfTheTwoStaffs) {
     EXPECT_NE(listing.find(staffLines), std::string::npos) << listing;
 }
 
-TEST_F(NivredTest, TooManyReadingsInOneLineAreReported) {
+// A line of more readings than its table holds is not reduced from its first 1000: the run
+// fails, names the file and keeps an earlier result.
+TEST_F(NivredTest, TooManyReadingsInOneLineFailTheRun) {
+    put("ud.obs", "earlier result\r\n");
     std::string input = raw("A100", "1.000", "------", "------", "1.00");
     for (int k = 0; k < 600; ++k)
         input += raw("TP", "------", "1.000", "------", "1.00") +
                  raw("TP", "1.000", "------", "------", "1.00");
     input += raw("C100", "------", "1.000", "------", "1.00");
     const HostResult r = nivred(input);
-    EXPECT_NE(r.err.find("ERR: Der er for mange registreringer i nivellementslinien (max. 1000) !"),
-              std::string::npos);
-    EXPECT_EQ(r.out, "MSG: Slut ...\n");
+    const std::string err = zov::test_support::joinedErrorLines(r.err);
+    EXPECT_NE(err.find("Der er for mange registreringer i nivellementslinien i "),
+              std::string::npos)
+        << r.err;
+    EXPECT_NE(err.find("niv.obs (max. 1000) ! - intet er ændret"), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(file("ud.obs"), "earlier result\r\n");
 }
 
 TEST_F(NivredTest, UnreadableReadingEndsTheRun) {
