@@ -194,6 +194,9 @@ BENCHMARK(BM_WindowLineUpload)
 } // namespace
 
 int main(int argc, char** argv) {
+    // The test command runs every benchmark, on machines without a display too.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
