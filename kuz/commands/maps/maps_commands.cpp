@@ -591,7 +591,8 @@ int wfsUpdate(KuzEditor& e, const std::optional<std::pair<WorldPoint, WorldPoint
             continue;
         // Only for a source asked, so that the count of the last one stays shown.
         platform::ui().setStatus(0, "Vent ... Henter WFS-data...");
-        const std::string file = platform::pathFromText(featureFile(base::tempFolder(), s));
+        const std::string file =
+            platform::pathFromText(featureFile(platform::pathToText(base::tempFolder()), s));
         if (state.wfsShowRequest)
             platform::ui().showInfo(encodeAddress(*address));
         // A failed download skips the source, told as the download says; the answer of a
@@ -622,7 +623,8 @@ int wfsUpdate(KuzEditor& e, const std::optional<std::pair<WorldPoint, WorldPoint
         options.wfsOrigin = true;
         // An answer in another system than the project's is transformed (or refused).
         setImportGeoTransform(e.ports.find<GeoTransform>());
-        const int points = readGml(e.model, file, options);
+        // The reader takes the name as a text, as from the file dialog.
+        const int points = readGml(e.model, platform::pathToText(file), options);
         if (points > 0) {
             made += points;
             e.model.dataChanged = true;

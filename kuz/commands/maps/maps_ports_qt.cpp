@@ -148,7 +148,9 @@ public:
             if (only >= 0 ? i != only : !s.Aktiv)
                 continue;
             // Built here from the view as it is now; the task only downloads.
-            const auto requests = viewGetMapRequests(s, canvas, epsg, base::tempFolder(), extend);
+            // The requests name their files as texts, like every file the user names.
+            const auto requests = viewGetMapRequests(
+                s, canvas, epsg, platform::pathToText(base::tempFolder()), extend);
             std::vector<Job> jobs;
             for (const GetMapRequest& r : requests)
                 jobs.push_back({r, s});
@@ -302,8 +304,8 @@ public:
                 HttpRequest h;
                 h.address = address;
                 h.password = s.passwordString;
-                const std::string page =
-                    base::tempFolder() + "wmsinfo_" + std::to_string(i) + ".html";
+                const std::string page = platform::pathToText(base::tempFolder()) + "wmsinfo_" +
+                                         std::to_string(i) + ".html";
                 const HttpResult got = httpGetData(h, page);
                 if (got.ok)
                     QDesktopServices::openUrl(QUrl::fromLocalFile(qs(page)));
