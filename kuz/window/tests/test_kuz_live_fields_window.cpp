@@ -22,6 +22,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QTest>
 #include <QTimer>
 
@@ -222,8 +223,14 @@ private slots:
         const auto heightAt = [&](bool dtm, QPoint at) {
             if (e.model.snapToTerrain != dtm)
                 s.form.action("SnapDTM1Click")->trigger();
-            QTest::mouseMove(&map, at + QPoint(1, 1));
-            QTest::mouseMove(&map, at);
+            // The move as the X server delivers it, without warping the real pointer: on an
+            // X server the warp's own motion event may come after the read-out was read, which
+            // then still showed the side the pointer came from.
+            for (const QPoint p : {at + QPoint(1, 1), at}) {
+                QMouseEvent move(QEvent::MouseMove, QPointF(p), map.mapToGlobal(QPointF(p)),
+                                 Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+                QApplication::sendEvent(&map, &move);
+            }
             QApplication::processEvents();
             // "[first , second , height][V=...]"
             const QString text = readOut->text();
