@@ -273,6 +273,14 @@ std::string designFileCut() {
     return designFile().substr(0, designFile().size() / 2 * 2 - 40);
 }
 
+std::string sightsMoreThan(int limit) {
+    std::string lines = " 2 S            ST          1.500\r\n";
+    for (int k = 0; k <= limit; ++k)
+        lines += " 3 A            P           " + std::to_string(k % 400) +
+                 ".0000  100.0000  1.600  100.000\r\n";
+    return lines;
+}
+
 const std::string& earlierResult() {
     static const std::string text = [] {
         std::string lines = " 8  Resultat af en tidligere kørsel\r\n";

@@ -44,6 +44,10 @@ extern const std::string kCriteria; // UDTRAEK's thirteen lines
 extern const std::string kFilter;   // a filter catalogue of records 47 and 48
 extern const std::string kSettingOutControl, kStationingControl;
 
+// A station record and one sight more than `limit`: past a table's end (HORUD's 2,500
+// sights, PRINTOBS's 5,000 of a station).
+std::string sightsMoreThan(int limit);
+
 // Bytes no file of any of these formats holds: a picture's start (its first line has no
 // NUL byte), then a program's.
 extern const std::string kBinary;

@@ -40,16 +40,6 @@ FileUse fieldBook() {
                     {"Ingen opstilling"});
 }
 
-// One sight more than a station's table holds (HORUD: 2,500) or a station's listing
-// (PRINTOBS: 5,000), after a station record.
-std::string sightsMoreThan(int limit) {
-    std::string lines = " 2 S            ST          1.500\r\n";
-    for (int k = 0; k <= limit; ++k)
-        lines += " 3 A            P           " + std::to_string(k % 400) +
-                 ".0000  100.0000  1.600  100.000\r\n";
-    return lines;
-}
-
 // One registration more than a levelling line holds (1,000): turning points in pairs.
 std::string registrationsMoreThanALineHolds() {
     std::string lines = "11 A100         1.500 ------ ------ 20.00 10.000\r\n";

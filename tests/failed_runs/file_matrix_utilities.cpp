@@ -36,15 +36,6 @@ const std::string kPointsBeyondDesign =
     " 6 1001         K1                 99999999.000   589012.345       12.300 GPS\r\n"
     " 6 1002         K2                 99999999.000   589013.000       13.000 GPS\r\n";
 
-// One sight more than PRINTOBS lists of a station (5,000), after a station record.
-std::string sightsMoreThanAListingHolds() {
-    std::string lines = " 2 S            ST          1.500\r\n";
-    for (int k = 0; k <= 5000; ++k)
-        lines += " 3 A            P           " + std::to_string(k % 400) +
-                 ".0000  100.0000  1.600  100.000\r\n";
-    return lines;
-}
-
 // One code more than NYKODE counts (5,000), each on a point of its own.
 std::string codesMoreThanATableHolds() {
     std::string lines;
@@ -192,8 +183,8 @@ std::vector<Scenario> utilityScenarios() {
           codeTable("kode.kod"), output("ud.res")}},
         {"PRINTOBS",
          {"PRINTOBS", "0", "$", "{ind.obs}", "{ud.res}"},
-         {stopping(catalogue("ind.obs", kObservations, kObservationsCut),
-                   sightsMoreThanAListingHolds(), {"for mange observationer"}),
+         {stopping(catalogue("ind.obs", kObservations, kObservationsCut), sightsMoreThan(5000),
+                   {"for mange observationer"}),
           output("ud.res")}},
         {"UDTRAEK",
          {"UDTRAEK", "1", "$", "{navne.txt}", "{krit.txt}", "{ud.pkt}"},
