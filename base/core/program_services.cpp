@@ -2,6 +2,7 @@
 
 #include "base/core/code_table.h"
 #include "base/core/project_parameters.h"
+#include "base/core/text_file.h"
 #include "base/core/project_settings.h"
 #include "base/core/text.h"
 #include "platform/atomic_file.h"
@@ -387,14 +388,13 @@ bool copyFile(const std::string& source, const std::string& destination, std::st
     std::ifstream in(source, std::ios::binary);
     if (!in) {
         if (error)
-            *error =
-                "Filen " + zov::platform::pathToText(source) + std::string(" kan ikke åbnes !"_cp);
+            *error = cannotOpenText(source);
         return false;
     }
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (in.bad()) {
         if (error)
-            *error = "Fejl ved filen: " + zov::platform::pathToText(source);
+            *error = fileErrorText(source);
         return false;
     }
     return zov::platform::writeFileAtomically(destination, bytes, error);

@@ -124,6 +124,9 @@ std::string cannotOpenText(const std::string& path) {
 std::string cannotSaveText(const std::string& path) {
     return "Filen " + messageName(path) + " kan ikke gemmes !";
 }
+std::string cannotReadText(const std::string& path) {
+    return "Filen " + messageName(path) + std::string(" kan ikke læses !"_cp);
+}
 std::string fileErrorText(const std::string& path) {
     return "Fejl ved filen: " + messageName(path);
 }

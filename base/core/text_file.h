@@ -57,9 +57,11 @@ std::string lossyNameText(const std::string& text);
 namespace zov::base {
 
 // The suite's file messages, shown through the user-interface port:
-// "Filen <name> kan ikke åbnes !", "Filen <name> kan ikke gemmes !", "Fejl ved filen: <name>".
+// "Filen <name> kan ikke åbnes !", "Filen <name> kan ikke gemmes !", "Filen <name> kan ikke
+// læses !", "Fejl ved filen: <name>".
 std::string cannotOpenText(const std::string& path);
 std::string cannotSaveText(const std::string& path);
+std::string cannotReadText(const std::string& path);
 std::string fileErrorText(const std::string& path);
 void showCannotOpen(const std::string& path);
 void showCannotSave(const std::string& path);

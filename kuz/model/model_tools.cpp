@@ -468,8 +468,7 @@ std::optional<RasterPlacement> readRasterPlacement(const std::string& file) {
         ok = ok && status == base::tokenFound;
     }
     if (!ok || values[0] < 1 || values[1] < 1 || !(values[4] > 0)) {
-        platform::ui().showError("Filen " + base::messageName(file) +
-                                 std::string(" kan ikke læses !"_cp));
+        platform::ui().showError(base::cannotReadText(file));
         return std::nullopt;
     }
     RasterPlacement r;

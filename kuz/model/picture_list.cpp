@@ -116,8 +116,7 @@ bool getPictlist(Model& model, const std::string& file, const PictureListHooks& 
         return true; // no list: nothing to do
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const auto fail = [&] {
-        platform::ui().showError("Filen " + base::messageName(file) +
-                                 std::string(" kan ikke læses !"_cp));
+        platform::ui().showError(base::cannotReadText(file));
         return false;
     };
     std::size_t at = 0;

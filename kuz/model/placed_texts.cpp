@@ -3,6 +3,7 @@
 #include "base/core/number_format.h"
 #include "base/core/project_parameters.h"
 #include "base/core/text.h"
+#include "base/core/text_file.h"
 #include "base/core/text_settings_state.h"
 #include "kuz/model/model.h"
 #include "kuz/model/model_tools.h"
@@ -58,7 +59,7 @@ int importTextLines(Model& model, const std::string& fileName, Position3& pickPo
     int made = 0;
     std::ifstream file(fileName, std::ios::binary);
     if (!file) {
-        platform::ui().showError("Fejl ved filen: " + fileName);
+        platform::ui().showError(base::fileErrorText(fileName));
         model.dataChanged = true;
         return 0;
     }
@@ -76,7 +77,7 @@ int importTextLines(Model& model, const std::string& fileName, Position3& pickPo
         pickPoint1.y += step * std::cos(direction);
     }
     if (file.bad())
-        platform::ui().showError("Fejl ved filen: " + fileName);
+        platform::ui().showError(base::fileErrorText(fileName));
     model.dataChanged = true;
     return made;
 }

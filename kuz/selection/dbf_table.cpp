@@ -1,6 +1,7 @@
 #include "kuz/selection/dbf_table.h"
 
 #include "base/core/text.h"
+#include "base/core/text_file.h"
 #include "platform/cp1252.h"
 #include "platform/paths.h"
 
@@ -48,12 +49,8 @@ DbfFile openDbf(const std::string& path, const char* mode) {
     return DbfFile(DBFOpenLL(path.c_str(), mode, const_cast<SAHooks*>(&hooks())));
 }
 
-std::string fileLabel(const std::string& path) {
-    return platform::pathToText(path);
-}
-
 std::string cannotRead(const std::string& path) {
-    return "Filen " + fileLabel(path) + std::string(" kan ikke læses !"_cp);
+    return base::cannotReadText(path);
 }
 
 unsigned readU16(const unsigned char* b) {
@@ -238,8 +235,7 @@ bool DbfTable::save() {
     std::string temp =
         (target.parent_path() / ("." + target.stem().string() + ".XXXXXX.dbf")).string();
     const int fd = ::mkstemps(temp.data(), 4);
-    const std::string cannotSave =
-        "Filen " + fileLabel(m_path) + std::string(" kan ikke gemmes !"_cp);
+    const std::string cannotSave = base::cannotSaveText(m_path);
     if (fd < 0) {
         m_error = cannotSave;
         return false;

@@ -12,6 +12,7 @@
 #include "base/core/project_settings.h"
 #include "base/core/terrain_grid.h"
 #include "base/core/text.h"
+#include "base/core/text_file.h"
 #include "kuz/commands/entry/snap_entry.h"
 #include "kuz/commands/picks/pick_modes.h"
 #include "kuz/construct/measuring.h"
@@ -282,7 +283,7 @@ std::optional<std::string> saveSketchAsPicture(KuzEditor& e, bool askForFile) {
         file = stem.string() + "_1.bmp";
     }
     if (!port->saveSketch(file)) {
-        platform::ui().showError("Filen " + platform::pathToText(file) + " kan ikke gemmes !");
+        platform::ui().showError(base::cannotSaveText(file));
         return std::nullopt;
     }
     // The map extent the bitmap covers: its pixel (0, 0) and its far corner.
@@ -295,7 +296,7 @@ std::optional<std::string> saveSketchAsPicture(KuzEditor& e, bool askForFile) {
     box.ymin = std::min(a.y, b.y);
     box.ymax = std::max(a.y, b.y);
     if (!writeWorldFileOfBox(file, w, h, box, e.model.settings.axisOrder)) {
-        platform::ui().showError("Filen " + platform::pathToText(file) + " kan ikke gemmes !");
+        platform::ui().showError(base::cannotSaveText(file));
         return std::nullopt;
     }
     platform::ui().setStatus(2, platform::pathToText(file) + " gemt...");

@@ -2,6 +2,7 @@
 
 #include "base/core/colour_tables.h"
 #include "base/core/text.h"
+#include "base/core/text_file.h"
 #include "kuz/model/model.h"
 #include "kuz/model/render/bitmap_files.h"
 #include "platform/atomic_file.h"
@@ -195,7 +196,7 @@ bool printToPdf(const std::string& file, PrintJob& job, std::string* error) {
             printed || reason.empty() || reason == std::string("Printeren kan ikke åbnes"_cp);
         *error = !saving.empty() ? saving
                  : fileFault
-                     ? "Filen " + platform::pathToText(file) + std::string(" kan ikke gemmes !"_cp)
+                     ? base::cannotSaveText(file)
                      : reason;
     }
     return false;

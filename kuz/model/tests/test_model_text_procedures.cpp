@@ -152,11 +152,14 @@ TEST_F(ModelProcedures, ImportOfAnEmptyOrMissingFile) {
     EXPECT_EQ(importTextLines(model, empty.string(), pick), 0);
     EXPECT_TRUE(model.dataChanged);
     EXPECT_TRUE(port.calls().empty());
-    const std::string missing = (folder / "findes_ikke.txt").string();
+    // A project folder with Danish letters: the message names it in the window's code page.
+    const std::string missing = (folder / "Sag 2026 Åbyhøj" / "findes_ikke.txt").string();
     EXPECT_EQ(importTextLines(model, missing, pick), 0);
     ASSERT_EQ(port.calls().size(), 1u);
     EXPECT_EQ(port.calls()[0].kind, UiCallKind::ShowError);
-    EXPECT_EQ(port.calls()[0].text, "Fejl ved filen: " + missing);
+    const std::string& shown = port.calls()[0].text;
+    EXPECT_EQ(shown.rfind("Fejl ved filen: ", 0), 0u) << shown;
+    EXPECT_NE(shown.find("/Sag 2026 \xC5" "byh\xF8j/findes_ikke.txt"), std::string::npos) << shown;
 }
 
 TEST_F(ModelProcedures, CoordinateLabelsByAxisOrder) {
