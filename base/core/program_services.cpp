@@ -2,9 +2,9 @@
 
 #include "base/core/code_table.h"
 #include "base/core/project_parameters.h"
-#include "base/core/text_file.h"
 #include "base/core/project_settings.h"
 #include "base/core/text.h"
+#include "base/core/text_file.h"
 #include "platform/atomic_file.h"
 #include "platform/cp1252.h"
 #include "platform/paths.h"

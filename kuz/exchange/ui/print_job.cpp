@@ -194,10 +194,7 @@ bool printToPdf(const std::string& file, PrintJob& job, std::string* error) {
         // A PDF that cannot be opened for writing is a file that cannot be saved.
         const bool fileFault =
             printed || reason.empty() || reason == std::string("Printeren kan ikke åbnes"_cp);
-        *error = !saving.empty() ? saving
-                 : fileFault
-                     ? base::cannotSaveText(file)
-                     : reason;
+        *error = !saving.empty() ? saving : fileFault ? base::cannotSaveText(file) : reason;
     }
     return false;
 }

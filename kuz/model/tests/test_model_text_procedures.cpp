@@ -159,7 +159,10 @@ TEST_F(ModelProcedures, ImportOfAnEmptyOrMissingFile) {
     EXPECT_EQ(port.calls()[0].kind, UiCallKind::ShowError);
     const std::string& shown = port.calls()[0].text;
     EXPECT_EQ(shown.rfind("Fejl ved filen: ", 0), 0u) << shown;
-    EXPECT_NE(shown.find("/Sag 2026 \xC5" "byh\xF8j/findes_ikke.txt"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("/Sag 2026 \xC5"
+                         "byh\xF8j/findes_ikke.txt"),
+              std::string::npos)
+        << shown;
 }
 
 TEST_F(ModelProcedures, CoordinateLabelsByAxisOrder) {
