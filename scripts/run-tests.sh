@@ -32,6 +32,9 @@ jobs="$(nproc)"
 # As many run at once as there are cores: most run on one thread, and one after another
 # they took some ten minutes of a 2-core machine. Each one's report is shown whole, in
 # name order, and a benchmark that fails fails the run.
+# The instrument benchmarks take a real cable's time for every byte: 2,000 lines at 9600
+# baud are some two minutes of waiting, longer than all the others together on 8 cores.
+export ZOV_TERM_BENCH_LINES="${ZOV_TERM_BENCH_LINES:-100}"
 reports="$(mktemp -d "${TMPDIR:-/tmp}/zov-bench-XXXXXX")"
 trap 'rm -rf "$reports"' EXIT
 # shellcheck disable=SC2016 # the inner shell expands them
