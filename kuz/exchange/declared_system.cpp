@@ -9,6 +9,7 @@
 #include <cpl_conv.h>
 #include <cpl_error.h>
 #include <ogr_srs_api.h>
+#include <proj.h>
 
 #include <cmath>
 
@@ -100,6 +101,25 @@ Srs projectSrs(const std::string& epsg) {
     return s;
 }
 
+// Whether PROJ's database may name an object `name` (exactly, or by an alias). A match of
+// full confidence needs such a name: for any other name the search over every system of the
+// database took a quarter of a second a file, some seconds under the fuzzing build, to find
+// matches of lesser confidence, which a named system does not take. True when the database
+// cannot be asked.
+bool databaseMayHoldName(const char* name) {
+    struct Context {
+        PJ_CONTEXT* c = proj_context_create();
+        ~Context() { proj_context_destroy(c); }
+    };
+    thread_local const Context context; // a context serves one thread at a time
+    PJ_OBJ_LIST* found = proj_create_from_name(context.c, nullptr, name, nullptr, 0, 0, 1, nullptr);
+    if (!found)
+        return true;
+    const bool held = proj_list_get_count(found) > 0;
+    proj_list_destroy(found);
+    return held;
+}
+
 // The system's name with the code that identifies it, where one does (a .prj names none:
 // PROJ's best match of full confidence gives it; a MapInfo system has no name at all, and
 // a match that PROJ finds equivalent but for the name, 70 and up, lends it its own).
@@ -113,7 +133,7 @@ std::string nameOf(OGRSpatialReferenceH s) {
     std::string identified;
     if (authority && code) {
         identified = std::string(authority) + ":" + code;
-    } else {
+    } else if (text.empty() || databaseMayHoldName(name)) {
         int count = 0;
         int* confidence = nullptr;
         OGRSpatialReferenceH* matches = OSRFindMatches(s, nullptr, &count, &confidence);

@@ -275,5 +275,39 @@ TEST_F(DeclaredSystems, RefusedByName) {
     EXPECT_TRUE(library.calls.empty());
 }
 
+// A .prj without a code is named with the code of the database's system only when its
+// name is that system's (or an alias of it) and so is its definition; a damaged or merely
+// similar name keeps its own name without a code, as PROJ's own identification says
+// (projinfo/gdalsrsinfo: 100 % only for the held names, 90 % or less for the others).
+TEST_F(DeclaredSystems, PrjNameTakesACodeOnlyFromAHeldName) {
+    const std::string utm32 =
+        "PROJCS[\"@\",GEOGCS[\"GCS_ETRS_1989\",DATUM[\"D_ETRS_1989\",SPHEROID[\"GRS_1980\","
+        "6378137.0,298.257222101]],PRIMEM[\"Greenwich\",0.0],UNIT[\"Degree\","
+        "0.0174532925199433]],PROJECTION[\"Transverse_Mercator\"],PARAMETER[\"False_Easting\","
+        "500000.0],PARAMETER[\"False_Northing\",0.0],PARAMETER[\"Central_Meridian\",9.0],"
+        "PARAMETER[\"Scale_Factor\",0.9996],PARAMETER[\"Latitude_Of_Origin\",0.0],"
+        "UNIT[\"Meter\",1.0]]";
+    const struct {
+        const char* written;
+        const char* named;
+    } rows[] = {
+        {"ETRS_1989_UTM_Zone_32N", "ETRS89 / UTM zone 32N (EPSG:25832)"},
+        {"ETRS89 / UTM zone 32N", "ETRS89 / UTM zone 32N (EPSG:25832)"},
+        {"ETRS_0994_UTM_Zone_32N", "ETRS_0994_UTM_Zone_32N"},
+        {"ETRS89 UTM zone 32N", "ETRS89 UTM zone 32N"},
+        {"ETRS89 / UTM zone 33N", "ETRS89 / UTM zone 33N"}, // the name of another system
+    };
+    Model model;
+    model.settings.coordinateSystemName = "UTM";
+    model.settings.zone = "32";
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.written);
+        std::string wkt = utm32;
+        wkt.replace(wkt.find('@'), 1, r.written);
+        const DeclaredSystem declared(model.settings, wkt, DeclaredSystem::Form::Text);
+        EXPECT_EQ(declared.name(), r.named);
+    }
+}
+
 } // namespace declared_systems_test
 } // namespace zov::kuz
