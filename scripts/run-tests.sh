@@ -26,6 +26,25 @@ plain=()
 [ "$sanitize" = 1 ] && plain=(--sanitized-elsewhere)
 "$top/scripts/build.sh" "${plain[@]}" "$top/build"
 jobs="$(nproc)"
+
+# The sanitizer build runs beside the plain tests and benchmarks at the lowest priority:
+# it takes the time they leave (the window tests' and the started programs' waits) and
+# yields whenever they can run. Its report is shown when it is waited for.
+# A run stopped by a failing test takes that build along (it is a process group of its own).
+sanitize_pid=""
+sanitize_log=""
+reports=""
+cleanup() {
+    [ -z "$sanitize_pid" ] || kill -- "-$sanitize_pid" 2>/dev/null || true
+    rm -rf "$reports" "$sanitize_log"
+}
+trap cleanup EXIT
+if [ "$sanitize" = 1 ]; then
+    sanitize_log="$(mktemp "${TMPDIR:-/tmp}/zov-sanitize-build-XXXXXX")"
+    setsid nice -n 19 "$top/scripts/build.sh" --sanitize --target sanitize_tests \
+        "$top/build-sanitize" >"$sanitize_log" 2>&1 &
+    sanitize_pid=$!
+fi
 (cd "$top/build" && ctest --output-on-failure --parallel "$jobs" --timeout 600)
 
 # Benchmarks run briefly so they keep working; their numbers are reported, never judged.
@@ -36,7 +55,6 @@ jobs="$(nproc)"
 # baud are some two minutes of waiting, longer than all the others together on 8 cores.
 export ZOV_TERM_BENCH_LINES="${ZOV_TERM_BENCH_LINES:-100}"
 reports="$(mktemp -d "${TMPDIR:-/tmp}/zov-bench-XXXXXX")"
-trap 'rm -rf "$reports"' EXIT
 # shellcheck disable=SC2016 # the inner shell expands them
 find "$top/build/benchmarks" -maxdepth 1 -type f -perm -u+x -print0 |
     xargs -0 -r -n 1 -P "$jobs" sh -c \
@@ -57,7 +75,11 @@ done
 
 built=("$top/build")
 if [ "$sanitize" = 1 ]; then
-    "$top/scripts/build.sh" --sanitize --target sanitize_tests "$top/build-sanitize"
+    built_ok=0
+    wait "$sanitize_pid" && built_ok=1
+    sanitize_pid=""
+    cat "$sanitize_log"
+    [ "$built_ok" = 1 ] || { echo "Sanitizer-bygningen fejlede" >&2; exit 1; }
     (cd "$top/build-sanitize" && ASAN_OPTIONS=detect_leaks=1 \
         ctest --output-on-failure --parallel "$jobs" --timeout 900 -L sanitize)
     built+=("$top/build-sanitize")
