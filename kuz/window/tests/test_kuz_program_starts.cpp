@@ -96,7 +96,8 @@ void KuzProgramStarts::initTestCase() {
     QVERIFY(m_kuz.waitForStarted(-1));
     for (int i = 0; i < 600 && mainWindow().isEmpty(); ++i)
         QTest::qWait(100);
-    QVERIFY2(!mainWindow().isEmpty(), "kuz viste intet vindue");
+    // The window found, not a second search: the form's window may be made again meanwhile.
+    QVERIFY2(!m_window.isEmpty(), "kuz viste intet vindue");
     QTest::qWait(1500); // the first drawing of the map
 }
 
@@ -132,7 +133,7 @@ void KuzProgramStarts::programsGetTheirArguments() {
     QFETCH(QString, program);
     QFETCH(QStringList, keys);
     QFETCH(bool, withCatalogue);
-    QVERIFY(!mainWindow().isEmpty());
+    QTRY_VERIFY(!mainWindow().isEmpty());
     xdotool({"windowfocus", "--sync", m_window});
     xdotool({"mousemove", "--window", m_window, "40", "300"});
     xdotool({"mousemove", "--window", m_window, "300", "400"});
