@@ -113,6 +113,7 @@ bool openOptionalRecords(int channel, std::string_view name, int kind) {
 }
 
 std::string namingNote(std::string_view name) {
+    using namespace platform::literals;
     const std::string_view text = trimBlanks(name);
     for (const RunState::NamingLine& naming : runState().namingLines)
         if (naming.text == text)
