@@ -34,17 +34,19 @@ std::vector<std::uint8_t> DgnWordStream::bytes() const {
     return b;
 }
 
+std::string_view DgnWordStream::fileBytes(std::vector<std::uint8_t>& scratch) const {
+    if constexpr (std::endian::native == std::endian::little)
+        return {reinterpret_cast<const char*>(m_words.data()), 2 * m_words.size()};
+    scratch = bytes();
+    return {reinterpret_cast<const char*>(scratch.data()), scratch.size()};
+}
+
 bool DgnWordStream::save(const std::string& path) const {
     platform::AtomicFileWriter file(path);
     if (!file.open())
         return false;
-    // On a little-endian machine the words in memory are the file's bytes.
-    if constexpr (std::endian::native == std::endian::little) {
-        file.append({reinterpret_cast<const char*>(m_words.data()), 2 * m_words.size()});
-    } else {
-        const auto b = bytes();
-        file.append({reinterpret_cast<const char*>(b.data()), b.size()});
-    }
+    std::vector<std::uint8_t> scratch;
+    file.append(fileBytes(scratch));
     return file.commit();
 }
 

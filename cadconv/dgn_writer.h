@@ -49,6 +49,9 @@ public:
     void endDesign();
     const std::vector<Word>& words() const { return m_words; }
     std::vector<std::uint8_t> bytes() const;
+    // The file's bytes (low byte first) without a copy where the words in memory are
+    // already those bytes; elsewhere they are built in `scratch`.
+    std::string_view fileBytes(std::vector<std::uint8_t>& scratch) const;
     // Writes the stream (low byte first) through the atomic writer: a fresh temporary file
     // beside `path`, renamed over it. False, with `path` untouched, on failure (a link
     // another user made in place of `path` among them).

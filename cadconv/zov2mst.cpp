@@ -428,10 +428,8 @@ void saveDesignFiles(Run& run) {
         run.streams[k].endDesign();
         // A design file that cannot be saved whole keeps what it held, and no count
         // follows; one saved before a later failure gets its content back at the end.
-        const std::vector<std::uint8_t> bytes = run.streams[k].bytes();
-        const std::string cause = saveWholeFile(
-            run.names[k],
-            std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+        std::vector<std::uint8_t> scratch;
+        const std::string cause = saveWholeFile(run.names[k], run.streams[k].fileBytes(scratch));
         if (!cause.empty())
             failRun("Filen " +
                     (k == 0 ? std::string(trimBlanks(run.designName))

@@ -198,11 +198,11 @@ const std::filesystem::path& project() {
         std::filesystem::create_directories(d);
         std::ofstream(d / "kelu.par").flush();
         std::ofstream kod(d / "bench.kod", std::ios::binary);
-        kod << "SKL P  -        0  3   0 0  0   0 -         1.00    1.00 -                   -\r\n";
-        kod << "TXT P  -        0  4   1 0  0   1 -         1.00    1.00 -                   -\r\n";
+        kod << "SKL P  -          0  3   0 0  0   0 -         1.00    1.00 -                   -\r\n";
+        kod << "TXT P  -          0  4   1 0  0   1 -         1.00    1.00 -                   -\r\n";
         // Every point gets its number and its height as texts.
-        kod << "PKT P  -        0  5   2 0  0   1 -         1.00    1.00 -                   -\r\n";
-        kod << "KOT P  -        0  6   3 0  0   1 -         1.00    1.00 -                   -\r\n";
+        kod << "PKT P  -          0  5   2 0  0   1 -         1.00    1.00 -                   -\r\n";
+        kod << "KOT P  -          0  6   3 0  0   1 -         1.00    1.00 -                   -\r\n";
         // Lines of 50 points and a text after each; coordinates that fit the design
         // plane at 1000 UOR per metre.
         std::ofstream pkt(d / "bench.pkt", std::ios::binary);
@@ -237,6 +237,13 @@ void callZov2Mst() {
             n(dgn), n(kod), n(res), n(cel), n(seed), n(zero), n(zero), n(filter));
 }
 
+// Whether the export gave the design file: a run that fails (its code table refused,
+// say) is fast and would be measured as if it converted.
+bool exported() {
+    std::error_code error;
+    return std::filesystem::file_size(project() / "bench.dgn", error) > 10'000'000 && !error;
+}
+
 void BM_Zov2MstExport100kPoints(benchmark::State& state) {
     if (!std::filesystem::exists("/usr/share/gdal/seed_2d.dgn")) {
         state.SkipWithError("gdal-data is not installed");
@@ -244,11 +251,15 @@ void BM_Zov2MstExport100kPoints(benchmark::State& state) {
     }
     // Beside the floor the DXF benchmark uses: the catalogue read line by line and
     // the design file's bytes written, in the same run.
-    project(); // the catalogue is made before the clock runs
+    std::filesystem::remove(project() / "bench.dgn"); // the catalogue is made before the clock runs
     zov::bench::FloorRatio ratio;
     for (auto _ : state) {
         ratio.convert([] { callZov2Mst(); });
         ratio.floor((project() / "bench.pkt").string(), (project() / "bench.dgn").string());
+    }
+    if (!exported()) {
+        state.SkipWithError("ZOV2MST wrote no design file");
+        return;
     }
     ratio.report(state);
     ratio.reportSides(state);
@@ -272,7 +283,8 @@ void BM_BareWriteOfTheExportsBytes(benchmark::State& state) {
 }
 BENCHMARK(BM_BareWriteOfTheExportsBytes)->Unit(benchmark::kMillisecond);
 
-// A program run to its end, in microseconds of wall time; -1 when it could not run.
+// A program run to its end, in microseconds of wall time; -1 when it could not run or
+// failed.
 // `output` names the file the program's standard output goes to (/dev/null unless given).
 double runProgram(const std::vector<std::string>& argv, const std::string& output = "/dev/null") {
     std::vector<char*> args;
@@ -289,7 +301,8 @@ double runProgram(const std::vector<std::string>& argv, const std::string& outpu
     const int spawned = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     int status = 0;
-    if (spawned != 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
+    if (spawned != 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) ||
+        WEXITSTATUS(status) != 0)
         return -1;
     return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
         .count();
