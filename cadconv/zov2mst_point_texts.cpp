@@ -144,8 +144,11 @@ void PointTexts::write(Stretch& stretch) const {
                 complib::formatFTo(height, 12, point.height, m_decimals);
                 heightText = trimmed(std::string_view(height, 12));
             }
-            const std::string_view values[] = {view(point.number), heightText, view(point.code),
-                                               view(point.origin)};
+            // Only the fields a text is made of are trimmed.
+            const std::string_view values[] = {
+                m_kinds[kNumberText].on ? view(point.number) : std::string_view{}, heightText,
+                m_kinds[kCodeText].on ? view(point.code) : std::string_view{},
+                m_kinds[kOriginText].on ? view(point.origin) : std::string_view{}};
             for (std::size_t k = 0; k < 4; ++k) {
                 const PointTextKind& kind = m_kinds[k];
                 if (!kind.on || values[k].empty() || values[k] == "-")
