@@ -149,13 +149,22 @@ inline bool putDgnRangeCeil(Word* w, double x) {
     return fits;
 }
 
+// The header words other than the range (words 2-13).
+inline void putDgnHeaderFields(Word* w, const DgnHeaderFields& h) {
+    w[0] = static_cast<Word>((h.level & 63) + 256 * (h.type & 127) + (h.complexMember ? 128 : 0));
+    w[1] = static_cast<Word>(h.wordsToFollow & 0xFFFF);
+    w[14] = 0; // graphic group
+    w[15] = static_cast<Word>(h.attributeIndex & 0xFFFF);
+    w[16] = static_cast<Word>(h.properties & 0xFFFF);
+    w[17] = static_cast<Word>(h.symbologyWord & 0xFFFF);
+}
+
 // The 18 header words; the range is widened outward to whole UOR.
 inline void writeDgnHeader(DgnElementBuilder& b, const DgnHeaderFields& h, const DgnRange& r) {
     Word* w = b.extend(18);
     if (w == nullptr)
         return;
-    w[0] = static_cast<Word>((h.level & 63) + 256 * (h.type & 127) + (h.complexMember ? 128 : 0));
-    w[1] = static_cast<Word>(h.wordsToFollow & 0xFFFF);
+    putDgnHeaderFields(w, h);
     // An empty range is the point 0; rounding noise of a few 1e-7 UOR, as from
     // cos(pi/2), does not widen it.
     const bool empty = r.empty();
@@ -166,10 +175,6 @@ inline void writeDgnHeader(DgnElementBuilder& b, const DgnHeaderFields& h, const
     }
     if (!fits)
         b.fail();
-    w[14] = 0; // graphic group
-    w[15] = static_cast<Word>(h.attributeIndex & 0xFFFF);
-    w[16] = static_cast<Word>(h.properties & 0xFFFF);
-    w[17] = static_cast<Word>(h.symbologyWord & 0xFFFF);
 }
 
 } // namespace zov::cadconv

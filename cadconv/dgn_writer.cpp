@@ -324,6 +324,39 @@ namespace {
     return fits;
 }
 
+// The whole offset w such that, for every whole p of the 32-bit range, the range's
+// floor(p + a + 1e-6) (low) or ceil(p + a - 1e-6) (high), summed in doubles as the
+// header sums them, is p + w. The sums' rounding stays under 5e-7 there, so that holds
+// when a lies within 1e-7 of a whole number (the nudge then keeps the sum on it: the
+// noise of a turned corner, as from cos(pi/2)) or when the nudged a lies at least 1e-5
+// from one. False otherwise.
+bool wholeRangeOffset(double a, bool low, std::int64_t& offset) {
+    if (!(std::fabs(a) < 1e9))
+        return false;
+    const double whole = std::round(a);
+    if (std::fabs(a - whole) <= 1e-7) {
+        offset = static_cast<std::int64_t>(whole);
+        return true;
+    }
+    const double nudged = low ? a + 1e-6 : a - 1e-6;
+    if (std::fabs(nudged - std::round(nudged)) < 1e-5)
+        return false;
+    offset = static_cast<std::int64_t>(low ? std::floor(nudged) : std::ceil(nudged));
+    return true;
+}
+
+// The range value p + offset into two words at `w`; false when it does not fit 32 bits.
+[[gnu::always_inline]] inline bool putWholeRange(Word* w, std::int64_t p, std::int64_t offset) {
+    const std::int64_t v = p + offset;
+    if (v < std::numeric_limits<std::int32_t>::min() ||
+        v > std::numeric_limits<std::int32_t>::max())
+        return false;
+    const WordPair pair = encodeRange(static_cast<std::int32_t>(v));
+    w[0] = pair.hi;
+    w[1] = pair.lo;
+    return true;
+}
+
 } // namespace
 
 const DgnElementWriter::TextShape& DgnElementWriter::textShape(const DgnTextLabel& label,
@@ -361,6 +394,10 @@ const DgnElementWriter::TextShape& DgnElementWriter::textShape(const DgnTextLabe
             s.low[1] = std::min(s.low[1], y);
             s.high[1] = std::max(s.high[1], y);
         }
+    s.wholeRange = true;
+    for (int i = 0; i < 2; ++i)
+        s.wholeRange = s.wholeRange && wholeRangeOffset(s.low[i], true, s.lowOffset[i]) &&
+                       wholeRangeOffset(s.high[i], false, s.highOffset[i]);
     Word* w = s.words.data();
     s.fits = true;
     *w++ = static_cast<Word>((label.font & 255) + 256 * (label.justification & 255));
@@ -388,13 +425,6 @@ bool DgnElementWriter::text(const Point3& at, const DgnTextLabel& label) {
     const double x0 = roundHalfAway(at.x - s.originX);
     const double y0 = roundHalfAway(at.y - s.originY);
     const double z = is3d ? roundHalfAway(at.z) : 0.0;
-    Range r;
-    r.low[0] = x0 + s.low[0];
-    r.high[0] = x0 + s.high[0];
-    r.low[1] = y0 + s.low[1];
-    r.high[1] = y0 + s.high[1];
-    r.low[2] = z - 1000;
-    r.high[2] = z + 1000;
     const int charWords = static_cast<int>((n + 1) / 2);
     HeaderFields h;
     h.type = dgntype::Text;
@@ -405,7 +435,29 @@ bool DgnElementWriter::text(const Point3& at, const DgnTextLabel& label) {
     h.complexMember = complexMember;
     h.level = symbology.level;
     Builder b;
-    writeHeader(b, h, r);
+    // A whole origin of the 32-bit range and whole offsets give the range in integers;
+    // the range's own rounding of the sums serves any other text.
+    const double kMost = 2147483648.0;
+    if (s.wholeRange && std::fabs(x0) <= kMost && std::fabs(y0) <= kMost && std::fabs(z) <= kMost) {
+        Word* header = b.extend(18);
+        putDgnHeaderFields(header, h);
+        const auto p = static_cast<std::int64_t>(x0), q = static_cast<std::int64_t>(y0),
+                   o = static_cast<std::int64_t>(z);
+        if (!putWholeRange(header + 2, p, s.lowOffset[0]) ||
+            !putWholeRange(header + 4, q, s.lowOffset[1]) || !putWholeRange(header + 6, o, -1000) ||
+            !putWholeRange(header + 8, p, s.highOffset[0]) ||
+            !putWholeRange(header + 10, q, s.highOffset[1]) || !putWholeRange(header + 12, o, 1000))
+            return false;
+    } else {
+        Range r;
+        r.low[0] = x0 + s.low[0];
+        r.high[0] = x0 + s.high[0];
+        r.low[1] = y0 + s.low[1];
+        r.high[1] = y0 + s.high[1];
+        r.low[2] = z - 1000;
+        r.high[2] = z + 1000;
+        writeHeader(b, h, r);
+    }
     // The words behind the header are written in place, as longValue writes them.
     Word* w = b.extend(static_cast<std::size_t>(h.wordsToFollow + 2 - 18));
     if (w == nullptr)

@@ -152,6 +152,10 @@ private:
         std::array<Word, 13> words{};
         std::size_t wordCount = 0;
         bool fits = true;
+        // The range's low and high in whole units from a whole origin, where adding them
+        // gives what the range's rounding of the sums gives (see wholeRangeOffset).
+        bool wholeRange = false;
+        std::int64_t lowOffset[2] = {0, 0}, highOffset[2] = {0, 0};
     };
     const TextShape& textShape(const DgnTextLabel& label, std::size_t n);
     std::array<TextShape, 8> m_textShapes{};

@@ -198,11 +198,15 @@ const std::filesystem::path& project() {
         std::filesystem::create_directories(d);
         std::ofstream(d / "kelu.par").flush();
         std::ofstream kod(d / "bench.kod", std::ios::binary);
-        kod << "SKL P  -          0  3   0 0  0   0 -         1.00    1.00 -                   -\r\n";
-        kod << "TXT P  -          0  4   1 0  0   1 -         1.00    1.00 -                   -\r\n";
+        kod << "SKL P  -          0  3   0 0  0   0 -         1.00    1.00 -                   "
+               "-\r\n";
+        kod << "TXT P  -          0  4   1 0  0   1 -         1.00    1.00 -                   "
+               "-\r\n";
         // Every point gets its number and its height as texts.
-        kod << "PKT P  -          0  5   2 0  0   1 -         1.00    1.00 -                   -\r\n";
-        kod << "KOT P  -          0  6   3 0  0   1 -         1.00    1.00 -                   -\r\n";
+        kod << "PKT P  -          0  5   2 0  0   1 -         1.00    1.00 -                   "
+               "-\r\n";
+        kod << "KOT P  -          0  6   3 0  0   1 -         1.00    1.00 -                   "
+               "-\r\n";
         // Lines of 50 points and a text after each; coordinates that fit the design
         // plane at 1000 UOR per metre.
         std::ofstream pkt(d / "bench.pkt", std::ios::binary);

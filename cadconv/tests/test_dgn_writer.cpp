@@ -9,6 +9,8 @@
 
 #include <cmath>
 #include <numbers>
+#include <random>
+#include <string>
 
 using namespace zov::cadconv;
 
@@ -271,5 +273,75 @@ TEST(DgnWriter, TextsInAnyOrderAreWrittenAsEachAlone) {
                                             f.out.words().end());
             EXPECT_EQ(written, alone[i]) << "text " << i << " as the " << k << "th";
         }
+    }
+}
+
+TEST(DgnWriter, TextRangesAreTheBoxWidenedToWholeUnitsAnywhere) {
+    // A text's range is its box's corners around the written origin, summed with the
+    // origin in doubles and widened outward to whole units (a nudge of 1e-6 keeps the
+    // noise of a turned corner from widening it). Worked out here in that way for texts
+    // of every turn, justification, size and length, at origins across the 32-bit range
+    // (survey coordinates at 120 and 1000 units per metre, negative ones, halves), in 2D
+    // and 3D, every range word must be what the sums give.
+    std::mt19937_64 random(20261217);
+    const double turns[] = {0.0, std::numbers::pi / 2, std::numbers::pi, 3 * std::numbers::pi / 2,
+                            0.3, 2 * std::numbers::pi};
+    const int justifications[] = {2, 7, 12, 14, 1, 13, 0};
+    const double sizes[] = {1.0, 0.5, 2.5, 0.37};
+    const double uors[] = {1000.0, 120.0, 100.0, 1.0, 3.3};
+    const std::string characters(12, 'K');
+    for (int round = 0; round < 8000; ++round) {
+        const bool is3d = random() % 2 == 0;
+        const double uor = uors[random() % 5];
+        Fixture f(is3d, uor);
+        DgnTextLabel label;
+        label.characters = std::string_view(characters).substr(0, 1 + random() % 12);
+        label.justification = justifications[random() % 7];
+        label.rotation =
+            random() % 4 == 0 ? static_cast<double>(random() % 6283) / 1000 : turns[random() % 6];
+        label.heightSize = label.widthSize = sizes[random() % 4];
+        auto coordinate = [&] {
+            const double spans[] = {2.1e9, 7.5e8, 6.2e6, 1e3};
+            const double whole = std::floor(std::ldexp(static_cast<double>(random() >> 11), -53) *
+                                            2 * spans[random() % 4]) -
+                                 spans[random() % 4];
+            return whole + (random() % 3 == 0 ? 0.5 : static_cast<double>(random() % 1000) / 1000);
+        };
+        const Point3 at{coordinate(), coordinate(), is3d ? coordinate() / 4 : 0};
+        const std::string where = "uor " + std::to_string(uor) + " at " + std::to_string(at.x) +
+                                  " " + std::to_string(at.y) + " turn " +
+                                  std::to_string(label.rotation) + " length " +
+                                  std::to_string(label.characters.size());
+        if (!f.writer.text(at, label))
+            continue; // beyond the 32-bit range: refused whole, as every writer does
+        const DgnElement e = f.element();
+        const std::size_t origin = is3d ? 32 : 26;
+        const double x0 = static_cast<double>(e.coordinateAt(origin));
+        const double y0 = static_cast<double>(e.coordinateAt(origin + 2));
+        const double z0 = is3d ? static_cast<double>(e.coordinateAt(origin + 4)) : 0;
+        const double units = uor * 0.001, n = static_cast<double>(label.characters.size());
+        const double height = 10.0 * label.heightSize;
+        const double length =
+            (static_cast<double>(0.992f) * (n - 1) + static_cast<double>(0.661f)) * 10.0 *
+            label.widthSize;
+        const double c = std::cos(label.rotation), s = std::sin(label.rotation);
+        double low[2] = {INFINITY, INFINITY}, high[2] = {-INFINITY, -INFINITY};
+        for (const double along : {0.0, length})
+            for (const double across : {0.0, height}) {
+                const double corner[2] = {units * (along * c - across * s),
+                                          units * (along * s + across * c)};
+                for (int i = 0; i < 2; ++i) {
+                    low[i] = std::min(low[i], corner[i]);
+                    high[i] = std::max(high[i], corner[i]);
+                }
+            }
+        EXPECT_EQ(e.range[0], std::floor(x0 + low[0] + 1e-6)) << where;
+        EXPECT_EQ(e.range[1], std::floor(y0 + low[1] + 1e-6)) << where;
+        EXPECT_EQ(e.range[2], std::floor(z0 - 1000 + 1e-6)) << where;
+        EXPECT_EQ(e.range[3], std::ceil(x0 + high[0] - 1e-6)) << where;
+        EXPECT_EQ(e.range[4], std::ceil(y0 + high[1] - 1e-6)) << where;
+        EXPECT_EQ(e.range[5], std::ceil(z0 + 1000 - 1e-6)) << where;
+        if (HasFailure())
+            return;
     }
 }

@@ -111,6 +111,13 @@ TEST(RecordReaders, PointPositionReadsAsThePointRecordDoes) {
         "   1001 K -.5 +20 1e3",
         "   * K 10.5 20.25 3",
         "   1001 \xe6\xf8\xe5k 600000.0000001 6100000.123456789012 10.000",
+        // Survey coordinates in the writer's columns, negative ones, a missing height,
+        // tabs and commas, and numbers that are none (a letter, two points, dashes).
+        "   1001         SKL1         612345.678  6200000.123     12.345 GPS",
+        "   1001 SKL1 -612345.678 -6200000.001 -0.005",
+        "   1001         SKL1         612345.678  6200000.123",
+        "   1001\tSKL1\t612345.678,6200000.123,,12.3",
+        "   1001 SKL1 612345.67a 6200000.1.2 --------",
     };
     for (const bool northFirst : {false, true}) {
         for (const std::string& base : lines) {
