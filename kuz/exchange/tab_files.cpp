@@ -4,6 +4,7 @@
 #include "kuz/exchange/declared_system.h"
 #include "kuz/exchange/exchange_text.h"
 #include "kuz/exchange/imported_points.h"
+#include "kuz/exchange/tab_object_kinds.h"
 #include "kuz/model/model.h"
 #include "kuz/model/point_numbering.h"
 #include "platform/classic_numbers.h"
@@ -88,9 +89,9 @@ double leadingNumber(const std::string& s) {
     return std::strtod(s.c_str(), nullptr);
 }
 
-// The MapInfo class of a feature for its "Type" line: 1 point, 4 text, 5 polyline,
-// 7 region, 10 multipoint, 11 collection; 0 any other.
-int featureClass(OGRGeometryH g, const char* style) {
+// The MapInfo class a geometry stands for: 1 point, 4 text, 5 polyline, 7 region,
+// 10 multipoint, 11 collection; 0 any other.
+int geometryClass(OGRGeometryH g, const char* style) {
     if (!g)
         return 0;
     switch (wkbFlatten(OGR_G_GetGeometryType(g))) {
@@ -109,6 +110,12 @@ int featureClass(OGRGeometryH g, const char* style) {
     default:
         return 0;
     }
+}
+
+// The feature's class for its "Type" line: the kind of its object in the table's .MAP
+// file when that is of the geometry OGR gave, else the geometry's.
+int featureClass(TabObjectKinds& kinds, long long fid, OGRGeometryH g, const char* style) {
+    return agreedTabClass(kinds.classOf(fid), geometryClass(g, style));
 }
 
 // One object a feature gives: a point, or a line or area of its parts (rings).
@@ -228,6 +235,7 @@ private:
     std::optional<double> m_height;
     int m_untransformed = 0, m_withoutGeometry = 0;
     std::vector<std::string> m_leftOut; // kinds of geometry no object is made of
+    TabObjectKinds m_kinds{m_file};
 };
 
 void TabReader::attributes(OGRFeatureH feature) {
@@ -326,7 +334,7 @@ bool TabReader::read(ImportTally* tally) {
             continue;
         }
         const char* style = OGR_F_GetStyleString(feature);
-        const int cls = featureClass(g, style);
+        const int cls = featureClass(m_kinds, OGR_F_GetFID(feature), g, style);
         std::vector<Piece> pieces;
         if (!collectPieces(g, pieces))
             m_leftOut.push_back(OGR_G_GetGeometryName(g));

@@ -27,9 +27,13 @@ struct TabImportOptions {
     std::string heightField;
 };
 
-// The feature class of the MapInfo tables (1 point, 4 text, 5 polyline, 7 region,
-// 10 multipoint, 11 collection; 0 any other) is the feature's "Type" line: OGR does not
-// tell arcs from polylines nor rectangles from regions, so those come as 5 and 7. Every
+// The feature class of the MapInfo tables (1 point, 2 font point, 3 custom point, 4 text,
+// 5 polyline, 6 arc, 7 region, 8 rectangle or rounded rectangle, 9 ellipse, 10 multipoint,
+// 11 collection; 0 any other) is the feature's "Type" line. OGR gives arcs as lines,
+// rectangles and ellipses as regions and font and custom points as points, and these are
+// made of them (an arc's vertices end in 9, a rectangle's and an ellipse's in 8); their
+// class comes from the table's own .MAP file, from the geometry where that cannot be read
+// or names another kind (a MIF file read here has none). Every
 // point of a multipoint is a point, every member of a collection its own object; a kind
 // of geometry no object is made of is named. A feature without geometry makes no object
 // and keeps its lines to itself (`tally` counts it). A CoordSys other than the project's
