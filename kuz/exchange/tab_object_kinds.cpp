@@ -22,17 +22,10 @@ std::uint32_t littleEndian(const unsigned char* b) {
            std::uint32_t(b[3]) << 24;
 }
 
-// `tab` with its extension replaced by `ext` in the letter case of the .tab's own (a
-// table copied from a Windows disk often comes as KORT.TAB, KORT.ID, KORT.MAP), else in
-// the other case.
-fs::path companion(const fs::path& tab, const std::string& lower, const std::string& upper) {
-    const std::string ext = tab.extension().string();
-    const bool upperCase = ext.size() > 1 && ext[1] >= 'A' && ext[1] <= 'Z';
-    fs::path first = tab, second = tab;
-    first.replace_extension(upperCase ? upper : lower);
-    second.replace_extension(upperCase ? lower : upper);
-    std::error_code ec;
-    return fs::is_regular_file(first, ec) ? first : second;
+// The file beside `tab` with extension `ext`, spelt as it is on disk (a table copied
+// from a Windows disk often comes as KORT.TAB, KORT.ID, KORT.MAP).
+fs::path companion(fs::path tab, const char* ext) {
+    return fs::path(platform::existingSpelling(tab.replace_extension(ext).string()));
 }
 
 bool openSized(std::ifstream& in, const fs::path& path, std::uint64_t& size) {
@@ -91,13 +84,10 @@ int agreedTabClass(std::optional<int> stored, int fromGeometry) {
 
 TabObjectKinds::TabObjectKinds(const std::string& tabFile) {
     const fs::path tab(platform::pathFromText(tabFile));
-    std::string ext = tab.extension().string();
-    for (char& c : ext)
-        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    if (ext != ".tab")
+    if (!platform::namesEqualIgnoringCase(tab.extension().string(), ".tab"))
         return;
-    if (!openSized(m_id, companion(tab, ".id", ".ID"), m_idSize) ||
-        !openSized(m_map, companion(tab, ".map", ".MAP"), m_mapSize))
+    if (!openSized(m_id, companion(tab, ".id"), m_idSize) ||
+        !openSized(m_map, companion(tab, ".map"), m_mapSize))
         return;
     m_ok = true;
     std::array<unsigned char, 4> mark{};
