@@ -128,7 +128,8 @@ def main():
         subprocess.run(["ogr2ogr", "-f", "MapInfo File", "-dsco", "BLOCKSIZE=%d" % BLOCK,
                         os.path.join(out, "kinds.tab"), os.path.join(tmp, "k.mif")], check=True)
     with open(os.path.join(out, "kinds.id"), "rb") as f:
-        ids = list(struct.unpack("<%dI" % (len(f.read()) // 4), open(f.name, "rb").read()))
+        raw = f.read()
+    ids = list(struct.unpack("<%dI" % (len(raw) // 4), raw))
     data = bytearray(open(os.path.join(out, "kinds.map"), "rb").read())
     sizes = data[0:256]
     block = ids[0] // BLOCK * BLOCK
