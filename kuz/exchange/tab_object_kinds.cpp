@@ -89,7 +89,6 @@ TabObjectKinds::TabObjectKinds(const std::string& tabFile) {
     if (!openSized(m_id, companion(tab, ".id"), m_idSize) ||
         !openSized(m_map, companion(tab, ".map"), m_mapSize))
         return;
-    m_ok = true;
     std::array<unsigned char, 4> mark{};
     m_ok = readAt(m_map, m_mapSize, kMapMarkAt, mark.data(), mark.size()) &&
            littleEndian(mark.data()) == kMapMark;
@@ -97,7 +96,7 @@ TabObjectKinds::TabObjectKinds(const std::string& tabFile) {
 
 bool TabObjectKinds::readAt(std::ifstream& in, std::uint64_t size, std::uint64_t at,
                             unsigned char* to, std::size_t count) {
-    if (!m_ok || at > size || size - at < count)
+    if (at > size || size - at < count)
         return false;
     in.clear();
     in.seekg(static_cast<std::streamoff>(at));
@@ -106,7 +105,7 @@ bool TabObjectKinds::readAt(std::ifstream& in, std::uint64_t size, std::uint64_t
 }
 
 std::optional<int> TabObjectKinds::classOf(long long fid) {
-    if (fid < 1 || static_cast<std::uint64_t>(fid) > m_idSize / 4)
+    if (!m_ok || fid < 1 || static_cast<std::uint64_t>(fid) > m_idSize / 4)
         return std::nullopt;
     std::array<unsigned char, 5> b{};
     if (!readAt(m_id, m_idSize, (static_cast<std::uint64_t>(fid) - 1) * 4, b.data(), 4))

@@ -37,8 +37,8 @@ public:
     std::optional<int> classOf(long long fid);
 
 private:
-    bool readAt(std::ifstream& in, std::uint64_t size, std::uint64_t at, unsigned char* to,
-                std::size_t count);
+    static bool readAt(std::ifstream& in, std::uint64_t size, std::uint64_t at, unsigned char* to,
+                       std::size_t count);
 
     std::ifstream m_id, m_map;
     std::uint64_t m_idSize = 0, m_mapSize = 0;
