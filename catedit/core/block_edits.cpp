@@ -1,6 +1,7 @@
 #include "catedit/core/block_edits.h"
 
 #include "base/core/record_lines.h"
+#include "catedit/core/held_text.h"
 #include "platform/cp1252.h"
 
 #include <array>
@@ -145,7 +146,8 @@ bool utf8ToWindowsWouldMend(std::string_view heldUtf8, bool keepsAnsi) {
         if (static_cast<unsigned char>(heldUtf8[i]) < 0x80) {
             if (missing > 0)
                 return false;
-            ++i;
+            // Run by run: the check runs on every open of a catalogue, which is ASCII.
+            i += asciiRun(heldUtf8.data() + i, heldUtf8.data() + heldUtf8.size());
             continue;
         }
         const int byte = platform::unicodeToCp1252(

@@ -75,10 +75,6 @@ std::optional<std::string> readFileBytes(const std::string& path) {
     return platform::readWholeFile(path);
 }
 
-namespace {
-
-// The length of the ASCII run at the start of [p, end), eight bytes at a time: a catalogue
-// is almost all ASCII, and its decoding is mostly a copy.
 std::size_t asciiRun(const char* p, const char* end) {
     const char* q = p;
     while (end - q >= 8) {
@@ -92,6 +88,8 @@ std::size_t asciiRun(const char* p, const char* end) {
         ++q;
     return static_cast<std::size_t>(q - p);
 }
+
+namespace {
 
 // The line ends of a text, counted piece by piece (no piece may split a CR LF pair).
 struct LineEndCounts {

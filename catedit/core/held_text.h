@@ -35,6 +35,10 @@ struct HeldText {
 // permission, an error while reading): platform's readWholeFile.
 std::optional<std::string> readFileBytes(const std::string& path);
 
+// The length of the ASCII run at the start of [p, end), eight bytes at a time: a catalogue
+// is almost all ASCII, and most of its reading is a copy or a skip.
+std::size_t asciiRun(const char* p, const char* end);
+
 // Windows-1252 bytes as UTF-8 and back, as fast as a copy where the text is ASCII. Every
 // byte has its character (the five Windows leaves undefined map to C1 controls); a
 // character Windows-1252 lacks, or malformed UTF-8, becomes '?' and sets `lossy`.

@@ -8,7 +8,9 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <exception>
 #include <numeric>
+#include <thread>
 
 namespace zov::catedit {
 
@@ -103,6 +105,122 @@ bool suffixKeyBefore(const SuffixKey& a, const SuffixKey& b) {
     if (a.length != b.length)
         return a.length < b.length;
     return a.line < b.line;
+}
+
+// Runs work(stretch, from, to) over the lines [0, n) in stretches, on up to four threads
+// where the cores are there (the calling thread takes the last stretch); `prepare` learns
+// the number of stretches first. An exception on a thread comes back to the caller.
+template <class Prepare, class Work>
+void inStretches(std::size_t n, const Prepare& prepare, const Work& work) {
+    constexpr std::size_t linesWorthAThread = 20000;
+    const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    const std::size_t stretches =
+        std::clamp<std::size_t>(n / linesWorthAThread, 1, std::min<std::size_t>(cores, 4));
+    prepare(stretches);
+    const std::size_t step = (n + stretches - 1) / stretches;
+    std::vector<std::exception_ptr> failures(stretches);
+    const auto run = [&](std::size_t s) {
+        try {
+            work(s, std::min(n, s * step), std::min(n, (s + 1) * step));
+        } catch (...) {
+            failures[s] = std::current_exception();
+        }
+    };
+    std::vector<std::thread> helpers;
+    for (std::size_t s = 0; s + 1 < stretches; ++s)
+        helpers.emplace_back(run, s);
+    run(stretches - 1);
+    for (std::thread& helper : helpers)
+        helper.join();
+    for (const std::exception_ptr& failure : failures)
+        if (failure)
+            std::rethrow_exception(failure);
+}
+
+// For each k of ".1", ".2", ".3" and each line, the next later point line whose code
+// contains ".k" and is not "1.k" (n when none): found from the end in one pass, so many
+// 1.k lines cost no rescans.
+using NextWithSuffix = std::array<std::vector<std::size_t>, 3>;
+
+NextWithSuffix nextWithSuffix(const std::vector<char>& isPoint,
+                              const std::vector<std::string>& codes) {
+    const std::size_t n = codes.size();
+    NextWithSuffix nextWith;
+    for (int k = 0; k < 3; ++k) {
+        const std::string pair = std::string(".") + static_cast<char>('1' + k);
+        const std::string own = std::string("1") + pair;
+        nextWith[k].assign(n + 1, n);
+        for (std::size_t i = n; i-- > 0;) {
+            nextWith[k][i] = nextWith[k][i + 1];
+            if (i + 1 < n && isPoint[i + 1] && codes[i + 1] != own &&
+                codes[i + 1].find(pair) != std::string::npos)
+                nextWith[k][i] = i + 1;
+        }
+    }
+    return nextWith;
+}
+
+// A line of "Kode - 2" built again with its new code: where in its stretch's text.
+struct Rebuilt {
+    std::size_t line, offset, length;
+};
+
+struct Stretch {
+    std::size_t from, to;
+};
+
+// What a stretch of lines gives: the rebuilt lines in one text, where each one is, and the
+// numbers of the lines whose new code would not fit.
+struct RewrittenStretch {
+    std::string text;
+    std::vector<Rebuilt> rebuilt;
+    std::vector<std::size_t> tooLong;
+};
+
+// The new codes of the point lines of a stretch, the lines rebuilt with them, and every
+// line's key. A rewritten code that would not fit its columns is not used: the
+// line's number goes to `tooLong`.
+void rewriteStretch(const LineViews& lines, const std::vector<char>& isPoint,
+                    const std::vector<std::string>& codes, const NextWithSuffix& nextWith,
+                    Stretch stretch, RewrittenStretch& out, std::vector<SuffixKey>& keys) {
+    const std::size_t n = lines.size();
+    std::size_t bytes = 0;
+    for (std::size_t i = stretch.from; i < stretch.to; ++i)
+        bytes += lines[i].text.size() + 4;
+    out.text.reserve(bytes);
+    PointRecord point;
+    std::string newCode, next, key;
+    for (std::size_t i = stretch.from; i < stretch.to; ++i) {
+        newCode.clear();
+        if (isPoint[i]) {
+            const std::string& code = codes[i];
+            char k = 0;
+            next.clear();
+            if (isOneDotK(code, k)) {
+                const std::size_t j = nextWith[k - '1'][i];
+                if (j < n)
+                    next = codes[j];
+            }
+            newCode = rewrittenSuffixCode(code, next);
+            if (newCode.size() > static_cast<std::size_t>(codeColumns)) {
+                out.tooLong.push_back(i + 1);
+                newCode = code;
+            }
+            // A line whose numbers do not read is keyed by its new code but keeps its
+            // text: building it again would turn its unreadable values into dashes.
+            point = PointRecord{};
+            if (newCode != code && parsePointRecord(lines[i].text, point)) {
+                point.code = newCode;
+                const std::size_t offset = out.text.size();
+                (void)appendPointRecord(out.text, point);
+                out.rebuilt.push_back({i, offset, out.text.size() - offset});
+            }
+        }
+        key.assign(1, 'A');
+        key += splitCodeSuffix(newCode).secondDigit;
+        key += codeTableKey(newCode);
+        keys[i] = suffixKeyOf(key, i);
+    }
 }
 
 } // namespace
@@ -228,67 +346,35 @@ std::string rewrittenSuffixCode(const std::string& code, const std::string& next
 std::vector<std::size_t> codeSuffixOrder(LineViews& lines, std::deque<std::string>& rewritten,
                                          std::vector<std::size_t>& order) {
     const std::size_t n = lines.size();
+    // Every line is read, rewritten and keyed on its own: stretches of lines go to
+    // threads. Only the search for the next later code looks across lines.
     std::vector<char> isPoint(n, 0);
     std::vector<std::string> codes(n);
-    std::string number;
-    for (std::size_t i = 0; i < n; ++i)
-        isPoint[i] = readPointNumberAndCode(lines[i].text, number, codes[i]) ? 1 : 0;
-    // For each k the next later point line whose code contains ".k" and is not "1.k":
-    // found from the end in one pass, so many 1.k lines cost no rescans.
-    std::array<std::vector<std::size_t>, 3> nextWith;
-    for (int k = 0; k < 3; ++k) {
-        const std::string pair = std::string(".") + static_cast<char>('1' + k);
-        const std::string own = std::string("1") + pair;
-        nextWith[k].assign(n + 1, n);
-        for (std::size_t i = n; i-- > 0;) {
-            nextWith[k][i] = nextWith[k][i + 1];
-            if (i + 1 < n && isPoint[i + 1] && codes[i + 1] != own &&
-                codes[i + 1].find(pair) != std::string::npos)
-                nextWith[k][i] = i + 1;
-        }
-    }
+    inStretches(n, [](std::size_t) {}, [&](std::size_t, std::size_t from, std::size_t to) {
+        std::string number;
+        for (std::size_t i = from; i < to; ++i)
+            isPoint[i] = readPointNumberAndCode(lines[i].text, number, codes[i]) ? 1 : 0;
+    });
+    const NextWithSuffix nextWith = nextWithSuffix(isPoint, codes);
 
-    // The new codes, all decided on the old ones before any is changed.
-    std::vector<std::size_t> tooLong;
-    std::vector<std::string> newCodes(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        if (!isPoint[i])
-            continue;
-        const std::string& code = codes[i];
-        char k = 0;
-        std::string next;
-        if (isOneDotK(code, k)) {
-            const std::size_t j = nextWith[k - '1'][i];
-            if (j < n)
-                next = codes[j];
-        }
-        std::string changed = rewrittenSuffixCode(code, next);
-        if (changed.size() > static_cast<std::size_t>(codeColumns)) {
-            tooLong.push_back(i + 1);
-            newCodes[i] = code;
-        } else {
-            newCodes[i] = std::move(changed);
-        }
-    }
-
-    PointRecord point;
+    // The new codes are all decided on the old ones; the lines rebuilt with them go into
+    // one text for each stretch. A thread fills its own text and lists and hands them over
+    // at its end: shared ones would bounce between the cores at every line.
     std::vector<SuffixKey> keys(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        const std::string& code = newCodes[i];
-        // A line whose numbers do not read is keyed by its new code but keeps its text:
-        // building it again would turn its unreadable values into dashes.
-        if (isPoint[i] && code != codes[i]) {
-            point = PointRecord{};
-            if (parsePointRecord(lines[i].text, point)) {
-                point.code = code;
-                rewritten.push_back(formatPointRecord(point).line);
-                lines[i].text = rewritten.back();
-            }
-        }
-        std::string key = "A";
-        key += splitCodeSuffix(code).secondDigit;
-        key += codeTableKey(code);
-        keys[i] = suffixKeyOf(key, i);
+    std::vector<RewrittenStretch> stretches;
+    inStretches(
+        n, [&](std::size_t count) { stretches.resize(count); },
+        [&](std::size_t stretch, std::size_t from, std::size_t to) {
+            RewrittenStretch own;
+            rewriteStretch(lines, isPoint, codes, nextWith, {from, to}, own, keys);
+            stretches[stretch] = std::move(own);
+        });
+    std::vector<std::size_t> tooLong;
+    for (RewrittenStretch& stretch : stretches) {
+        const std::string_view text = rewritten.emplace_back(std::move(stretch.text));
+        for (const Rebuilt& r : stretch.rebuilt)
+            lines[r.line].text = text.substr(r.offset, r.length);
+        tooLong.insert(tooLong.end(), stretch.tooLong.begin(), stretch.tooLong.end());
     }
     std::sort(keys.begin(), keys.end(), suffixKeyBefore);
     order.resize(n);

@@ -59,16 +59,13 @@ std::string joinLinesInOrder(const LineViews& lines, const std::vector<std::size
     std::size_t size = 0;
     for (std::size_t i = 0; i < order.size(); ++i)
         size += lines[order[i]].text.size() + endOf(i).size();
-    // Written in place at its final size: no growth, no copy of a copy.
-    std::string out(size, '\0');
-    char* at = out.data();
+    // Room for the final size first (not zeroed: every byte is written once), so no growth
+    // and no copy of a copy.
+    std::string out;
+    out.reserve(size);
     for (std::size_t i = 0; i < order.size(); ++i) {
-        // No null pointer to memcpy: a line without an end has an empty end view.
-        for (const std::string_view piece : {lines[order[i]].text, endOf(i)})
-            if (!piece.empty()) {
-                std::memcpy(at, piece.data(), piece.size());
-                at += piece.size();
-            }
+        out.append(lines[order[i]].text);
+        out.append(endOf(i));
     }
     return out;
 }

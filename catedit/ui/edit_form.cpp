@@ -336,11 +336,16 @@ ChangedSpan changedSpan(std::string_view held, std::string_view next) {
 } // namespace
 
 void TEditForm::replaceDocument(const std::string& utf8) {
-    // Only the part that changed goes to the control: a replacement of the whole text makes
-    // it free its buffers and build them again (zeroed first). Undo is kept.
-    const ChangedSpan span = changedSpan(textView(), utf8);
+    // Only the part that changed goes to the control, in one undo step: a small change
+    // keeps the rest of its buffers as they are. A change of most of the text (a sort, a
+    // replacement on every line) replaces all of it, as the control then drops its line
+    // index at once instead of walking every deleted byte for line ends (a third of a sort).
+    const std::string_view held = textView();
+    ChangedSpan span = changedSpan(held, utf8);
     if (span.from == span.oldEnd && span.from == span.newEnd)
         return;
+    if (2 * (span.oldEnd - span.from) > held.size())
+        span = {0, held.size(), utf8.size()};
     m_editor->SendScintilla(QsciScintillaBase::SCI_BEGINUNDOACTION);
     m_editor->SendScintilla(QsciScintillaBase::SCI_SETTARGETRANGE, static_cast<long>(span.from),
                             static_cast<long>(span.oldEnd));
@@ -398,17 +403,7 @@ std::string TEditForm::lineEnd() const {
 namespace {
 
 bool isAscii(std::string_view text) {
-    // Eight bytes a step: the high bits of all of them at once.
-    std::size_t i = 0;
-    std::uint64_t high = 0;
-    for (; i + 8 <= text.size(); i += 8) {
-        std::uint64_t word = 0;
-        std::memcpy(&word, text.data() + i, 8);
-        high |= word;
-    }
-    for (; i < text.size(); ++i)
-        high |= static_cast<unsigned char>(text[i]);
-    return (high & 0x8080808080808080ULL) == 0;
+    return asciiRun(text.data(), text.data() + text.size()) == text.size();
 }
 
 } // namespace
