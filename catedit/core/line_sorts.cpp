@@ -350,11 +350,13 @@ std::vector<std::size_t> codeSuffixOrder(LineViews& lines, std::deque<std::strin
     // threads. Only the search for the next later code looks across lines.
     std::vector<char> isPoint(n, 0);
     std::vector<std::string> codes(n);
-    inStretches(n, [](std::size_t) {}, [&](std::size_t, std::size_t from, std::size_t to) {
-        std::string number;
-        for (std::size_t i = from; i < to; ++i)
-            isPoint[i] = readPointNumberAndCode(lines[i].text, number, codes[i]) ? 1 : 0;
-    });
+    inStretches(
+        n, [](std::size_t) {},
+        [&](std::size_t, std::size_t from, std::size_t to) {
+            std::string number;
+            for (std::size_t i = from; i < to; ++i)
+                isPoint[i] = readPointNumberAndCode(lines[i].text, number, codes[i]) ? 1 : 0;
+        });
     const NextWithSuffix nextWith = nextWithSuffix(isPoint, codes);
 
     // The new codes are all decided on the old ones; the lines rebuilt with them go into
