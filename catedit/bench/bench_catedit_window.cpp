@@ -5,7 +5,9 @@
 // them, in the same run, the floors: reading the file's bytes, cat, grep and sed.
 //
 // Run with --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true for the
-// median of five interleaved runs. ZOV_BENCH_CATALOGUE_MB sets a smaller catalogue (for
+// median of five interleaved runs. The commands, the program's start and the peers also
+// give their CPU time (cpu_ms, child_cpu_ms: all threads, user and system), which a busy
+// machine moves far less than their time. ZOV_BENCH_CATALOGUE_MB sets a smaller catalogue (for
 // callgrind). `bench_catedit_window --open-and-quit <folder> <file>` is the program's own
 // start-up that says "shown" once the text is painted: the child the open benchmarks time.
 #include "base/core/program_services.h"
@@ -41,6 +43,7 @@
 #include <random>
 #include <spawn.h>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -173,6 +176,27 @@ double seconds(std::chrono::steady_clock::time_point since) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
 
+// CPU seconds (user and system) of this process, all its threads, or of its children that
+// have ended: what a command costs whatever the other load on the machine does to its time.
+double cpuSeconds(int who) {
+    rusage usage{};
+    ::getrusage(who, &usage);
+    const auto s = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    return s(usage.ru_utime) + s(usage.ru_stime);
+}
+
+// The CPU milliseconds of the timed parts, averaged over the iterations.
+struct CpuCounter {
+    explicit CpuCounter(int who_) : who(who_) {}
+    void start() { began = cpuSeconds(who); }
+    void stop() { total += cpuSeconds(who) - began; }
+    void report(benchmark::State& state, const char* name) const {
+        state.counters[name] = benchmark::Counter(total * 1000 / double(state.iterations()));
+    }
+    int who;
+    double began = 0, total = 0;
+};
+
 // ---- Keys -----------------------------------------------------------------------------
 
 enum class Place { Start, Middle, End };
@@ -240,6 +264,7 @@ void BM_WindowCtrlEndHome100MB(benchmark::State& state) {
 // item, the two texts typed, "Erstat alle" clicked.
 void BM_WindowReplaceAll100MB(benchmark::State& state) {
     ShownWindow& w = shown();
+    CpuCounter cpu(RUSAGE_SELF);
     for (auto _ : state) {
         w.reopen();
         w.form.action(QStringLiteral("Sgogerstat1"))->trigger();
@@ -247,22 +272,29 @@ void BM_WindowReplaceAll100MB(benchmark::State& state) {
         dialog->findField()->setText(QStringLiteral("GPS"));
         dialog->replaceField()->setText(QStringLiteral("GNS"));
         const auto start = std::chrono::steady_clock::now();
+        cpu.start();
         QTest::mouseClick(dialog->replaceAllButton(), Qt::LeftButton);
         w.watch->waitForPaint();
+        cpu.stop();
         state.SetIterationTime(seconds(start));
         dialog->close();
     }
+    cpu.report(state, "cpu_ms");
 }
 
 void BM_WindowSort100MB(benchmark::State& state, const char* item) {
     ShownWindow& w = shown();
+    CpuCounter cpu(RUSAGE_SELF);
     for (auto _ : state) {
         w.reopen();
         const auto start = std::chrono::steady_clock::now();
+        cpu.start();
         w.form.action(QLatin1String(item))->trigger();
         w.watch->waitForPaint();
+        cpu.stop();
         state.SetIterationTime(seconds(start));
     }
+    cpu.report(state, "cpu_ms");
 }
 
 // "Sø&g" for a text the catalogue does not hold: the menu item, the text, "Find næste".
@@ -339,14 +371,18 @@ double timeProgramOpen(const std::string& file) {
 
 void BM_ProgramOpen(benchmark::State& state, bool big) {
     const std::string& file = big ? scratch().file : scratch().small;
+    CpuCounter cpu(RUSAGE_CHILDREN);
     for (auto _ : state) {
+        cpu.start();
         const double s = timeProgramOpen(file);
+        cpu.stop();
         if (s < 0) {
             state.SkipWithError("the program did not show its window");
             return;
         }
         state.SetIterationTime(s);
     }
+    cpu.report(state, "child_cpu_ms");
 }
 
 // ---- Floors -------------------------------------------------------------------------
@@ -382,9 +418,14 @@ void BM_Program(benchmark::State& state, const std::vector<std::string>& argumen
                 const std::filesystem::path& out) {
     zov::test_support::ProgramFiles files;
     files.out = out;
-    for (auto _ : state)
+    CpuCounter cpu(RUSAGE_CHILDREN);
+    for (auto _ : state) {
+        cpu.start();
         if (!runProgram(arguments, files).started)
             state.SkipWithError("the program did not run");
+        cpu.stop();
+    }
+    cpu.report(state, "child_cpu_ms");
 }
 
 void registerBenchmarks() {

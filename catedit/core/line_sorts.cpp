@@ -1,6 +1,7 @@
 #include "catedit/core/line_sorts.h"
 
 #include "base/core/code_table.h"
+#include "base/core/number_format.h"
 #include "base/core/record_lines.h"
 #include "base/core/text.h"
 
@@ -107,6 +108,147 @@ bool suffixKeyBefore(const SuffixKey& a, const SuffixKey& b) {
     return a.line < b.line;
 }
 
+// ---- A point line with a new code, without reading and writing its numbers ----------
+//
+// "Kode - 2" writes most point lines again with a new code, as the point formatter writes
+// them. Where each field after the code is in the form the formatter itself writes, its
+// text is what the formatter would write for the value read from it, so the line is put
+// together from the texts. Any other field (a sign "+", more decimals, a missing field,
+// quotes, lower-case letters, the undefined markers' own values) goes the long way.
+
+constexpr bool isFieldSeparator(char c) {
+    return c == ' ' || c == '\t' || c == ',';
+}
+
+// The next token from `at` on, as the record readers split a line.
+std::string_view nextRawToken(std::string_view line, std::size_t& at) {
+    while (at < line.size() && isFieldSeparator(line[at]))
+        ++at;
+    const std::size_t start = at;
+    while (at < line.size() && !isFieldSeparator(line[at]))
+        ++at;
+    return line.substr(start, at - start);
+}
+
+bool onlyDashes(std::string_view token) {
+    return !token.empty() && token.find_first_not_of('-') == std::string_view::npos;
+}
+
+void appendRightAligned(std::string& out, std::string_view text, std::size_t width) {
+    if (width > text.size())
+        out.append(width - text.size(), ' ');
+    out.append(text);
+}
+
+// A real as the formatter writes it with `decimals`: a sign only for "-", no leading zero,
+// exactly `decimals` decimals, at most 15 digits (so that the value read back rounds to
+// the same text), not zero with a sign and not the undefined marker. Dashes read as
+// undefined and are written as dashes when `dashesAllowed`.
+bool appendRealField(std::string& out, std::string_view token, int decimals, bool dashesAllowed) {
+    constexpr std::size_t width = 12;
+    if (dashesAllowed && onlyDashes(token)) {
+        out.append(width, '-');
+        return true;
+    }
+    const std::size_t point = token.find('.');
+    const bool negative = !token.empty() && token.front() == '-';
+    const std::string_view whole = token.substr(negative ? 1 : 0, point - (negative ? 1 : 0));
+    if (decimals < 1 || point == std::string_view::npos || whole.empty() ||
+        token.size() - point - 1 != static_cast<std::size_t>(decimals) ||
+        (whole.size() > 1 && whole.front() == '0') || whole.size() + decimals > 15 ||
+        token.starts_with("-999."))
+        return false;
+    bool zero = true;
+    for (std::size_t i = negative ? 1 : 0; i < token.size(); ++i) {
+        if (i == point)
+            continue;
+        if (token[i] < '0' || token[i] > '9')
+            return false;
+        zero = zero && token[i] == '0';
+    }
+    if (negative && zero)
+        return false;
+    appendRightAligned(out, token, width);
+    return true;
+}
+
+// An integer field: digits with a "-" at most, no leading zero, at most nine digits, not
+// the undefined marker; dashes read as undefined and are written as dashes.
+bool appendIntegerField(std::string& out, std::string_view token, std::size_t width) {
+    if (onlyDashes(token)) {
+        out.append(width, '-');
+        return true;
+    }
+    const std::string_view digits = token.substr(!token.empty() && token.front() == '-');
+    if (digits.empty() || digits.size() > 9 || (digits.size() > 1 && digits.front() == '0') ||
+        token == "-999" || token == "-0")
+        return false;
+    for (const char c : digits)
+        if (c < '0' || c > '9')
+            return false;
+    appendRightAligned(out, token, width);
+    return true;
+}
+
+// A text field: blank as dashes of its width, else the text and blanks to the width.
+void appendTextColumns(std::string& out, std::string_view value, std::size_t width) {
+    if (value.empty()) {
+        out.append(width, '-');
+        return;
+    }
+    out.append(value);
+    if (value.size() < width)
+        out.append(width - value.size(), ' ');
+}
+
+// The point line again with `code`, as parsePointRecord and the point formatter would
+// give it, appended to `out`; false (and `out` as it was) where a field is not in the
+// formatter's form.
+bool appendWithNewCode(std::string_view line, const std::string& number, std::string_view code,
+                       std::string& out) {
+    // A quote joins separated words into one field: the long way.
+    if (line.find('"') != std::string_view::npos)
+        return false;
+    const std::size_t size = out.size();
+    std::size_t at = 0;
+    nextRawToken(line, at); // the record number
+    nextRawToken(line, at); // the point number, given read
+    nextRawToken(line, at); // the old code
+    const std::string_view first = nextRawToken(line, at);
+    const std::string_view second = nextRawToken(line, at);
+    const std::string_view height = nextRawToken(line, at);
+    const std::string_view origin = nextRawToken(line, at);
+    const std::string_view rotation = nextRawToken(line, at);
+    const std::string_view group = nextRawToken(line, at);
+    const FormatDecimals& d = formatDecimals();
+    out.append(" 6 ");
+    appendTextColumns(out, number, pointNumberColumns);
+    out.push_back(' ');
+    appendTextColumns(out, code, codeColumns);
+    out.push_back(' ');
+    bool ok = appendRealField(out, first, d.coordinate, false);
+    out.append("  ");
+    ok = ok && appendRealField(out, second, d.coordinate, false);
+    out.append("  ");
+    ok = ok && appendRealField(out, height, d.height, true);
+    out.push_back(' ');
+    // The origin as read: upper-case already, no quotes, dashes of its width blank.
+    ok = ok && !origin.empty() && origin.find('"') == std::string_view::npos &&
+         std::none_of(origin.begin(), origin.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+    appendTextColumns(out,
+                      origin.size() == static_cast<std::size_t>(originColumns) && onlyDashes(origin)
+                          ? std::string_view()
+                          : origin,
+                      originColumns);
+    out.push_back(' ');
+    ok = ok && appendIntegerField(out, rotation, 4);
+    out.push_back(' ');
+    ok = ok && appendIntegerField(out, group, 10);
+    if (!ok)
+        out.resize(size);
+    return ok;
+}
+
 // Runs work(stretch, from, to) over the lines [0, n) in stretches, on up to four threads
 // where the cores are there (the calling thread takes the last stretch); `prepare` learns
 // the number of stretches first. An exception on a thread comes back to the caller.
@@ -181,8 +323,9 @@ struct RewrittenStretch {
 // line's key. A rewritten code that would not fit its columns is not used: the
 // line's number goes to `tooLong`.
 void rewriteStretch(const LineViews& lines, const std::vector<char>& isPoint,
-                    const std::vector<std::string>& codes, const NextWithSuffix& nextWith,
-                    Stretch stretch, RewrittenStretch& out, std::vector<SuffixKey>& keys) {
+                    const std::vector<std::string>& numbers, const std::vector<std::string>& codes,
+                    const NextWithSuffix& nextWith, Stretch stretch, RewrittenStretch& out,
+                    std::vector<SuffixKey>& keys) {
     const std::size_t n = lines.size();
     std::size_t bytes = 0;
     for (std::size_t i = stretch.from; i < stretch.to; ++i)
@@ -208,13 +351,19 @@ void rewriteStretch(const LineViews& lines, const std::vector<char>& isPoint,
             }
             // A line whose numbers do not read is keyed by its new code but keeps its
             // text: building it again would turn its unreadable values into dashes.
-            point = PointRecord{};
-            if (newCode != code && parsePointRecord(lines[i].text, point)) {
-                point.code = newCode;
-                const std::size_t offset = out.text.size();
-                (void)appendPointRecord(out.text, point);
-                out.rebuilt.push_back({i, offset, out.text.size() - offset});
+            const std::size_t offset = out.text.size();
+            bool built = false;
+            if (newCode != code) {
+                built = appendWithNewCode(lines[i].text, numbers[i], newCode, out.text);
+                point = PointRecord{};
+                if (!built && parsePointRecord(lines[i].text, point)) {
+                    point.code = newCode;
+                    (void)appendPointRecord(out.text, point);
+                    built = true;
+                }
             }
+            if (built)
+                out.rebuilt.push_back({i, offset, out.text.size() - offset});
         }
         key.assign(1, 'A');
         key += splitCodeSuffix(newCode).secondDigit;
@@ -349,13 +498,12 @@ std::vector<std::size_t> codeSuffixOrder(LineViews& lines, std::deque<std::strin
     // Every line is read, rewritten and keyed on its own: stretches of lines go to
     // threads. Only the search for the next later code looks across lines.
     std::vector<char> isPoint(n, 0);
-    std::vector<std::string> codes(n);
+    std::vector<std::string> numbers(n), codes(n);
     inStretches(
         n, [](std::size_t) {},
         [&](std::size_t, std::size_t from, std::size_t to) {
-            std::string number;
             for (std::size_t i = from; i < to; ++i)
-                isPoint[i] = readPointNumberAndCode(lines[i].text, number, codes[i]) ? 1 : 0;
+                isPoint[i] = readPointNumberAndCode(lines[i].text, numbers[i], codes[i]) ? 1 : 0;
         });
     const NextWithSuffix nextWith = nextWithSuffix(isPoint, codes);
 
@@ -368,7 +516,7 @@ std::vector<std::size_t> codeSuffixOrder(LineViews& lines, std::deque<std::strin
         n, [&](std::size_t count) { stretches.resize(count); },
         [&](std::size_t stretch, std::size_t from, std::size_t to) {
             RewrittenStretch own;
-            rewriteStretch(lines, isPoint, codes, nextWith, {from, to}, own, keys);
+            rewriteStretch(lines, isPoint, numbers, codes, nextWith, {from, to}, own, keys);
             stretches[stretch] = std::move(own);
         });
     std::vector<std::size_t> tooLong;

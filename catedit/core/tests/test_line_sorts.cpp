@@ -152,6 +152,43 @@ TEST_F(Sorts, CodeSuffixSortRewritesOnlyTheCode) {
     EXPECT_EQ(got, (std::vector<std::string>{" 8 x", "4:1.3", "1:7.11", "3:7.91", "2:5.92"}));
 }
 
+// "Kode - 2" puts a rewritten point line together from the texts of its fields where they
+// are in the formatter's own form; every line must come out as reading it and writing it
+// again with the new code gives, whatever the form of its fields (or, where its numbers
+// do not read, as it was).
+TEST_F(Sorts, CodeSuffixRewriteIsTheFormattersLineForEveryFormOfField) {
+    const std::string tail = "  6223990.402    575061.118        12.345 GPS        ---- ----------";
+    const std::string lines[] = {
+        " 6 12           5         " + tail,
+        " 6 12 5 6223990.402 575061.118 12.345 GPS ---- ----------",
+        " 6\t12\t5\t6223990.402\t575061.118\t12.345\tGPS\t7\t3",
+        " 6 12 5 +6223990.402 575061.118 12.345 GPS 1 2",
+        " 6 12 5 6223990.4020 575061.11 12.3 GPS 1 2",
+        " 6 12 5 6223990,402 575061.118 12.345 GPS 1 2",
+        " 6 12 5 06223990.402 575061.118 12.345 GPS 1 2",
+        " 6 12 5 1234567890123.456 575061.118 12.345 GPS 1 2",
+        " 6 12 5 -0.000 -12.500 -999.999 GPS 1 2",
+        " 6 12 5 0.000 -12.500 abc gps 0005 -999",
+        " 6 12 5 6223990.402 575061.118 ---------- \"G S\" 1 2",
+        " 6 a12 5 6223990.402 575061.118 12.345 ---------- -0 2147483648",
+        " 6 12 5 6223990.402 575061.118 12.345 \xC6\xD8 12 -3 ekstra",
+        " 6 12 5 6223990.402 575061.118 12.345 GPS 1",
+        " 6 12 5 6223990.402 575061.118",
+        " 6 12 5 6223990.402",
+        "06 ------------ 5 1.000 2.000 3.000 ORIGINLANGT 99999 123456789",
+    };
+    for (const std::string& line : lines) {
+        SCOPED_TRACE(line);
+        PointRecord p;
+        const bool reads = parsePointRecord(line, p);
+        p.code = "5.0";
+        const std::string expected = reads ? formatPointRecord(p).line : line;
+        TextLines one = linesOf({line});
+        EXPECT_TRUE(sortByCodeSuffix(one).empty());
+        EXPECT_EQ(one[0].text, expected);
+    }
+}
+
 TEST_F(Sorts, CodeSuffixThatWouldNotFitIsLeftAndNamed) {
     TextLines lines = linesOf({point("1", "ABCDEFGHI")}); // + ".0" is 11 characters
     const std::string before = lines[0].text;
