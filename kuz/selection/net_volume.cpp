@@ -61,6 +61,13 @@ struct Corner {
     double x = 0, y = 0, dz = 0;
 };
 
+// What the index and the cells need of a net-2 point, taken on the walk over the list: the
+// later passes read these in turn, not the candidates' records scattered over the list.
+struct Net2Point {
+    double x, y, z;
+};
+constexpr std::uint32_t noPlace = ~std::uint32_t{0};
+
 std::string cut10(std::string code) {
     code = base::trimBlanks(code);
     if (code.size() > 10)
@@ -305,14 +312,11 @@ private:
 // The cells are an array over the points' extent where the points are spread over it, so
 // that a net's neighbouring points are neighbours in memory too; a hash of cells a few
 // tolerances wide otherwise (points in far-apart clusters). A cell holds copies of its
-// candidates' positions in list order, so that the search reads them in the order of the
-// cells, not scattered over the points' records.
+// candidates' places in list order; a net's neighbouring cells hold neighbouring places, so
+// the search reads the candidates' positions from a small stretch of their array.
 class PartnerIndex {
 public:
-    struct Entry {
-        double x, y;
-        std::uint32_t place; // in the list order of the candidates
-    };
+    using Entry = std::uint32_t; // a place in the list order of the candidates
     // The candidates' extent.
     struct Bounds {
         double x0 = 0, x1 = 0, y0 = 0, y1 = 0;
@@ -336,7 +340,7 @@ public:
     // The candidates in list order, each with finite coordinates, and their block codes
     // as found (a redraw may give the points new ones meanwhile; empty without culling).
     // build() fills the index.
-    PartnerIndex(VolumeArray<const punkttype*> points, VolumeArray<std::int32_t> blocks,
+    PartnerIndex(VolumeArray<Net2Point> points, VolumeArray<std::int32_t> blocks,
                  const Bounds& bounds, const SnapState& snap, Memory memory)
         : m_snap(snap), m_points(std::move(points)), m_blocks(std::move(blocks)) {
         const std::size_t n = m_points.size();
@@ -368,8 +372,8 @@ public:
         runParts(helpers, [&](unsigned part) {
             const auto [from, to] = share(n, parts, part);
             for (std::size_t i = from; i < to; ++i) {
-                const long long cx = std::min(column(m_points[i]->xp), m_columns - 1);
-                const long long cy = std::min(row(m_points[i]->yp), m_rows - 1);
+                const long long cx = std::min(column(m_points[i].x), m_columns - 1);
+                const long long cy = std::min(row(m_points[i].y), m_rows - 1);
                 m_bucketOf[i] = static_cast<std::uint32_t>(cy * m_columns + cx);
             }
         });
@@ -410,40 +414,44 @@ public:
     // found, empty without culling), searched on the helpers too, all before the cells
     // are made: for each point one more than its partner's place among the candidates,
     // 0 for none. The array takes the memory of the buckets that build() is done with.
+    // `own`: each net-1 point's own place among the candidates where the two nets are one
+    // (empty otherwise): a point is never its own partner.
     RawArray<std::uint32_t> findPartners(const VolumeArray<const punkttype*>& net1,
                                          const VolumeArray<std::int32_t>& blocks,
-                                         Helpers* helpers) {
+                                         const VolumeArray<std::uint32_t>& own, Helpers* helpers) {
         RawArray<std::uint32_t> found = std::move(m_bucketOf);
         if (found.size() < net1.size())
             found = RawArray<std::uint32_t>(net1.size());
         runParts(helpers, [&](unsigned part) {
             const auto [from, to] = share(net1.size(), partsOf(helpers), part);
-            for (std::size_t k = from; k < to; ++k) {
-                const Entry* e = partnerOf(*net1[k], blocks.empty() ? 0 : blocks[k]);
-                found[k] = e ? e->place + 1 : 0;
-            }
+            for (std::size_t k = from; k < to; ++k)
+                found[k] = partnerOf(*net1[k], blocks.empty() ? 0 : blocks[k],
+                                     own.empty() ? noPlace : own[k]);
         });
         return found;
     }
     // The candidate at `place` in list order.
-    const punkttype& candidate(std::uint32_t place) const { return *m_points[place]; }
+    const Net2Point& candidate(std::uint32_t place) const { return m_points[place]; }
 
-    // The partner's entry, or null, for the net-1 point p with the block code `block` (as
-    // found by the walk). Only reads: helpers search at once.
-    const Entry* partnerOf(const punkttype& p, std::int32_t block) const {
+    // One more than the partner's place, or 0, for the net-1 point p with the block code
+    // `block` (as found by the walk) and the place `own` among the candidates. Only reads:
+    // helpers search at once.
+    std::uint32_t partnerOf(const punkttype& p, std::int32_t block, std::uint32_t own) const {
         if (m_count == 0 || !std::isfinite(p.xp) || !std::isfinite(p.yp))
-            return nullptr;
-        const Entry* best = nullptr;
+            return 0;
+        std::uint32_t best = noPlace;
         const auto scan = [&](std::size_t bucket) {
             const Entry* e = m_byCell.data() + m_start[bucket];
             for (const Entry* end = m_byCell.data() + m_start[bucket + 1]; e != end; ++e) {
-                if (best && e->place > best->place)
+                const std::uint32_t place = *e;
+                if (place > best)
                     return;
-                if (m_snap.blockCulling && !quadCodesMatch(m_blocks[e->place], block))
+                if (m_snap.blockCulling && !quadCodesMatch(m_blocks[place], block))
                     continue;
-                const double d2 = (e->x - p.xp) * (e->x - p.xp) + (e->y - p.yp) * (e->y - p.yp);
-                if (d2 < m_snap.snapDistance && m_points[e->place] != &p) {
-                    best = e;
+                const Net2Point& q = m_points[place];
+                const double d2 = (q.x - p.xp) * (q.x - p.xp) + (q.y - p.yp) * (q.y - p.yp);
+                if (d2 < m_snap.snapDistance && place != own) {
+                    best = place;
                     return;
                 }
             }
@@ -466,7 +474,7 @@ public:
                         scan(slot);
                 }
         }
-        return best;
+        return best == noPlace ? 0 : best + 1;
     }
 
 private:
@@ -477,13 +485,19 @@ private:
         const double width = x1 - x0, height = y1 - y0;
         double cell =
             std::max({2 * m_reach, std::sqrt(width * height / n), width / limit, height / limit});
-        while ((std::floor(width / cell) + 1) * (std::floor(height / cell) + 1) > limit)
+        // The first cell is centred on the lowest candidate: a net's points, spaced about a
+        // cell apart from there, lie mid-cell, and a search that reaches none of its cell's
+        // sides reads that cell alone (from the lowest point, the sides ran through them).
+        const auto count = [&](double extent) { return std::floor(extent / cell + 0.5) + 1; };
+        while (count(width) * count(height) > limit)
             cell *= 1.25;
-        m_x0 = x0;
-        m_y0 = y0;
+        m_x0 = x0 - cell / 2;
+        m_y0 = y0 - cell / 2;
         m_cell = cell;
-        m_columns = static_cast<long long>(std::floor(width / cell)) + 1;
-        m_rows = static_cast<long long>(std::floor(height / cell)) + 1;
+        m_perCell = 1 / cell;
+        m_reachInCells = m_reach / cell;
+        m_columns = static_cast<long long>(count(width));
+        m_rows = static_cast<long long>(count(height));
         m_buckets = static_cast<std::size_t>(m_columns * m_rows);
     }
     // The entries of the buckets [from, to), which hold `offset` entries before them: each
@@ -494,32 +508,33 @@ private:
         for (std::size_t b = from; b < to; ++b)
             m_start[b] = end += m_start[b];
         for (std::size_t i = m_count; i-- > 0;)
-            if (const std::uint32_t b = m_bucketOf[i]; b >= from && b < to) {
-                const punkttype& q = *m_points[i];
-                ::new (static_cast<void*>(m_byCell.data() + --m_start[b]))
-                    Entry{q.xp, q.yp, static_cast<std::uint32_t>(i)};
-            }
+            if (const std::uint32_t b = m_bucketOf[i]; b >= from && b < to)
+                m_byCell[--m_start[b]] = static_cast<Entry>(i);
     }
     // The columns (rows) [lo, hi] of the array that the search around v reaches: the cell
     // of v, and its neighbour where v lies within the reach of the cell's side (a cell is
     // at least twice the reach wide; the reach's margin covers the rounding).
     void span(double v, double origin, long long count, long long& lo, long long& hi) const {
-        const double f = std::clamp((v - origin) / m_cell, -2.0, double(count) + 1);
-        const double c = std::floor(f);
-        lo = static_cast<long long>(c) - ((f - c) * m_cell < m_reach ? 1 : 0);
-        hi = static_cast<long long>(c) + ((c + 1 - f) * m_cell <= m_reach ? 1 : 0);
-        lo = std::max(lo, 0LL);
-        hi = std::min(hi, count - 1);
+        const double f = along(v, origin, count);
+        const long long c = below(f);
+        const double within = f - double(c);
+        lo = std::max(c - (within < m_reachInCells ? 1 : 0), 0LL);
+        hi = std::min(c + (1 - within <= m_reachInCells ? 1 : 0), count - 1);
     }
     // The array's column and row of a position, -1 before the first, one past the last after it.
     long long column(double x) const {
-        return static_cast<long long>(
-            std::clamp(std::floor((x - m_x0) / m_cell), -1.0, double(m_columns)));
+        return std::clamp(below(along(x, m_x0, m_columns)), -1LL, m_columns);
     }
     long long row(double y) const {
-        return static_cast<long long>(
-            std::clamp(std::floor((y - m_y0) / m_cell), -1.0, double(m_rows)));
+        return std::clamp(below(along(y, m_y0, m_rows)), -1LL, m_rows);
     }
+    // A position in cells from `origin` on an axis of `count` cells, kept within
+    // [-2, count + 1] so that a far one converts to an integer.
+    double along(double v, double origin, long long count) const {
+        return std::clamp((v - origin) * m_perCell, -2.0, double(count) + 1);
+    }
+    // floor(f) for f >= -2, by truncation: a few instructions where floor takes a dozen.
+    static long long below(double f) { return static_cast<long long>(f + 2) - 2; }
 
     // The hash in place of the array: the slots' keys, buckets and counts.
     void hashCells() {
@@ -534,7 +549,7 @@ private:
         m_start = RawArray<std::uint32_t>(slots + 1);
         std::fill(m_start.data(), m_start.data() + slots + 1, 0u);
         for (std::size_t i = 0; i < m_points.size(); ++i) {
-            const std::uint64_t key = keyOf(hashCell(m_points[i]->xp), hashCell(m_points[i]->yp));
+            const std::uint64_t key = keyOf(hashCell(m_points[i].x), hashCell(m_points[i].y));
             const std::size_t slot = slotFor(key);
             m_keys[slot] = key;
             ++m_start[slot];
@@ -564,11 +579,12 @@ private:
     static constexpr std::uint64_t emptyKey = ~std::uint64_t{0};
 
     const SnapState& m_snap;
-    VolumeArray<const punkttype*> m_points;
+    VolumeArray<Net2Point> m_points;
     VolumeArray<std::int32_t> m_blocks;
     double m_reach = 0, m_cell = 1, m_hashCell = 1, m_x0 = 0, m_y0 = 0;
-    long long m_columns = 0, m_rows = 0;    // the array; 0 with the hash
-    std::size_t m_count = 0, m_buckets = 0; // candidates and buckets in the index
+    double m_perCell = 1, m_reachInCells = 0; // of the array
+    long long m_columns = 0, m_rows = 0;      // the array; 0 with the hash
+    std::size_t m_count = 0, m_buckets = 0;   // candidates and buckets in the index
     std::size_t m_mask = 0;
     VolumeArray<std::uint64_t> m_keys;  // the hash's cell of each slot
     RawArray<std::uint32_t> m_start;    // a bucket's first entry; one more at the end
@@ -764,8 +780,11 @@ VolumeSums computeVolume(GeometryWork& work, const SnapState& snap, std::string 
     // One walk over the list: the net-1 points (the cells appended below are not walked),
     // the net-2 points that can be partners, the numbers in use.
     VolumeArray<const punkttype*> net1;
-    VolumeArray<const punkttype*> net2;
+    VolumeArray<Net2Point> net2;
     VolumeArray<std::int32_t> net1Blocks, net2Blocks;
+    // Where one code names both nets, a point of both is a candidate too: its place.
+    VolumeArray<std::uint32_t> own;
+    const bool oneNet = code1 == code2;
     PartnerIndex::Bounds bounds;
     // Room for every point: untouched room costs no memory.
     net1.reserve(static_cast<std::size_t>(m.pointCount));
@@ -774,6 +793,8 @@ VolumeSums computeVolume(GeometryWork& work, const SnapState& snap, std::string 
         net1Blocks.reserve(static_cast<std::size_t>(m.pointCount));
         net2Blocks.reserve(static_cast<std::size_t>(m.pointCount));
     }
+    if (oneNet)
+        own.reserve(static_cast<std::size_t>(m.pointCount));
     const std::size_t points = static_cast<std::size_t>(m.pointCount);
     PartnerIndex::Memory indexMemory(snap.snapDistance > 0 ? points : 0);
     // Fresh memory is cleared by the system page by page: helpers do it for the lists
@@ -784,6 +805,7 @@ VolumeSums computeVolume(GeometryWork& work, const SnapState& snap, std::string 
         pages.add(net2.data(), sizeof net2[0], points, PagesAhead::net2);
         pages.add(net1Blocks.data(), sizeof(std::int32_t), net1Blocks.capacity(), PagesAhead::net1);
         pages.add(net2Blocks.data(), sizeof(std::int32_t), net2Blocks.capacity(), PagesAhead::net2);
+        pages.add(own.data(), sizeof(std::uint32_t), own.capacity(), PagesAhead::net1);
         pages.add(indexMemory.entries.data(), sizeof(PartnerIndex::Entry), points,
                   PagesAhead::net2);
         pages.add(indexMemory.bucketOf.data(), sizeof(std::uint32_t), points, PagesAhead::net2);
@@ -804,20 +826,24 @@ VolumeSums computeVolume(GeometryWork& work, const SnapState& snap, std::string 
                 continue;
             numbers.inUse(p->pktnr);
             const unsigned r = roles.of(p->pkode);
-            if (r & NetRoles::net1) {
-                net1.push_back(p);
-                if (snap.blockCulling)
-                    net1Blocks.push_back(p->bloknr);
-            }
+            std::uint32_t place = noPlace;
             // A point off every finite position is near nothing.
             if ((r & NetRoles::net2) && std::isfinite(p->xp) && std::isfinite(p->yp) &&
                 isSnapCandidate(m, anyBlock, *p, 0)) {
                 if (net2.empty())
                     bounds = {p->xp, p->xp, p->yp, p->yp};
                 bounds.extend(p->xp, p->yp);
-                net2.push_back(p);
+                place = static_cast<std::uint32_t>(net2.size());
+                net2.push_back({p->xp, p->yp, p->zp});
                 if (snap.blockCulling)
                     net2Blocks.push_back(p->bloknr);
+            }
+            if (r & NetRoles::net1) {
+                net1.push_back(p);
+                if (snap.blockCulling)
+                    net1Blocks.push_back(p->bloknr);
+                if (oneNet)
+                    own.push_back(place);
             }
         }
         numbers.startCounting();
@@ -836,7 +862,7 @@ VolumeSums computeVolume(GeometryWork& work, const SnapState& snap, std::string 
     std::array<Corner, 4> corners{};
     int i = 0;
     const RawArray<std::uint32_t> found =
-        partners.findPartners(net1, net1Blocks, helpers ? &*helpers : nullptr);
+        partners.findPartners(net1, net1Blocks, own, helpers ? &*helpers : nullptr);
     for (std::size_t k = 0; k < net1.size(); ++k) {
         const punkttype* p = net1[k];
         const bool paired = found[k] != 0;
@@ -846,8 +872,8 @@ VolumeSums computeVolume(GeometryWork& work, const SnapState& snap, std::string 
         if (paired) {
             // A fifth corner before the closing vertex has no slot: the cell is spoilt.
             if (i < 4) {
-                const punkttype& partner = partners.candidate(found[k] - 1);
-                corners[static_cast<std::size_t>(i)] = {partner.xp, partner.yp, p->zp - partner.zp};
+                const Net2Point& partner = partners.candidate(found[k] - 1);
+                corners[static_cast<std::size_t>(i)] = {partner.x, partner.y, p->zp - partner.z};
             }
             ++i;
         }

@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <memory>
+#include <sys/resource.h>
 #include <vector>
 
 namespace {
@@ -42,6 +43,20 @@ void addNet(Model& m, const char* key, long n, bool second) {
         }
 }
 
+// The user and system CPU time of every thread of the process, the command's helpers
+// included (the benchmark's own CPU time is its thread's), in ms; and its page faults.
+struct ProcessTimes {
+    double user = 0, system = 0, faults = 0;
+    static ProcessTimes now() {
+        rusage u{};
+        getrusage(RUSAGE_SELF, &u);
+        const auto ms = [](const timeval& t) {
+            return 1e3 * double(t.tv_sec) + 1e-3 * double(t.tv_usec);
+        };
+        return {ms(u.ru_utime), ms(u.ru_stime), double(u.ru_minflt)};
+    }
+};
+
 void BM_VolumeBetweenNets(benchmark::State& state) {
     const long n = state.range(0);
     zov::platform::FakeUiPort ui;
@@ -56,10 +71,15 @@ void BM_VolumeBetweenNets(benchmark::State& state) {
         SnapState snap;
         snap.snapDistance = 0.01 * 0.01;
         state.ResumeTiming();
+        const ProcessTimes before = ProcessTimes::now();
         const auto s = selection::computeVolume(*work, snap, "201", "202", "301", "302");
         benchmark::DoNotOptimize(s.volume);
+        const ProcessTimes after = ProcessTimes::now();
         state.PauseTiming();
         state.counters["cells"] = double(s.cells);
+        state.counters["userMs"] = after.user - before.user;
+        state.counters["systemMs"] = after.system - before.system;
+        state.counters["faults"] = after.faults - before.faults;
         work.reset();
         m.reset();
         state.ResumeTiming();

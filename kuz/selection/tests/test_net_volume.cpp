@@ -9,10 +9,13 @@
 #include "kuz/model/snapping.h"
 #include "kuz/model/tests/table_codes.h"
 #include "kuz/selection/tests/selection_fixture.h"
+#include "tests/support/peers.h"
+#include "tests/support/program_run.h"
 
 #include <algorithm>
 #include <array>
 #include <random>
+#include <sstream>
 #include <vector>
 
 namespace zov::kuz::selection::testing {
@@ -88,6 +91,79 @@ TEST_F(Volume, SurveyNetsPairEveryCornerWherever) {
     // Mean height over the 24 x 24 m square: 10 + 12/24 - 12/48 = 10.25, 1.25 above net 2.
     EXPECT_NEAR(s.volume, 576 * 1.25, 1e-6);
     EXPECT_NEAR(s.area, 576, 1e-6);
+}
+
+// A grid's values as a numpy array, row j of vertex j's values, at full precision.
+std::string numpyGrid(const std::vector<std::vector<double>>& rows) {
+    std::ostringstream out;
+    out.precision(17);
+    out << "np.array([";
+    for (const auto& row : rows) {
+        out << "[";
+        for (const double v : row)
+            out << v << ",";
+        out << "],";
+    }
+    out << "])";
+    return out.str();
+}
+
+// Two 14 x 11 nets of 2 m cells at the national grid, uneven surfaces crossing each other
+// (cells of fill and of cut), net 2 moved by up to 3 mm per vertex and stored in a shuffled
+// order, against numpy's sum of the same prisms over the vertex grids: the side from net
+// 2's first two corners, the mean of the four height differences.
+TEST_F(Volume, SurveyNetsAgainstNumpyPrisms) {
+    ZOV_REQUIRE_PEER(test_support::havePythonModule("numpy"), "python3-numpy");
+    const int columns = 14, rows = 11;
+    const double ox = -712373, oy = 6212295;
+    std::mt19937 random(43);
+    std::uniform_real_distribution<double> shift(-0.003, 0.003);
+    std::vector<std::vector<double>> z1(rows + 1), x2(rows + 1), y2(rows + 1), z2(rows + 1);
+    for (int j = 0; j <= rows; ++j)
+        for (int i = 0; i <= columns; ++i) {
+            z1[j].push_back(20 + 1.5 * std::sin(i / 3.0) + std::cos(j / 2.5));
+            x2[j].push_back(ox + 2.0 * i + shift(random));
+            y2[j].push_back(oy + 2.0 * j + shift(random));
+            z2[j].push_back(z1[j].back() + 0.6 * std::sin(i / 2.0 + j / 3.0) - 0.1);
+        }
+    const int di[4] = {0, 1, 1, 0}, dj[4] = {0, 0, 1, 1};
+    std::vector<std::array<int, 2>> cells;
+    for (int j = 0; j < rows; ++j)
+        for (int i = 0; i < columns; ++i)
+            cells.push_back({i, j});
+    for (const auto& [i, j] : cells)
+        for (int k = 0; k < 4; ++k)
+            add(ox + 2.0 * (i + di[k]), oy + 2.0 * (j + dj[k]), k == 3 ? '8' : '1',
+                z1[j + dj[k]][i + di[k]], "201");
+    std::shuffle(cells.begin(), cells.end(), random);
+    for (const auto& [i, j] : cells)
+        for (int k = 0; k < 4; ++k) {
+            const int a = i + di[k], b = j + dj[k];
+            add(x2[b][a], y2[b][a], k == 3 ? '8' : '1', z2[b][a], "202");
+        }
+    const VolumeSums s = computeVolume(work, snap, "201", "202", "301", "302");
+    const auto run = test_support::runProgram(
+        {"/usr/bin/python3", "-"}, {},
+        "import numpy as np\nX=" + numpyGrid(x2) + "\nY=" + numpyGrid(y2) + "\nD=" + numpyGrid(z1) +
+            "-" + numpyGrid(z2) +
+            "\nside=np.hypot(X[:-1,1:]-X[:-1,:-1],Y[:-1,1:]-Y[:-1,:-1])\na=side*side\n"
+            "m=(D[:-1,:-1]+D[:-1,1:]+D[1:,1:]+D[1:,:-1])/4\nv=a*m\nup=m>0\n"
+            "print(*(repr(float(t)) for t in (v.sum(),a.sum(),v[up].sum(),a[up].sum(),"
+            "-v[~up].sum(),a[~up].sum(),(~up).sum())))\n");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    std::istringstream out(run.out);
+    double expected[7] = {};
+    for (double& v : expected)
+        ASSERT_TRUE(out >> v) << run.out;
+    EXPECT_EQ(s.cells, columns * rows);
+    EXPECT_EQ(s.cellsSkipped, 0);
+    const double got[6] = {s.volume,    s.area,        s.volumeAbove,
+                           s.areaAbove, s.volumeBelow, s.areaBelow};
+    for (int k = 0; k < 6; ++k)
+        EXPECT_NEAR(got[k], expected[k], 1e-9 * std::max(1.0, std::abs(expected[k]))) << k;
+    // Both kinds of cell are there, or the split above and below shows nothing.
+    EXPECT_GT(expected[6], 10);
+    EXPECT_LT(expected[6], columns * rows - 10);
 }
 
 TEST_F(Volume, IdenticalNetsCountAsBelowAndGetTheFillCode) {
@@ -197,6 +273,32 @@ ReferenceRun referenceVolume(Model& m, const SnapState& snap, const std::string&
     return run;
 }
 
+// The run against the plain rule's: the same sums to the last bit (the same cells in the
+// same order), and the cells appended behind `last` corner by corner.
+void expectSameRun(const Model& model, const ReferenceRun& expected, const VolumeSums& s,
+                   const punkttype* last) {
+    EXPECT_EQ(s.cells, expected.sums.cells);
+    EXPECT_EQ(s.cellsSkipped, expected.sums.cellsSkipped);
+    EXPECT_EQ(s.volume, expected.sums.volume);
+    EXPECT_EQ(s.area, expected.sums.area);
+    EXPECT_EQ(s.volumeAbove, expected.sums.volumeAbove);
+    EXPECT_EQ(s.areaAbove, expected.sums.areaAbove);
+    EXPECT_EQ(s.volumeBelow, expected.sums.volumeBelow);
+    EXPECT_EQ(s.areaBelow, expected.sums.areaBelow);
+    const punkttype* p = last->next;
+    for (const ReferenceCell& cell : expected.cells)
+        for (int k = 0; k < 4; ++k) {
+            ASSERT_NE(p, nullptr);
+            EXPECT_EQ(p->xp, cell.corners[std::size_t(k)][0]);
+            EXPECT_EQ(p->yp, cell.corners[std::size_t(k)][1]);
+            EXPECT_EQ(p->zp, cell.corners[std::size_t(k)][2]);
+            EXPECT_EQ(model.codes().codeTableKey(p->pkode), cell.cut ? "302" : "301");
+            EXPECT_EQ(p->gkod, k == 3 ? 8 : 1);
+            p = p->next;
+        }
+    EXPECT_EQ(p, nullptr);
+}
+
 // Random nets at the national grid against the plain rule: net 2 in shuffled order, its
 // corners moved by up to `jitter` (some beyond the tolerance), second candidates before
 // and after the right ones, deleted and hidden points, quad blocks, and in one case a
@@ -257,28 +359,9 @@ TEST_P(VolumeAgainstThePlainRule, SameSumsAndCells) {
     const ReferenceRun expected = referenceVolume(model, snap, "201", "202");
     ASSERT_GT(expected.sums.cells, 10) << c.what;
     ASSERT_GT(expected.sums.cellsSkipped, 0) << c.what;
+    SCOPED_TRACE(c.what);
     const punkttype* last = model.pointTail;
-    const VolumeSums s = computeVolume(work, snap, "201", "202", "301", "302");
-    EXPECT_EQ(s.cells, expected.sums.cells) << c.what;
-    EXPECT_EQ(s.cellsSkipped, expected.sums.cellsSkipped) << c.what;
-    EXPECT_EQ(s.volume, expected.sums.volume) << c.what;
-    EXPECT_EQ(s.area, expected.sums.area) << c.what;
-    EXPECT_EQ(s.volumeAbove, expected.sums.volumeAbove) << c.what;
-    EXPECT_EQ(s.areaAbove, expected.sums.areaAbove) << c.what;
-    EXPECT_EQ(s.volumeBelow, expected.sums.volumeBelow) << c.what;
-    EXPECT_EQ(s.areaBelow, expected.sums.areaBelow) << c.what;
-    const punkttype* p = last->next;
-    for (const ReferenceCell& cell : expected.cells)
-        for (int k = 0; k < 4; ++k) {
-            ASSERT_NE(p, nullptr) << c.what;
-            EXPECT_EQ(p->xp, cell.corners[std::size_t(k)][0]) << c.what;
-            EXPECT_EQ(p->yp, cell.corners[std::size_t(k)][1]) << c.what;
-            EXPECT_EQ(p->zp, cell.corners[std::size_t(k)][2]) << c.what;
-            EXPECT_EQ(model.codes().codeTableKey(p->pkode), cell.cut ? "302" : "301") << c.what;
-            EXPECT_EQ(p->gkod, k == 3 ? 8 : 1) << c.what;
-            p = p->next;
-        }
-    EXPECT_EQ(p, nullptr) << c.what;
+    expectSameRun(model, expected, computeVolume(work, snap, "201", "202", "301", "302"), last);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -324,27 +407,32 @@ TEST_P(VolumeWithHelpers, SameSumsAndCellsAsThePlainRule) {
     ASSERT_GT(expected.sums.cells, 100);
     ASSERT_GT(expected.sums.cellsSkipped, 0);
     const punkttype* last = model.pointTail;
-    const VolumeSums s = computeVolume(work, snap, "201", "202", "301", "302");
-    EXPECT_EQ(s.cells, expected.sums.cells);
-    EXPECT_EQ(s.cellsSkipped, expected.sums.cellsSkipped);
-    EXPECT_EQ(s.volume, expected.sums.volume);
-    EXPECT_EQ(s.area, expected.sums.area);
-    EXPECT_EQ(s.volumeAbove, expected.sums.volumeAbove);
-    EXPECT_EQ(s.volumeBelow, expected.sums.volumeBelow);
-    const punkttype* p = last->next;
-    for (const ReferenceCell& cell : expected.cells)
-        for (int k = 0; k < 4; ++k) {
-            ASSERT_NE(p, nullptr);
-            EXPECT_EQ(p->xp, cell.corners[std::size_t(k)][0]);
-            EXPECT_EQ(p->yp, cell.corners[std::size_t(k)][1]);
-            EXPECT_EQ(p->zp, cell.corners[std::size_t(k)][2]);
-            EXPECT_EQ(model.codes().codeTableKey(p->pkode), cell.cut ? "302" : "301");
-            p = p->next;
-        }
-    EXPECT_EQ(p, nullptr);
+    expectSameRun(model, expected, computeVolume(work, snap, "201", "202", "301", "302"), last);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, VolumeWithHelpers, ::testing::Values(false, true));
+
+// One code for both nets: each corner's partner is another point of the same net within
+// the tolerance (a neighbouring cell's corner), never the point itself; a corner that no
+// other cell shares has none, and its cell is left out. 9 x 9 cells jittered within the
+// tolerance, against the plain rule.
+TEST_F(Volume, OneCodeForBothNetsPairsNoPointWithItself) {
+    std::mt19937 random(31);
+    std::uniform_real_distribution<double> unit(0, 1);
+    for (int j = 0; j < 9; ++j)
+        for (int i = 0; i < 9; ++i)
+            for (int k = 0; k < 4; ++k) {
+                const double x = -712373 + 2.0 * (i + (k == 1 || k == 2)),
+                             y = 6212295 + 2.0 * (j + (k >= 2));
+                add(x + 0.004 * (2 * unit(random) - 1), y + 0.004 * (2 * unit(random) - 1),
+                    k == 3 ? '8' : '1', 10 + unit(random), "201");
+            }
+    const ReferenceRun expected = referenceVolume(model, snap, "201", "201");
+    ASSERT_GT(expected.sums.cells, 50);
+    ASSERT_GT(expected.sums.cellsSkipped, 0);
+    const punkttype* last = model.pointTail;
+    expectSameRun(model, expected, computeVolume(work, snap, "201", "201", "301", "302"), last);
+}
 
 // The cell points are the points the one-by-one path makes (appendPoint with
 // numberAfterLastPoint): the code table's attributes, origin, group, rotation, info
