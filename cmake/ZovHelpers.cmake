@@ -445,8 +445,11 @@ function(zov_add_gtest name)
     endif()
     zov_test_environment(env ${name})
     # A list-valued ENVIRONMENT does not survive test discovery; running each test (and
-    # the discovery itself) through `cmake -E env` pins the whole environment instead.
-    set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${CMAKE_COMMAND};-E;env;${env}")
+    # the discovery itself) through `cmake -E env` pins the whole environment instead. Each
+    # case, a process of its own beside the program's other cases, gets a runtime folder of
+    # its own inside the program's.
+    set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR
+        "${CMAKE_COMMAND};-E;env;${env};/bin/sh;${CMAKE_SOURCE_DIR}/tests/support/own_runtime_folder.sh")
     gtest_discover_tests(${name}
         DISCOVERY_MODE PRE_TEST
         DISCOVERY_TIMEOUT 60
