@@ -20,6 +20,7 @@
 #include "complib/run_state.h"
 #include "complib/text.h"
 #include "platform/cp1252.h"
+#include "zovprog/observation_lines.h"
 #include "zovprog/program_frame.h"
 #include "zovprog/setting_out_input.h"
 

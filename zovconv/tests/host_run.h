@@ -19,6 +19,12 @@ namespace zov::zovconv::testing {
 namespace fs = std::filesystem;
 
 using test_support::buildDir;
+// A converter's closing line: the number of records in six columns, then what they were.
+inline std::string count(int n, const std::string& what = " poster konverteret ...") {
+    const std::string s = std::to_string(n);
+    return std::string(6 - s.size(), ' ') + s + what;
+}
+
 inline std::string readBytes(const fs::path& path) {
     return test_support::readFile(path);
 }

@@ -8,11 +8,6 @@
 namespace zov::zovconv::testing {
 namespace free_format_test {
 
-std::string count(int n) {
-    std::string s = std::to_string(n);
-    return std::string(6 - s.size(), ' ') + s + " poster konverteret ...";
-}
-
 class Fri2Zov : public ProjectFixture {
 protected:
     // Writes the data files and a control file naming them, then runs the export.

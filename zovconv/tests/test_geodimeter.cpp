@@ -6,11 +6,6 @@
 namespace zov::zovconv::testing {
 namespace {
 
-std::string count(int n) {
-    std::string s = std::to_string(n);
-    return std::string(6 - s.size(), ' ') + s + " poster konverteret ...";
-}
-
 const std::string kConversion = "2 2 3\r\n"
                                 "4 4 5 7 8 9\r\n"
                                 "4 4 5 6 7 8 9\r\n"

@@ -32,10 +32,6 @@ protected:
                        const std::string& mode = "-1") {
         return convertWith(raw, labels, mode);
     }
-    static std::string count(int n) {
-        std::string s = std::to_string(n);
-        return std::string(6 - s.size(), ' ') + s + " poster konverteret ...";
-    }
 };
 
 TEST_F(Leica2Zov, StationObservationsAndPointsOfGsi8AndGsi16) {

@@ -9,11 +9,6 @@
 namespace zov::zovconv::testing {
 namespace {
 
-std::string count(int n) {
-    std::string s = std::to_string(n);
-    return std::string(6 - s.size(), ' ') + s + " poster konverteret ...";
-}
-
 const std::string kPoints = " 8  header\r\n"
                             " 6 12          K1               123.500      654.250       45.600\r\n"
                             " 6 12345       K2               -12.500        0.250\r\n"

@@ -12,11 +12,6 @@
 namespace zov::zovconv::testing {
 namespace ski_test {
 
-std::string count(int n, const std::string& what = " poster konverteret ...") {
-    std::string s = std::to_string(n);
-    return std::string(6 - s.size(), ' ') + s + what;
-}
-
 std::string crlf(std::initializer_list<std::string> lines) {
     std::string out;
     for (const std::string& line : lines)

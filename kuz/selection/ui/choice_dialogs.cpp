@@ -3,6 +3,7 @@
 #include "base/core/project_settings.h"
 #include "base/core/text.h"
 #include "base/ui/dialog_buttons.h"
+#include "kuz/selection/option_dialog_values.h"
 #include "platform/cp1252.h"
 #include "platform/qt/qt_text.h"
 
