@@ -180,8 +180,9 @@ struct AdjustmentCounters {
     int nretn = 0;        // directions used
     int nafsopst = 0;     // stations without an orientation
     int nafst = 0;        // distances used
-    int nmretn = 0;       // measured directions (repetitions counted)
-    int nmafst = 0;       // measured distances (repetitions counted)
+    // Repetitions are the catalogue's own integers: their sums need more than an int.
+    long long nmretn = 0; // measured directions (repetitions counted)
+    long long nmafst = 0; // measured distances (repetitions counted)
     int orientations = 0; // oriented stations that contributed directions
     int coordinateObservationsUsed = 0;
 };
