@@ -5,6 +5,7 @@
 #include <gdal.h>
 
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <string_view>
@@ -58,6 +59,12 @@ RasterReadResult readRasterGeoreference(const std::string& fileName,
     result.pixelSize = gt[1];
     result.pixelHeight = -gt[5];
     result.bottom = gt[3] + result.rows * gt[5];
+    // A damaged file can hold a geotransform that is no number (or overflows one): such a
+    // raster lies nowhere, and a grid placed there could not be written and read again.
+    for (double value : {result.left, result.pixelSize, result.pixelHeight, result.bottom})
+        if (!std::isfinite(value))
+            return {false,
+                    "Rasterfilen " + messageName(fileName) + std::string(" kan ikke placeres !")};
     georeference = result;
     return {true, {}};
 }

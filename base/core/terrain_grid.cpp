@@ -265,6 +265,12 @@ std::optional<float> parseHeight(std::string_view token) {
     return float(value);
 }
 
+// A cell size the grid can keep: positive and finite as the single-precision value it is
+// held in (a GeoTIFF's pixel of 1e-100 m would be a cell of 0).
+bool holdsCellSize(double size) {
+    return float(size) > 0 && std::isfinite(float(size));
+}
+
 // ---- The header -----------------------------------------------------------------------
 
 struct AsciiHeader {
@@ -338,7 +344,7 @@ std::optional<AsciiHeader> readHeader(GridTextStream& stream, std::size_t& badLi
         return fail(3);
     if (!realValue(lines[3], "yllcorner", "yllcenter", oy))
         return fail(4);
-    if (!realValue(lines[4], "cellsize", {}, cs) || !(float(cs) > 0) || !std::isfinite(float(cs)))
+    if (!realValue(lines[4], "cellsize", {}, cs) || !holdsCellSize(cs))
         return fail(5);
     // Both origins are corners or both are centres; a mix would place the grid half a
     // cell off in one direction.
@@ -567,7 +573,7 @@ GridResult loadGeoTiff(TGrd& grid, const std::string& path, bool boxed) {
     // A cell is square; a raster with other pixels (or none georeferenced) would be placed
     // wrongly in the north.
     const double size = georeference.pixelSize;
-    if (!(size > 0) || std::fabs(georeference.pixelHeight - size) > 1e-9 * size ||
+    if (!holdsCellSize(size) || !(std::fabs(georeference.pixelHeight - size) <= 1e-9 * size) ||
         georeference.columns <= 0 || georeference.rows <= 0 ||
         (long long)(georeference.columns + 1) * (georeference.rows + 1) > maxGridCells)
         return failure(fileErrorText(path));

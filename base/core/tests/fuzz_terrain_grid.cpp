@@ -78,8 +78,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 fail("a loaded grid could not be written");
             zov::base::TGrd back;
             if (!back.Loadfromfile(saved).ok || back.width != grid.width ||
-                back.height != grid.height)
+                back.height != grid.height) {
+                if (std::getenv("ZOV_FUZZ_VERBOSE")) {
+                    std::ifstream in(saved, std::ios::binary);
+                    std::string head(400, '\0');
+                    in.read(head.data(), 400);
+                    head.resize(std::size_t(in.gcount()));
+                    std::fprintf(stderr, "saved:\n%s\n", head.c_str());
+                }
                 fail("a written grid does not load as it was");
+            }
         }
         zov::base::TGrd cut;
         cut.outXMin = grid.OriginY + grid.cellsize;

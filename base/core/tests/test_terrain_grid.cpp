@@ -2,6 +2,7 @@
 // (ASCII with corner or centre origins, with or without a NODATA line, zipped, GeoTIFF),
 // interpolates only between four defined cells, writes what it reads back, and refuses a
 // malformed file with a message instead of a shifted or partly read grid.
+#include "base/core/gdal_funcs.h"
 #include "base/core/number_format.h"
 #include "base/core/terrain_grid.h"
 #include "platform/cp1252.h"
@@ -372,4 +373,53 @@ TEST(TerrainGrid, ZipWithoutItsGridAndOtherRastersAreRefused) {
                             "EPSG:25832", "-a_ullr", "0", "20", "60", "0", wide}));
     EXPECT_FALSE(grid.Loadfromfile(wide).ok);
     EXPECT_EQ(grid.width, 3);
+}
+
+// A damaged file may place its grid nowhere: a geotransform that is no number, or a cell
+// too small for the grid to hold. Such a grid is refused by every reader, since it could
+// not be written and read again (and the grid loaded before stays).
+TEST(TerrainGrid, AGridThatLiesNowhereIsRefusedByEveryReader) {
+    ZOV_REQUIRE_PEER(onPath("gdal_create"), "gdal_create (gdal-bin)");
+    ScratchFolder folder;
+    struct Case {
+        const char* name;
+        std::string worldFile; // beside a GeoTIFF without its own placement; empty: ASCII
+        std::string ascii;
+        bool unplaced; // the raster's placement itself is refused
+    };
+    const std::string asciiHead = "ncols 2\nnrows 2\nxllcorner 0\nyllcorner 0\ncellsize ";
+    const Case cases[] = {
+        {"GeoTIFF northing not a number", "0.4\n0\n0\n-0.4\n589000.2\nnan\n", {}, true},
+        {"GeoTIFF easting not a number", "0.4\n0\n0\n-0.4\nnan\n6200000.2\n", {}, true},
+        {"GeoTIFF easting infinite", "0.4\n0\n0\n-0.4\ninf\n6200000.2\n", {}, true},
+        {"GeoTIFF pixel not a number", "nan\n0\n0\n-0.4\n589000.2\n6200000.2\n", {}, true},
+        {"GeoTIFF pixel rounds to 0", "1e-100\n0\n0\n-1e-100\n589000\n6200000\n", {}, false},
+        {"ASCII cell rounds to 0", {}, asciiHead + "1e-50\n1 2 3 4\n", false},
+    };
+    TGrd grid;
+    ASSERT_TRUE(grid.Loadfromfile(folder.write("good.asc", sourceGrid)).ok);
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string stem = folder.file("grid" + std::to_string(++n));
+        std::string path = stem + ".asc";
+        if (c.worldFile.empty()) {
+            folder.write("grid" + std::to_string(n) + ".asc", c.ascii);
+        } else {
+            path = stem + ".tif";
+            ASSERT_TRUE(run("gdal_create", {"-q", "-of", "GTiff", "-outsize", "2", "2", "-bands",
+                                            "1", "-burn", "5", path}));
+            folder.write("grid" + std::to_string(n) + ".tfw", c.worldFile);
+            RasterGeoreference georeference;
+            const RasterReadResult placed = readRasterGeoreference(path, georeference);
+            EXPECT_EQ(placed.ok, !c.unplaced);
+            if (c.unplaced) {
+                EXPECT_NE(placed.message.find(" kan ikke placeres !"), std::string::npos)
+                    << placed.message;
+            }
+        }
+        EXPECT_FALSE(grid.Loadfromfile(path).ok);
+        EXPECT_FALSE(grid.LoadfromfileBox(path).ok);
+        expectSourceCells(grid);
+    }
 }
