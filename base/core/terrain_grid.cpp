@@ -692,22 +692,49 @@ double TGrd::getTerrainZ(double xtr, double ytr) const {
     return z00 + (z01 - z00) * fx + (z10 - z00) * fy + (double(z00) - z01 - z10 + z11) * fx * fy;
 }
 
+namespace {
+
+// `value` at the coordinate decimals or, where those do not hold it, at the fewest more
+// decimals that do: the text must read back (as the reader reads it) to what `holds` takes.
+template <typename Holds> std::string headerReal(double value, Holds holds) {
+    const int least = formatDecimals().coordinate;
+    std::string text;
+    for (int decimals = least; decimals <= 60; ++decimals) {
+        text = trimBlanks(platform::fixedText(value, 0, decimals));
+        const std::optional<double> back = platform::parseRealText(text);
+        if (back && holds(*back))
+            break;
+    }
+    return text;
+}
+
+} // namespace
+
+std::string gridHeaderLines(int columns, int rows, double xllcorner, double yllcorner,
+                            double cellsize) {
+    // An origin may move by a thousandth of a cell (the coordinate decimals' own rounding);
+    // the cell size is kept in single precision by the reader and must come back as that.
+    const double tolerance = std::fabs(double(float(cellsize))) / 1000;
+    const auto origin = [tolerance](double value) {
+        return [value, tolerance](double back) { return std::fabs(back - value) < tolerance; };
+    };
+    const auto cell = [cellsize](double back) { return float(back) == float(cellsize); };
+    std::string out;
+    out += "ncols        " + std::to_string(columns) + "\r\n";
+    out += "nrows        " + std::to_string(rows) + "\r\n";
+    out += "xllcorner    " + headerReal(xllcorner, origin(xllcorner)) + "\r\n";
+    out += "yllcorner    " + headerReal(yllcorner, origin(yllcorner)) + "\r\n";
+    out += "cellsize     " + headerReal(cellsize, cell) + "\r\n";
+    out += "nodata_value  -9999\r\n";
+    return out;
+}
+
 GridResult TGrd::savefile(const std::string& filename) const {
     platform::AtomicFileWriter writer(filename);
     if (!writer.open())
         return failure(writer.error());
-    const int coordinateDecimals = formatDecimals().coordinate;
     const int heightDecimals = formatDecimals().height;
-    auto trimmedFixed = [](double value, int decimals) {
-        return trimBlanks(platform::fixedText(value, 12, decimals));
-    };
-    std::string out;
-    out += "ncols        " + std::to_string(width) + "\r\n";
-    out += "nrows        " + std::to_string(height) + "\r\n";
-    out += "xllcorner    " + trimmedFixed(originX, coordinateDecimals) + "\r\n";
-    out += "yllcorner    " + trimmedFixed(OriginY, coordinateDecimals) + "\r\n";
-    out += "cellsize     " + trimmedFixed(cellsize, coordinateDecimals) + "\r\n";
-    out += "nodata_value  -9999\r\n";
+    std::string out = gridHeaderLines(width, height, originX, OriginY, cellsize);
     std::string value;
     for (int row = height - 1; row >= 0; --row) {
         const float* cells = row < pts.rows() ? pts[row] : nullptr;

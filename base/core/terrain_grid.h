@@ -48,6 +48,13 @@ inline constexpr const char* gridErrorText = "Bitmap fejl";
 // The largest grid accepted, in cells: 20000 x 20000 single-precision heights (1.6 GB).
 inline constexpr long long maxGridCells = 400'000'000LL;
 
+// The six header lines of an ESRI ASCII grid as every writer of the suite writes them (CR LF
+// ends): the origins and the cell size at the project's coordinate decimals, with more
+// decimals where those would not give the grid back as held (a cell of 0.0001 degrees
+// written as "0.000" would be unreadable, its origin moved by cells).
+std::string gridHeaderLines(int columns, int rows, double xllcorner, double yllcorner,
+                            double cellsize);
+
 class TGrd {
 public:
     TGrd() = default;

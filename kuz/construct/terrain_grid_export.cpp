@@ -1,6 +1,7 @@
 #include "kuz/construct/terrain_grid_export.h"
 
 #include "base/core/terrain_colours.h"
+#include "base/core/terrain_grid.h"
 
 #include "base/core/number_format.h"
 #include "base/core/program_services.h"
@@ -113,12 +114,7 @@ bool writeHeightGrid(GeometryWork& work, const std::string& path, const GridLayo
     TerrainHeights terrain(model);
     std::string out;
     out.reserve(static_cast<std::size_t>(g.rows) * static_cast<std::size_t>(g.columns) * 9 + 200);
-    out += "ncols        " + std::to_string(g.columns) + "\r\n";
-    out += "nrows        " + std::to_string(g.rows) + "\r\n";
-    out += "xllcorner    " + trimmed(base::formatCoordinate(g.xllcorner)) + "\r\n";
-    out += "yllcorner    " + trimmed(base::formatCoordinate(g.yllcorner)) + "\r\n";
-    out += "cellsize     " + trimmed(base::formatCoordinate(g.cellSize)) + "\r\n";
-    out += "nodata_value  -9999\r\n";
+    out += base::gridHeaderLines(g.columns, g.rows, g.xllcorner, g.yllcorner, g.cellSize);
     ui.beginWait("");
     cells = 0;
     const int decimals = base::formatDecimals().height;
@@ -384,12 +380,7 @@ long make3DTerrainWith(GeometryWork& work, const Terrain3DOptions& o) {
     ui.endWait();
     if (o.makeGrid) {
         std::string out;
-        out += "ncols        " + std::to_string(g.columns) + "\r\n";
-        out += "nrows        " + std::to_string(g.rows) + "\r\n";
-        out += "xllcorner    " + trimmed(base::formatCoordinate(g.xllcorner)) + "\r\n";
-        out += "yllcorner    " + trimmed(base::formatCoordinate(g.yllcorner)) + "\r\n";
-        out += "cellsize     " + trimmed(base::formatCoordinate(g.cellSize)) + "\r\n";
-        out += "nodata_value  -9999\r\n";
+        out += base::gridHeaderLines(g.columns, g.rows, g.xllcorner, g.yllcorner, g.cellSize);
         std::size_t i = 0;
         for (int r = 0; r < g.rows; ++r) {
             out += ' ';

@@ -2,7 +2,7 @@
 // the file a user names: a GeoTIFF when it starts as a TIFF does, a zipped grid when it
 // starts as a zip file does, else an ASCII grid; whole and cut to a box. A grid that loads
 // must have room for every cell the height query reads, give finite or undefined heights,
-// and load again as written.
+// and load again as written, placed where it was.
 #include "base/core/terrain_grid.h"
 
 #include <cmath>
@@ -77,8 +77,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (!grid.savefile(saved).ok)
                 fail("a loaded grid could not be written");
             zov::base::TGrd back;
+            // The heights are written at the height decimals, so only the placement must
+            // come back whole: the cell size as held, the origins within a thousandth of a cell.
+            const double near = double(grid.cellsize) / 1000;
             if (!back.Loadfromfile(saved).ok || back.width != grid.width ||
-                back.height != grid.height) {
+                back.height != grid.height || back.cellsize != grid.cellsize ||
+                !(std::fabs(back.originX - grid.originX) <= near) ||
+                !(std::fabs(back.OriginY - grid.OriginY) <= near)) {
                 if (std::getenv("ZOV_FUZZ_VERBOSE")) {
                     std::ifstream in(saved, std::ios::binary);
                     std::string head(400, '\0');

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -422,4 +423,66 @@ TEST(TerrainGrid, AGridThatLiesNowhereIsRefusedByEveryReader) {
         EXPECT_FALSE(grid.LoadfromfileBox(path).ok);
         expectSourceCells(grid);
     }
+}
+
+// Every writer of a grid header (the grid's own save and the editor's grid exports share
+// it) writes the origins and the cell size at the coordinate decimals, and more decimals
+// only where those would not give the grid back: a grid in degrees, a cell finer than the
+// decimals. What is written reads back, by us and by GDAL, as the grid that was held.
+TEST(TerrainGrid, SavedHeaderPlacesTheGridAsHeld) {
+    ZOV_REQUIRE_PEER(onPath("gdalinfo"), "gdalinfo (gdal-bin)");
+    struct Case {
+        const char* name;
+        int decimals;
+        double originX, originY;
+        float cellsize;
+        const char *x, *y, *cell; // the header's texts
+    };
+    const Case cases[] = {
+        {"metres at 3 decimals", 3, 589000, 6200000, 0.4f, "589000.000", "6200000.000", "0.400"},
+        {"float noise of a box cut", 3, 589014.8000002205, 6200000, 0.4f, "589014.800",
+         "6200000.000", "0.400"},
+        {"degrees at 3 decimals", 3, 9.0001, 55.0001, 0.0001f, "9.0001", "55.0001", "0.0001"},
+        {"coordinate decimals 0", 0, 589000.2, 6200000.6, 0.4f, "589000.2", "6200000.6", "0.4"},
+        {"an eighth of a metre at 2", 2, 575000, 6220000, 0.125f, "575000.00", "6220000.00",
+         "0.125"},
+    };
+    const FormatDecimals before = formatDecimals();
+    ScratchFolder folder;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FormatDecimals decimals = before;
+        decimals.coordinate = c.decimals;
+        setFormatDecimals(decimals);
+        TGrd grid = TGrd::CreateBase(3, 2, c.originX, c.originY, c.cellsize, 0);
+        for (int r = 0; r < 2; ++r)
+            for (int k = 0; k < 3; ++k)
+                grid.pts[r][k] = float(r * 3 + k + 1);
+        const std::string saved = folder.file(std::string("saved") + c.x + ".asc");
+        ASSERT_TRUE(grid.savefile(saved).ok);
+        const std::string header = "ncols        3\r\nnrows        2\r\nxllcorner    " +
+                                   std::string(c.x) + "\r\nyllcorner    " + c.y +
+                                   "\r\ncellsize     " + c.cell + "\r\nnodata_value  -9999\r\n";
+        EXPECT_EQ(ScratchFolder::read(saved).rfind(header, 0), 0u) << ScratchFolder::read(saved);
+        EXPECT_EQ(gridHeaderLines(3, 2, c.originX, c.originY, c.cellsize), header);
+        TGrd back;
+        ASSERT_TRUE(back.Loadfromfile(saved).ok);
+        EXPECT_EQ(back.cellsize, c.cellsize);
+        EXPECT_NEAR(back.originX, c.originX, c.cellsize / 1000.0);
+        EXPECT_NEAR(back.OriginY, c.originY, c.cellsize / 1000.0);
+        EXPECT_EQ(back.pts[1][2], 6.0f);
+        // GDAL: the upper-left corner and the pixel size as held.
+        const zov::test_support::ProgramRun info =
+            zov::test_support::runProgram({"gdalinfo", saved});
+        double left = 0, top = 0, size = 0;
+        const std::size_t origin = info.out.find("Origin = (");
+        const std::size_t pixel = info.out.find("Pixel Size = (");
+        ASSERT_TRUE(origin != std::string::npos && pixel != std::string::npos) << info.out;
+        ASSERT_EQ(std::sscanf(info.out.c_str() + origin, "Origin = (%lf,%lf)", &left, &top), 2);
+        ASSERT_EQ(std::sscanf(info.out.c_str() + pixel, "Pixel Size = (%lf", &size), 1);
+        EXPECT_NEAR(left, c.originX, c.cellsize / 1000.0);
+        EXPECT_NEAR(top, c.originY + 2 * double(c.cellsize), c.cellsize / 1000.0);
+        EXPECT_EQ(float(size), c.cellsize);
+    }
+    setFormatDecimals(before);
 }
