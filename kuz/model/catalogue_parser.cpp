@@ -10,6 +10,7 @@
 #include "platform/cp1252.h"
 #include "platform/ui_port.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -69,7 +70,12 @@ void CatalogueParser::parse(std::string_view line, std::size_t number, bool last
     }
     // A file that ends inside a point line (a copy broken off) would give a point at a
     // cut coordinate, far from the rest; it is kept as it stands instead.
-    if (last && m_pointFields > 0 && split(line) && m_fields.count() < m_pointFields) {
+    // Fields beyond the nine of a point line (record, number, code, two plane values,
+    // height, origin, rotation, group) are not read and not written back: a last line is
+    // cut when it lacks one the line before it had, not when that line held some more.
+    constexpr std::size_t pointLineFields = 9;
+    if (last && m_pointFields > 0 && split(line) &&
+        m_fields.count() < std::min(m_pointFields, pointLineFields)) {
         int record = 0;
         if (base::LineFields::integer(m_fields[0], record) && record == base::recordPoint) {
             // Kept as the file's unread end, so a save writes it last and without a line
