@@ -117,15 +117,33 @@ void optionalInteger(LineBuffer& line, int value) {
     line.text(std::string_view(digits, static_cast<std::size_t>(r.ptr - digits)), 10);
 }
 
+// A number, code or origin as a field the reader takes back whole: one that is empty or
+// holds a blank or comma (both read from quotes) goes in quotes, else it would be no field
+// or several and move the fields after it.
+bool needsQuotes(std::string_view value) {
+    return value.empty() || value.find_first_of(" \t,") != std::string_view::npos;
+}
+
+void appendField(LineBuffer& line, std::string_view value, std::size_t width) {
+    if (needsQuotes(value))
+        line.text(base::tokenText(value), width);
+    else
+        line.text(value, width);
+}
+
+void appendField(std::string& out, std::string_view value, std::size_t width) {
+    appendPadded(out, needsQuotes(value) ? base::tokenText(value) : std::string(value), width);
+}
+
 void appendPointLine(std::string& out, const punkttype& p, std::string_view axisOrder) {
     const base::FormatDecimals& d = base::formatDecimals();
     double c1 = 0, c2 = 0;
     modelToCatalogue(axisOrder, p.xp, p.yp, c1, c2);
     LineBuffer line;
     line.chars(" 6 ");
-    line.text(p.pktnr, 12);
+    appendField(line, p.pktnr, 12);
     line.blank();
-    line.text(p.pkode, 10);
+    appendField(line, p.pkode, 10);
     line.blank();
     line.real(c1, 12, d.coordinate);
     line.chars("  ");
@@ -138,7 +156,7 @@ void appendPointLine(std::string& out, const punkttype& p, std::string_view axis
     if (origin.find_first_not_of(' ') == std::string_view::npos)
         line.chars("----------");
     else
-        line.text(origin, 10);
+        appendField(line, origin, 10);
     line.blank();
     optionalInteger(line, p.iRot);
     line.blank();
@@ -149,15 +167,15 @@ void appendPointLine(std::string& out, const punkttype& p, std::string_view axis
 
 void appendOrthoLines(std::string& out, const punkttype& p, const orthoBaseNode& base) {
     out.append("51 ");
-    appendPadded(out, base.base1Nr, 12);
+    appendField(out, base.base1Nr, 12);
     out.append(crlf);
     out.append("52 ");
-    appendPadded(out, base.base2Nr, 12);
+    appendField(out, base.base2Nr, 12);
     out.append(crlf);
     out.append(" 5 ");
-    appendPadded(out, p.pktnr, 12);
+    appendField(out, p.pktnr, 12);
     out.push_back(' ');
-    appendPadded(out, p.pkode, 10);
+    appendField(out, p.pkode, 10);
     out.push_back(' ');
     out.append(base::formatCoordinate(p.yp));
     out.append("  ");
@@ -278,7 +296,11 @@ bool writeCatalogue(const Model& model, bool selectedOnly, const CatalogueSink& 
             appendBlock(out, t->info);
         lastText = t->info;
         base::TextRecord r;
+        // An empty code is written as dashes by the record writer; one with a separator
+        // goes in quotes like a point's.
         r.code = t->pkode.str();
+        if (!r.code.empty() && needsQuotes(r.code))
+            r.code = base::tokenText(r.code);
         modelToCatalogue(axis, t->xp, t->yp, r.first, r.second);
         r.height = t->zp;
         r.rotation = t->rot;

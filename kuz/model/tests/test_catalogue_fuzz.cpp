@@ -264,3 +264,69 @@ TEST(CatalogueFuzzTest, LinesReadAheadOnHelpersGiveTheSameCatalogue) {
 
 } // namespace
 } // namespace zov::kuz
+
+namespace zov::kuz {
+
+namespace {
+
+// Number, code and origin of every point, the base numbers of the orthogonal ones and the
+// code of every text, in list order.
+std::string fieldsOf(const Model& m) {
+    std::string out;
+    for (const punkttype* p = m.pointHead; p; p = p->next)
+        out += "[" + p->pktnr.str() + "|" + p->pkode.str() + "|" + p->oprind.str() + "]";
+    for (const orthoBaseNode* b = m.orthoBaseHead; b; b = b->next)
+        out += "<" + b->base1Nr.str() + "|" + b->base2Nr.str() + ">";
+    for (const txt_type* t = m.textHead; t; t = t->next)
+        out += "{" + t->pkode.str() + "}";
+    return out;
+}
+
+} // namespace
+
+// Every field of every record kind that the reader can hold empty or with a separator in
+// it (from quotes) is written so that it reads back as the same field, and the last line
+// is judged cut by the fields a point line has, whatever extra fields the line before it
+// held: a save reads back as the catalogue that was saved.
+TEST(CatalogueFuzzTest, EveryFieldReadsBackAsSaved) {
+    testing::ScriptedUi ui;
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string fields; // fieldsOf the catalogue read, by hand from the text
+    };
+    const Case cases[] = {
+        {"empty point number", " 6 \"\" K1 100.000 200.000\r\n", "[|K1|]"},
+        {"empty code", " 6 1 \"\" 1010 6170000.000 51 ZOV\r\n", "[1||ZOV]"},
+        {"code with a blank", " 6 1 \"A B\" 100.000 200.000\r\n", "[1|A B|]"},
+        {"number with a comma", " 6 \"1,2\" K 100.000 200.000\r\n", "[1,2|K|]"},
+        {"origin with a comma", " 6 1 K 100 200 5 \"GPS,RTK\" 3 4\r\n", "[1|K|GPS,RTK]"},
+        {"orthogonal point without code",
+         " 6 A K 0 0\r\n 6 B K 10 0\r\n51 A\r\n52 B\r\n 5 C \"\" 5 1\r\n",
+         "[A|K|][B|K|][C|| ]<A|B>"},
+        {"base number with a blank",
+         " 6 \"A 1\" K 0 0\r\n 6 B K 10 0\r\n51 \"A 1\"\r\n52 B\r\n 5 C K 5 1\r\n",
+         "[A 1|K|][B|K|][C|K| ]<A 1|B>"},
+        {"text code with a blank",
+         "10 \"T X\"       6170010.000   512010.000   0   250  1 Skel\r\n", "{T X}"},
+        {"whole last line after a line with an extra field",
+         " 6 P1 K 100 200 50 ZOV 1 2 mere\r\n 6 P2 K 101 201 51 ZOV 1 2", "[P1|K|ZOV][P2|K|ZOV]"},
+        {"cut last line after a line with an extra field",
+         " 6 P1 K 100 200 50 ZOV 1 2 mere\r\n 6 P2 K 101", "[P1|K|ZOV]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoadOptions o;
+        o.showWait = false;
+        Model first;
+        ASSERT_TRUE(loadCatalogueText(first, c.text, "a.pkt", o));
+        EXPECT_EQ(fieldsOf(first), c.fields);
+        const std::string saved = testing::maskHeaderDate(formatCatalogue(first, false));
+        Model second;
+        ASSERT_TRUE(loadCatalogueText(second, saved, "a.pkt", o));
+        EXPECT_EQ(fieldsOf(second), c.fields) << saved;
+        EXPECT_EQ(testing::maskHeaderDate(formatCatalogue(second, false)), saved);
+    }
+}
+
+} // namespace zov::kuz
