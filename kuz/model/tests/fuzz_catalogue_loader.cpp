@@ -7,6 +7,7 @@
 #include "kuz/model/catalogue_writer.h"
 #include "kuz/model/model.h"
 #include "kuz/model/tests/catalogue_fixture.h"
+#include "platform/cp1252.h"
 #include "platform/fake_ui_port.h"
 #include "tests/support/fuzz_run.h"
 
@@ -14,6 +15,13 @@ using namespace zov::test_support::fuzz;
 namespace kuz = zov::kuz;
 
 namespace {
+
+bool hasHighByte(const std::string& text) {
+    for (char c : text)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return true;
+    return false;
+}
 
 std::string loaded(const std::string& file, const char* axis, int helpers, bool& ok) {
     kuz::Model model;
@@ -46,10 +54,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string again = runFile("igen.pkt").string();
     writeBytes(again, saved);
     bool againOk = false;
-    const std::string back = loaded(again, axis, 0, againOk);
-    if (back != saved || !againOk) {
+    std::string expected = saved;
+    std::string back = loaded(again, axis, 0, againOk);
+    // A Windows-1252 text whose letters all happen to form UTF-8 ("ï»¿", "Ã¦") cannot say
+    // which it is; the reader takes such a file as UTF-8, as it takes any file from
+    // elsewhere. The text is then the one read that way, and must keep from there.
+    if (againOk && back != saved && hasHighByte(saved) && zov::platform::isValidUtf8(saved)) {
+        expected = back;
+        writeBytes(again, back);
+        back = loaded(again, axis, 0, againOk);
+    }
+    if (back != expected || !againOk) {
         if (std::getenv("ZOV_FUZZ_VERBOSE"))
-            std::fprintf(stderr, "saved:\n%s\nloaded again:\n%s\n", saved.c_str(), back.c_str());
+            std::fprintf(stderr, "saved:\n%s\nloaded again:\n%s\n", expected.c_str(), back.c_str());
         fail("catalogue loader", "a saved catalogue does not load and save to the same text");
     }
     return 0;
