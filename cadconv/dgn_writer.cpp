@@ -414,6 +414,19 @@ const DgnElementWriter::TextShape& DgnElementWriter::textShape(const DgnTextLabe
     return s;
 }
 
+DgnHeaderFields DgnElementWriter::textHeader(std::size_t n) const {
+    const int charWords = static_cast<int>((n + 1) / 2);
+    HeaderFields h;
+    h.type = dgntype::Text;
+    h.wordsToFollow = charWords + (m_settings.is3d ? 36 : 28);
+    h.attributeIndex = charWords + 22;
+    h.properties = m_settings.viewIndependentTexts ? kPropertyViewIndependent : 0;
+    h.symbologyWord = dgnSymbologyWord(symbology);
+    h.complexMember = complexMember;
+    h.level = symbology.level;
+    return h;
+}
+
 bool DgnElementWriter::text(const Point3& at, const DgnTextLabel& label) {
     const bool is3d = m_settings.is3d;
     const std::size_t n = label.characters.size();
@@ -425,15 +438,7 @@ bool DgnElementWriter::text(const Point3& at, const DgnTextLabel& label) {
     const double x0 = roundHalfAway(at.x - s.originX);
     const double y0 = roundHalfAway(at.y - s.originY);
     const double z = is3d ? roundHalfAway(at.z) : 0.0;
-    const int charWords = static_cast<int>((n + 1) / 2);
-    HeaderFields h;
-    h.type = dgntype::Text;
-    h.wordsToFollow = charWords + (is3d ? 36 : 28);
-    h.attributeIndex = charWords + 22;
-    h.properties = m_settings.viewIndependentTexts ? kPropertyViewIndependent : 0;
-    h.symbologyWord = dgnSymbologyWord(symbology);
-    h.complexMember = complexMember;
-    h.level = symbology.level;
+    const HeaderFields h = textHeader(n);
     Builder b;
     // A whole origin of the 32-bit range and whole offsets give the range in integers;
     // the range's own rounding of the sums serves any other text.
@@ -478,6 +483,82 @@ bool DgnElementWriter::text(const Point3& at, const DgnTextLabel& label) {
     if (!fits || !b.ok())
         return false;
     m_out->append(b.words());
+    m_counts->add(dgntype::Text);
+    return true;
+}
+
+void DgnElementWriter::makeTextTemplate(const DgnTextLabel& label, std::size_t n,
+                                        DgnTextTemplate& t) {
+    t = DgnTextTemplate{};
+    t.n = n;
+    t.label = label;
+    t.label.characters = {};
+    t.symbology = symbology;
+    t.complexMember = complexMember;
+    if (n == 0 || n > 255)
+        return; // text() refuses it
+    const TextShape& s = textShape(label, n);
+    t.direct = s.wholeRange && s.fits;
+    t.originX = s.originX;
+    t.originY = s.originY;
+    for (int i = 0; i < 2; ++i) {
+        t.lowOffset[i] = s.lowOffset[i];
+        t.highOffset[i] = s.highOffset[i];
+    }
+    putDgnHeaderFields(t.words.data(), textHeader(n));
+    Word* w = std::copy_n(s.words.data(), s.wordCount, t.words.data() + 18);
+    t.originAt = static_cast<std::size_t>(w - t.words.data());
+    w += m_settings.is3d ? 6 : 4;
+    *w++ = static_cast<Word>(n);
+    t.charactersAt = static_cast<std::size_t>(w - t.words.data());
+}
+
+bool DgnElementWriter::generalText(const DgnTextTemplate& t, const Point3& at,
+                                   std::string_view characters) {
+    DgnTextLabel label = t.label;
+    label.characters = characters;
+    const DgnSymbology current = symbology;
+    const bool member = complexMember;
+    symbology = t.symbology;
+    complexMember = t.complexMember;
+    const bool written = text(at, label);
+    symbology = current;
+    complexMember = member;
+    return written;
+}
+
+bool DgnElementWriter::text(const DgnTextTemplate& t, const Point3& at,
+                            std::string_view characters) {
+    const bool is3d = m_settings.is3d;
+    const std::size_t n = characters.size();
+    // As text(at, label) computes them: the origin of 32-bit whole units and the range as
+    // whole offsets from it, or the general writer for every other text.
+    const double x0 = roundHalfAway(at.x - t.originX);
+    const double y0 = roundHalfAway(at.y - t.originY);
+    const double z = is3d ? roundHalfAway(at.z) : 0.0;
+    if (!t.direct || n != t.n || !fitsLong(x0) || !fitsLong(y0) || !fitsLong(z))
+        return generalText(t, at, characters);
+    const auto p = static_cast<std::int64_t>(x0), q = static_cast<std::int64_t>(y0),
+               o = static_cast<std::int64_t>(z);
+    Word range[12];
+    if (!putWholeRange(range, p, t.lowOffset[0]) || !putWholeRange(range + 2, q, t.lowOffset[1]) ||
+        !putWholeRange(range + 4, o, -1000) || !putWholeRange(range + 6, p, t.highOffset[0]) ||
+        !putWholeRange(range + 8, q, t.highOffset[1]) || !putWholeRange(range + 10, o, 1000))
+        return generalText(t, at, characters);
+    Word* e = m_out->appendToPatch(t.words.data(), t.charactersAt + (n + 1) / 2);
+    std::copy_n(range, 12, e + 2);
+    Word* w = e + t.originAt;
+    putLong(w, x0);
+    putLong(w, y0);
+    if (is3d)
+        putLong(w, z);
+    w = e + t.charactersAt;
+    for (std::size_t i = 0; i < n; i += 2) {
+        const auto lo = static_cast<unsigned char>(characters[i]);
+        const auto hi =
+            static_cast<unsigned char>(i + 1 < n ? characters[i + 1] : t.label.nextCharacter);
+        *w++ = static_cast<Word>(lo | (hi << 8));
+    }
     m_counts->add(dgntype::Text);
     return true;
 }

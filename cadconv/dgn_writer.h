@@ -16,6 +16,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <numbers>
 #include <span>
 #include <string>
@@ -23,6 +24,8 @@
 #include <vector>
 
 namespace zov::cadconv {
+
+struct DgnHeaderFields;
 
 struct Point3 {
     double x = 0, y = 0, z = 0;
@@ -33,6 +36,13 @@ class DgnWordStream {
 public:
     void append(std::span<const Word> words) {
         m_words.insert(m_words.end(), words.begin(), words.end());
+    }
+    // Appends `n` words from `from` and gives where they now stand, for the caller to
+    // patch (valid until the stream next grows).
+    Word* appendToPatch(const Word* from, std::size_t n) {
+        const std::size_t at = m_words.size();
+        m_words.insert(m_words.end(), from, from + n);
+        return m_words.data() + at;
     }
     // Room for `words` in all; a large room in huge pages, so that filling it costs a
     // page fault per 2 MB rather than per 4 KB.
@@ -96,6 +106,21 @@ struct DgnTextLabel {
     double rotation = 0;   // radians, counter-clockwise from the x axis
 };
 
+// The texts of one label, length and header made once: the whole element but the
+// origin, the range and the characters, which each text patches in. Texts of a point
+// label come by the hundred thousand and differ in little else.
+struct DgnTextTemplate {
+    std::size_t n = 0;      // characters; 0 until made
+    DgnTextLabel label;     // its characters not kept
+    DgnSymbology symbology; // the header it was made with
+    bool complexMember = false;
+    bool direct = false; // false: each text goes through text(at, label)
+    double originX = 0, originY = 0;
+    std::int64_t lowOffset[2] = {0, 0}, highOffset[2] = {0, 0};
+    std::size_t originAt = 0, charactersAt = 0;
+    std::array<Word, 38 + 128> words{}; // header to character count, room for the characters
+};
+
 class DgnElementWriter {
 public:
     DgnElementWriter(const DgnWriterSettings& settings, DgnWordStream& out,
@@ -126,6 +151,12 @@ public:
     bool arc(const Point3& centre, double radius, double start, double sweep);
     // Text with its justification point at `at`.
     bool text(const Point3& at, const DgnTextLabel& label);
+    // The template of texts of `n` characters of `label` with the current header.
+    void makeTextTemplate(const DgnTextLabel& label, std::size_t n, DgnTextTemplate& t);
+    // Exactly what text(at, label) writes for `characters` (as many as the template was
+    // made for) with the template's label and header, patched into the template where the
+    // range is whole offsets from a whole origin.
+    bool text(const DgnTextTemplate& t, const Point3& at, std::string_view characters);
 
     // Appends a placed cell (its header and members), counted as one cell.
     void appendCell(std::span<const Word> header, const std::vector<std::vector<Word>>& members);
@@ -135,6 +166,8 @@ public:
     int wordsPerVertex() const { return m_settings.is3d ? 6 : 4; }
 
 private:
+    bool generalText(const DgnTextTemplate& t, const Point3& at, std::string_view characters);
+    DgnHeaderFields textHeader(std::size_t n) const;
     bool ellipseOrArc(bool isArc, const Point3& centre, double radius, double start, double sweep);
 
     DgnWriterSettings m_settings;

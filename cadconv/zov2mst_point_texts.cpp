@@ -17,6 +17,8 @@ constexpr std::size_t kLabelsPerStretch = 16384;
 constexpr std::size_t kMostHelpers = 6;
 // The words of a point text of a few characters.
 constexpr std::size_t kWordsPerText = 36;
+// A point text holds at most this many characters, its blanks included.
+constexpr std::size_t kMostCharacters = 80;
 
 } // namespace
 
@@ -135,7 +137,12 @@ void PointTexts::write(Stretch& stretch) const {
             stretch.streams[k].reserve(words(k) / std::max<std::size_t>(m_labels.size(), 1) *
                                        points);
         DgnElementWriter writer(m_settings, stretch.streams[0], stretch.counts);
-        std::string text;
+        // Each kind's texts of each length from a template, made as the first comes; each
+        // kind's text is built behind its blanks, which stay in place.
+        std::vector<DgnTextTemplate> templates(4 * (kMostCharacters + 1));
+        std::array<std::array<char, kMostCharacters>, 4> texts;
+        for (std::size_t k = 0; k < 4; ++k)
+            std::fill_n(texts[k].data(), std::min(m_kinds[k].blanks, kMostCharacters), ' ');
         char height[12];
         for (std::size_t i = stretch.from; i < stretch.to; ++i) {
             const Label& point = m_labels[i];
@@ -153,18 +160,20 @@ void PointTexts::write(Stretch& stretch) const {
                 const PointTextKind& kind = m_kinds[k];
                 if (!kind.on || values[k].empty() || values[k] == "-")
                     continue;
-                text.assign(kind.blanks, ' ');
-                text.append(values[k]);
-                if (text.size() > 80)
-                    text.resize(80);
+                // The blanks and the value, cut at the most a text holds.
+                const std::size_t blanks = std::min(kind.blanks, kMostCharacters);
+                const std::size_t n = blanks + std::min(kMostCharacters - blanks, values[k].size());
+                std::copy_n(values[k].data(), n - blanks, texts[k].data() + blanks);
                 const std::size_t file = kind.file < m_files ? kind.file : 0;
                 writer.setOutput(stretch.streams[file]);
                 stretch.used[file] = true;
-                writer.symbology = kind.symbology;
-                writer.complexMember = false;
-                DgnTextLabel label = kind.label;
-                label.characters = text;
-                if (!writer.text(point.at, label))
+                DgnTextTemplate& t = templates[k * (kMostCharacters + 1) + n];
+                if (t.n == 0) {
+                    writer.symbology = kind.symbology;
+                    writer.complexMember = false;
+                    writer.makeTextTemplate(kind.label, n, t);
+                }
+                if (!writer.text(t, point.at, std::string_view(texts[k].data(), n)))
                     stretch.lines.push_back(msg::cannotWrite(point.line));
             }
         }
