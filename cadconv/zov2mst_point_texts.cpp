@@ -148,8 +148,7 @@ void PointTexts::write(Stretch& stretch) const {
             const Label& point = m_labels[i];
             std::string_view heightText;
             if (m_kinds[kHeightText].on && !complib::_miss_real_(point.height)) {
-                complib::formatFTo(height, 12, point.height, m_decimals);
-                heightText = trimmed(std::string_view(height, 12));
+                heightText = complib::formatFTrimmedTo(height, 12, point.height, m_decimals);
             }
             // Only the fields a text is made of are trimmed.
             const std::string_view values[] = {

@@ -181,8 +181,10 @@ void splitAtDecimals(std::uint64_t n, std::size_t d, std::uint64_t& whole,
     }
 }
 
-// Fw.d of the magnitude rounded to the integer n = |value|·10^d, laid out as layOut does.
-void layOutScaled(char* out, std::size_t w, bool negativeValue, std::uint64_t n, std::size_t d) {
+// Fw.d of the magnitude rounded to the integer n = |value|·10^d, laid out as layOut does,
+// right-aligned in the `w` characters at `out`; the first character written (`out` for
+// asterisks). What lies before it is left as it was.
+char* layOutScaled(char* out, std::size_t w, bool negativeValue, std::uint64_t n, std::size_t d) {
     std::uint64_t whole = 0, fraction = 0;
     splitAtDecimals(n, d, whole, fraction);
     const std::size_t wholeDigits = whole == 0 ? 0 : digitCount(whole);
@@ -195,7 +197,7 @@ void layOutScaled(char* out, std::size_t w, bool negativeValue, std::uint64_t n,
     }
     if (length > w) {
         std::memset(out, '*', w);
-        return;
+        return out;
     }
     char* p = digitsBefore(out + w, fraction, d);
     *--p = '.';
@@ -205,7 +207,27 @@ void layOutScaled(char* out, std::size_t w, bool negativeValue, std::uint64_t n,
         *--p = '0';
     if (negative)
         *--p = '-';
-    std::memset(out, ' ', static_cast<std::size_t>(p - out));
+    return p;
+}
+
+// Most values are far from a rounding tie: then |value|·10^d rounded to the nearest
+// integer gives the digits of the rule, since the shortest text differs from the double by
+// far less than the 0.001 kept from the tie. Such a value is laid out by layOutScaled
+// (its first character in `start`); false for the rest (near a tie, large values), which
+// take the shortest text rounded in decimal. The value is finite and d < w.
+bool layOutFarFromTie(char* out, std::size_t w, double value, std::size_t d, char*& start) {
+    if (d >= kPowersOfTen.size())
+        return false;
+    const double scaled = std::fabs(value) * kPowersOfTen[d];
+    // Below 1e12 the integer conversion is the floor, exactly.
+    // Through a signed integer: one conversion instruction, and exact below 1e12.
+    const auto whole =
+        scaled < 1e12 ? static_cast<std::uint64_t>(static_cast<std::int64_t>(scaled)) : 0;
+    const double part = scaled - static_cast<double>(whole);
+    if (!(scaled < 1e12 && std::fabs(part - 0.5) > 1e-3))
+        return false;
+    start = layOutScaled(out, w, value < 0, whole + (part > 0.5 ? 1 : 0), d);
+    return true;
 }
 
 // Fw.d straight into `out` (exactly `width` characters). Every field the record writers
@@ -220,22 +242,9 @@ void writeFixed(char* out, int width, double value, int decimals) {
         return;
     }
     const auto d = static_cast<std::size_t>(decimals);
-    // Most values are far from a rounding tie: then |value|·10^d rounded to the nearest
-    // integer gives the digits of the rule, since the shortest text differs from the
-    // double by far less than the 0.001 kept from the tie. Only near a tie, or for large
-    // values, the shortest text is written out and rounded in decimal.
-    if (d < kPowersOfTen.size()) {
-        const double scaled = std::fabs(value) * kPowersOfTen[d];
-        // Below 1e12 the integer conversion is the floor, exactly.
-        // Through a signed integer: one conversion instruction, and exact below 1e12.
-        const auto whole =
-            scaled < 1e12 ? static_cast<std::uint64_t>(static_cast<std::int64_t>(scaled)) : 0;
-        const double part = scaled - static_cast<double>(whole);
-        if (scaled < 1e12 && std::fabs(part - 0.5) > 1e-3) {
-            const auto n = whole + (part > 0.5 ? 1 : 0);
-            layOutScaled(out, w, value < 0, n, d);
-            return;
-        }
+    if (char* start = nullptr; layOutFarFromTie(out, w, value, d, start)) {
+        std::memset(out, ' ', static_cast<std::size_t>(start - out));
+        return;
     }
     std::memset(out, '*', w);
     // Only the digits written below are read: no need to clear the array first. Fields
@@ -287,6 +296,22 @@ void writeFixed(char* out, int width, double value, int decimals) {
 void formatFTo(char* out, int width, double value, int decimals) {
     if (width > 0)
         writeFixed(out, width, value, decimals);
+}
+
+std::string_view formatFTrimmedTo(char* out, int width, double value, int decimals) {
+    if (width <= 0)
+        return {};
+    const auto w = static_cast<std::size_t>(width);
+    char* start = nullptr;
+    if (!(std::isfinite(value) && decimals < width &&
+          layOutFarFromTie(out, w, value, static_cast<std::size_t>(std::max(decimals, 0)),
+                           start))) {
+        writeFixed(out, width, value, decimals);
+        start = out;
+        while (start < out + w && *start == ' ')
+            ++start;
+    }
+    return {start, static_cast<std::size_t>(out + w - start)};
 }
 
 void formatITo(char* out, int width, std::int64_t value) {

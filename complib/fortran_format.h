@@ -27,6 +27,9 @@ std::string formatI(std::int64_t value, int width);
 // The same two straight into `out`, which holds at least `width` characters.
 void formatFTo(char* out, int width, double value, int decimals);
 void formatITo(char* out, int width, std::int64_t value);
+// Fw.d of `value` written into `out` (room for `width` characters) without the blanks
+// before it, as a view into `out`: what formatFTo writes, its leading blanks left out.
+std::string_view formatFTrimmedTo(char* out, int width, double value, int decimals);
 // A count for a message: right-aligned in `width` like Iw, but never asterisks: a count
 // that needs more columns takes them, so "1000000 poster konverteret" is printed whole.
 std::string formatCount(std::int64_t count, int width);

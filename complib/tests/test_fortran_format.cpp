@@ -51,6 +51,29 @@ TEST(FortranFormat, FixedPoint) {
             << c.value << " F" << c.width << "." << c.decimals;
 }
 
+// The field without its leading blanks (the point texts of the design-file export) is
+// the field as formatted, whichever way the digits come: far from a tie, near one, too
+// wide, not a number, decimals below zero or as wide as the field.
+std::string withoutLeadingBlanks(const std::string& field) {
+    return field.substr(std::min(field.find_first_not_of(' '), field.size()));
+}
+
+TEST(FortranFormat, TrimmedFieldIsTheFieldWithoutItsLeadingBlanks) {
+    const double values[] = {
+        10.0,        -12.3455, 0.0005, -0.0005, -0.0004,      1234567.891, 99999.9995, -99999.9995,
+        0.0,         -0.0,     2.5,    -2.5,    0.125,        -999.999,    2.675,      1.005,
+        123456789.5, 9.9996,   1e300,  -1e-300, std::nan(""), INFINITY,    -INFINITY,  41.23456789};
+    for (const double value : values)
+        for (const int width : {1, 4, 5, 8, 12, 20})
+            for (int decimals = -1; decimals <= 12; ++decimals) {
+                std::array<char, 20> out;
+                out.fill('#');
+                EXPECT_EQ(std::string(formatFTrimmedTo(out.data(), width, value, decimals)),
+                          withoutLeadingBlanks(formatF(value, width, decimals)))
+                    << value << " F" << width << "." << decimals;
+            }
+}
+
 TEST(FortranFormat, IntegerAndText) {
     EXPECT_EQ(formatI(5, 6), "     5");
     EXPECT_EQ(formatI(-999, 4), "-999");
@@ -145,7 +168,12 @@ TEST(FortranFormat, AgreesWithTheRuleOnRandomValues) {
         }
         if (random() % 2)
             value = -value;
-        ASSERT_EQ(formatF(value, width, decimals), fixedByTheRule(value, width, decimals))
+        const std::string field = fixedByTheRule(value, width, decimals);
+        ASSERT_EQ(formatF(value, width, decimals), field)
+            << std::hexfloat << value << std::defaultfloat << " F" << width << "." << decimals;
+        std::array<char, 24> out;
+        ASSERT_EQ(std::string(formatFTrimmedTo(out.data(), width, value, decimals)),
+                  withoutLeadingBlanks(field))
             << std::hexfloat << value << std::defaultfloat << " F" << width << "." << decimals;
     }
 }
