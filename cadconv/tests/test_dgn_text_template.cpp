@@ -98,7 +98,27 @@ TEST(DgnTextTemplate, WritesWhatTheGeneralTextWriterWrites) {
                     b.symbology = DgnSymbology{};
                     b.complexMember = !a.complexMember;
                     (t.direct ? direct : general) += 1;
-                    for (const Point3& p : at) {
+                    // And where the template's origin or range meets the 32-bit plane's
+                    // edges, either side.
+                    const double least = -2147483648.0, most = 2147483647.0;
+                    const double edgesOf[3][4] = {
+                        {least, most, least - static_cast<double>(t.lowOffset[0]),
+                         most - static_cast<double>(t.highOffset[0])},
+                        {least, most, least - static_cast<double>(t.lowOffset[1]),
+                         most - static_cast<double>(t.highOffset[1])},
+                        {least + 1000, most - 1000, least, most}};
+                    const double origin[3] = {t.originX, t.originY, 0};
+                    std::vector<Point3> edges = at;
+                    for (int axis = 0; axis < 3; ++axis)
+                        for (const double edge : edgesOf[axis])
+                            for (const double step : {-1.0, 0.0, 1.0}) {
+                                Point3 p{1000, 1000, 1000};
+                                (axis == 0   ? p.x
+                                 : axis == 1 ? p.y
+                                             : p.z) = edge + step + origin[axis];
+                                edges.push_back(p);
+                            }
+                    for (const Point3& p : edges) {
                         DgnTextLabel label = all[k];
                         label.characters = text;
                         byLabel.results.push_back(a.text(p, label));
