@@ -8,9 +8,11 @@
 
 #include <cpl_conv.h>
 #include <cpl_error.h>
+#include <ogr_spatialref.h>
 #include <ogr_srs_api.h>
 #include <proj.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace zov::kuz {
@@ -72,12 +74,33 @@ std::string userInput(std::string_view declaration) {
     return text;
 }
 
+// A URN names its system by authority and code, "urn:ogc:def:crs:EPSG::25832" (also without
+// the version, and compounds of such parts joined by commas). PROJ reads one of any other
+// shape as a name and searches every name of its database for it, a third of a second a
+// declaration (seconds under the fuzzing build), where no system is named so.
+bool urnOfNoCode(const std::string& text) {
+    const std::string lower = base::danishLowerCase(text);
+    if (lower.rfind("urn:", 0) != 0 || lower.find(',') != std::string::npos)
+        return false;
+    const auto parts = std::count(lower.begin(), lower.end(), ':') + 1;
+    return parts != 6 && parts != 7;
+}
+
+// A declaration is read from its own text: never from a file or a network address it
+// names, which a received file must not make the program open.
+OGRErr readUserInput(OGRSpatialReferenceH s, const std::string& text) {
+    if (urnOfNoCode(text))
+        return OGRERR_UNSUPPORTED_SRS;
+    const char* const options[] = {"ALLOW_NETWORK_ACCESS=NO", "ALLOW_FILE_ACCESS=NO", nullptr};
+    return OGRSpatialReference::FromHandle(s)->SetFromUserInput(text.c_str(), options);
+}
+
 Srs parse(std::string_view declaration, DeclaredSystem::Form form) {
     const std::string text = userInput(declaration);
     Srs s(OSRNewSpatialReference(nullptr));
     const OGRErr read = form == DeclaredSystem::Form::MapInfoCoordSys
                             ? OSRImportFromMICoordSys(srs(s), text.c_str())
-                            : OSRSetFromUserInput(srs(s), text.c_str());
+                            : readUserInput(srs(s), text);
     if (read != OGRERR_NONE)
         return nullptr;
     // Heights stay as the file has them: of a system with a height system (CityGML's
@@ -106,18 +129,35 @@ Srs projectSrs(const std::string& epsg) {
 // database took a quarter of a second a file, some seconds under the fuzzing build, to find
 // matches of lesser confidence, which a named system does not take. True when the database
 // cannot be asked.
-bool databaseMayHoldName(const char* name) {
+bool databaseMayHoldName(const char* name, const PJ_TYPE* types = nullptr, int typeCount = 0,
+                         bool approximately = false) {
     struct Context {
         PJ_CONTEXT* c = proj_context_create();
         ~Context() { proj_context_destroy(c); }
     };
     thread_local const Context context; // a context serves one thread at a time
-    PJ_OBJ_LIST* found = proj_create_from_name(context.c, nullptr, name, nullptr, 0, 0, 1, nullptr);
+    PJ_OBJ_LIST* found = proj_create_from_name(context.c, nullptr, name, types, typeCount,
+                                               approximately, 1, nullptr);
     if (!found)
         return true;
     const bool held = proj_list_get_count(found) > 0;
     proj_list_destroy(found);
     return held;
+}
+
+// Whether an unnamed system may match one of the database at 70 or more, which asks for
+// its datum: a datum PROJ's database names nothing like (MapInfo's own datums of given
+// parameters, "MIF 9999,...", or a damaged name) matches none, and the search over every
+// system of its ellipsoid and projection with their transformations took up to half a
+// second a file. GDAL writes the database's datum names with underscores, so the name is
+// looked up as PROJ compares names, approximately.
+bool datumMayBeHeld(OGRSpatialReferenceH s) {
+    const char* datum = OSRGetAttrValue(s, "DATUM", 0);
+    if (!datum || !*datum)
+        return true;
+    const PJ_TYPE frames[] = {PJ_TYPE_GEODETIC_REFERENCE_FRAME,
+                              PJ_TYPE_DYNAMIC_GEODETIC_REFERENCE_FRAME};
+    return databaseMayHoldName(datum, frames, 2, true);
 }
 
 // The system's name with the code that identifies it, where one does (a .prj names none:
@@ -133,7 +173,7 @@ std::string nameOf(OGRSpatialReferenceH s) {
     std::string identified;
     if (authority && code) {
         identified = std::string(authority) + ":" + code;
-    } else if (text.empty() || databaseMayHoldName(name)) {
+    } else if (text.empty() ? datumMayBeHeld(s) : databaseMayHoldName(name)) {
         int count = 0;
         int* confidence = nullptr;
         OGRSpatialReferenceH* matches = OSRFindMatches(s, nullptr, &count, &confidence);

@@ -309,5 +309,67 @@ TEST_F(DeclaredSystems, PrjNameTakesACodeOnlyFromAHeldName) {
     }
 }
 
+// Declarations PROJ cannot use are refused, or left without a code, from their own text:
+// a URN of no authority and code (PROJ would search every name of its database for it),
+// a file or network address (never opened), an unnamed system of a datum the database
+// names nothing like (MapInfo's datums of given parameters; projinfo/gdalsrsinfo find 60 %
+// at best for them). The usable ones keep their names and codes.
+TEST_F(DeclaredSystems, DeclarationsReadFromTheirOwnText) {
+    const std::string held = dir.file("system.prj"); // a file whose text is EPSG:25832's
+    writeBytes(held, "PROJCS[\"ETRS89 / UTM zone 32N\",GEOGCS[\"ETRS89\",DATUM[\"European_"
+                     "Terrestrial_Reference_System_1989\",SPHEROID[\"GRS 1980\",6378137,"
+                     "298.257222101]],PRIMEM[\"Greenwich\",0],UNIT[\"degree\",0.0174532925199433]"
+                     "],PROJECTION[\"Transverse_Mercator\"],PARAMETER[\"latitude_of_origin\",0],"
+                     "PARAMETER[\"central_meridian\",9],PARAMETER[\"scale_factor\",0.9996],"
+                     "PARAMETER[\"false_easting\",500000],PARAMETER[\"false_northing\",0],"
+                     "UNIT[\"metre\",1],AUTHORITY[\"EPSG\",\"25832\"]]");
+    using F = DeclaredSystem::Form;
+    const std::string utm32 = "ETRS89 / UTM zone 32N (EPSG:25832)";
+    const char* mi = "CoordSys Earth Projection 8, ";
+    const struct {
+        std::string declared;
+        F form;
+        std::string named; // the declaration itself where it is refused
+        bool refused;
+    } rows[] = {
+        {"urn:ogc:def:crs:EPSUTM35832", F::Gml3SrsName, "urn:ogc:def:crs:EPSUTM35832", true},
+        {"urn:ogc:def:crs:\n--FIL--\n32", F::Gml3SrsName, "urn:ogc:def:crs:\n--FIL--\n32", true},
+        {"urn:ogc:def:crs:EPSG::25832:0", F::GmlSrsName, "urn:ogc:def:crs:EPSG::25832:0", true},
+        {"urn:ogc:def:crs", F::Text, "urn:ogc:def:crs", true},
+        {"urn:ogc:def:crs:EPSG::252", F::Gml3SrsName, "urn:ogc:def:crs:EPSG::252", true},
+        {"urn:ogc:def:crs:EPSG::25832", F::Gml3SrsName, utm32, false},
+        {"URN:OGC:DEF:CRS:EPSG:6.3:25832", F::GmlSrsName, utm32, false},
+        {"urn:ogc:def:crs:EPSG:25832", F::Text, utm32, false},
+        {"urn:ogc:def:crs,crs:EPSG::25832,crs:EPSG::5799", F::Gml3SrsName, utm32, false},
+        {"urn:ogc:def:crs:OGC:1.3:CRS84", F::Gml3SrsName, "WGS 84 (CRS84) (OGC:CRS84)", false},
+        {held, F::Text, held, true},
+        {held, F::Gml3SrsName, held, true},
+        {"http://example.invalid/system.prj", F::GmlSrsName, "http://example.invalid/system.prj",
+         true},
+        {std::string(mi) + "115, \"m\", 9, 0, 0.9996, 500000, 0", F::MapInfoCoordSys, utm32, false},
+        {std::string(mi) + "104, \"m\", 9, 0, 0.9996, 500000, 0", F::MapInfoCoordSys,
+         "WGS 84 / UTM zone 32N (EPSG:32632)", false},
+        {std::string(mi) + "999, 0, 1, 0, 0, \"m\", 9, 0, 0.9996, 500000, 0", F::MapInfoCoordSys,
+         "uden navn", false},
+        {std::string(mi) + "9999, 28, 0, 0, 0, 0, 0, 0, 0, 0, 10, \"m\", 9, 0, 0.9996, 500000, 0",
+         F::MapInfoCoordSys, "uden navn", false},
+        {"GEOGCS[\"unnamed\",DATUM[\"MIF 999,45,0,0,0\",SPHEROID[\"OSU91A\",6378136.3,298.25722],"
+         "TOWGS84[0,0,0,0,0,0,0]],PRIMEM[\"Greenwich\",0],UNIT[\"degree\",0.0174532925199433]]",
+         F::Text, "uden navn", false},
+        {"GEOGCS[\"unnamed\",DATUM[\"D_WGS_1984\",SPHEROID[\"WGS 84\",6378137,298.257223563]],"
+         "PRIMEM[\"Greenwich\",0],UNIT[\"degree\",0.0174532925199433]]",
+         F::Text, "WGS 84 (CRS84) (OGC:CRS84)", false},
+        {"GEOGCS[\"unnamed\",DATUM[\"D_xyz\",SPHEROID[\"WGS 84\",6378137,298.257223563]],"
+         "PRIMEM[\"Greenwich\",0],UNIT[\"degree\",0.0174532925199433]]",
+         F::Text, "uden navn", false},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.declared);
+        const DeclaredSystem declared(m.settings, r.declared, r.form);
+        EXPECT_EQ(declared.name(), r.named);
+        EXPECT_EQ(declared.refused(), r.refused);
+    }
+}
+
 } // namespace declared_systems_test
 } // namespace zov::kuz
