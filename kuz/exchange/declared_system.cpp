@@ -75,15 +75,16 @@ std::string userInput(std::string_view declaration) {
 }
 
 // A URN names its system by authority and code, "urn:ogc:def:crs:EPSG::25832" (also without
-// the version, and compounds of such parts joined by commas). PROJ reads one of any other
-// shape as a name and searches every name of its database for it, a third of a second a
-// declaration (seconds under the fuzzing build), where no system is named so.
+// the version), or a compound of such parts, "urn:ogc:def:crs,crs:EPSG::25832,crs:...".
+// PROJ reads one of any other shape as a name and searches every name of its database for
+// it, a third of a second a declaration (seconds under the fuzzing build), where no system
+// is named so.
 bool urnOfNoCode(const std::string& text) {
     const std::string lower = base::danishLowerCase(text);
-    if (lower.rfind("urn:", 0) != 0 || lower.find(',') != std::string::npos)
+    if (lower.rfind("urn:", 0) != 0 || lower.rfind("urn:ogc:def:crs,", 0) == 0)
         return false;
     const auto parts = std::count(lower.begin(), lower.end(), ':') + 1;
-    return parts != 6 && parts != 7;
+    return lower.find(',') != std::string::npos || (parts != 6 && parts != 7);
 }
 
 // A declaration is read from its own text: never from a file or a network address it

@@ -337,6 +337,8 @@ TEST_F(DeclaredSystems, DeclarationsReadFromTheirOwnText) {
         {"urn:ogc:def:crs:EPSG::25832:0", F::GmlSrsName, "urn:ogc:def:crs:EPSG::25832:0", true},
         {"urn:ogc:def:crs", F::Text, "urn:ogc:def:crs", true},
         {"urn:ogc:def:crs:EPSG::252", F::Gml3SrsName, "urn:ogc:def:crs:EPSG::252", true},
+        {"urn:ogc:def:crs:EPSG::25832,crs:EPSG::5799", F::Gml3SrsName,
+         "urn:ogc:def:crs:EPSG::25832,crs:EPSG::5799", true},
         {"urn:ogc:def:crs:EPSG::25832", F::Gml3SrsName, utm32, false},
         {"URN:OGC:DEF:CRS:EPSG:6.3:25832", F::GmlSrsName, utm32, false},
         {"urn:ogc:def:crs:EPSG:25832", F::Text, utm32, false},
