@@ -115,9 +115,10 @@ for name in "${targets[@]}"; do
     "$builddir/fuzz/$name" "${options[@]}" "$work" "$corpus" >"$log" 2>&1 || true
     times >"$builddir/times"
     cpu=$(($(child_seconds "$builddir/times") - cpu_before))
-    # A timeout of a loaded machine is no finding: one that does not repeat is dropped.
+    # A timeout of a loaded machine is no finding: one that does not repeat is dropped. Only
+    # libFuzzer's own (timeout-<sha1>): one kept by name is a mended finding, which runs fast.
     for found in "$corpus"/timeout-*; do
-        [ -e "$found" ] || continue
+        [[ "$(basename "$found")" =~ ^timeout-[0-9a-f]{40}$ ]] || continue
         if "$builddir/fuzz/$name" -timeout="$timeout" -runs=1 "$found" >>"$log" 2>&1; then
             echo "timeout gentog sig ikke: $found" >>"$log"
             rm -f "$found"
