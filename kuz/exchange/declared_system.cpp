@@ -14,6 +14,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <utility>
 
 namespace zov::kuz {
 
@@ -197,6 +199,19 @@ std::string nameOf(OGRSpatialReferenceH s) {
     return text.empty() ? std::string("uden navn") : text;
 }
 
+// nameOf by the declaration's text: a table read again, or a file of many features each
+// declaring its system, asks PROJ's database once. A few texts serve a run of imports.
+std::string cachedNameOf(const std::string& declaration, DeclaredSystem::Form form,
+                         OGRSpatialReferenceH s) {
+    thread_local std::map<std::pair<std::string, DeclaredSystem::Form>, std::string> names;
+    const auto key = std::make_pair(declaration, form);
+    if (const auto found = names.find(key); found != names.end())
+        return found->second;
+    if (names.size() >= 32)
+        names.clear();
+    return names[key] = nameOf(s);
+}
+
 // The same system with the same axes: nothing to do for each point.
 bool sameSystem(OGRSpatialReferenceH from, OGRSpatialReferenceH to) {
     const char* options[] = {"IGNORE_DATA_AXIS_TO_SRS_AXIS_MAPPING=NO", nullptr};
@@ -279,7 +294,7 @@ DeclaredSystem::DeclaredSystem(const ModelSettings& project, std::string_view de
     }
     if (OSRIsLocal(srs(s.from)) || (!OSRIsGeographic(srs(s.from)) && !OSRIsProjected(srs(s.from))))
         return; // a non-earth system: its numbers are the project's own
-    s.name = nameOf(srs(s.from));
+    s.name = cachedNameOf(s.declaration, form, srs(s.from));
     const std::string system = base::trimBlanks(project.coordinateSystemName);
     if (isLocalSystem(system)) {
         if (OSRIsGeographic(srs(s.from)))
