@@ -301,7 +301,8 @@ bool PlaneAdjustment::formStation(std::size_t si, const Pass& pass) {
                 for (std::size_t b = 0; b < size; ++b)
                     m_local[a * size + b] -= g[a] * g[b] / sumP;
             net.counters.nretn += static_cast<int>(used.size());
-            net.counters.nmretn += static_cast<long long>(st.nrep1) * static_cast<long long>(used.size());
+            net.counters.nmretn +=
+                static_cast<long long>(st.nrep1) * static_cast<long long>(used.size());
             ++net.counters.orientations;
         }
     }

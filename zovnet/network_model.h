@@ -177,9 +177,9 @@ using MessageSink = std::function<void(std::string_view line)>;
 
 // Adjustment statistics left for the listing.
 struct AdjustmentCounters {
-    int nretn = 0;        // directions used
-    int nafsopst = 0;     // stations without an orientation
-    int nafst = 0;        // distances used
+    int nretn = 0;    // directions used
+    int nafsopst = 0; // stations without an orientation
+    int nafst = 0;    // distances used
     // Repetitions are the catalogue's own integers: their sums need more than an int.
     long long nmretn = 0; // measured directions (repetitions counted)
     long long nmafst = 0; // measured distances (repetitions counted)
