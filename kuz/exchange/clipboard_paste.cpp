@@ -35,7 +35,8 @@ PasteOutcome pasteClipboardText(Model& model, const std::optional<std::string>& 
         lines += "\r\n";
     }
     std::string error;
-    if (!platform::writeFileAtomically(platform::pathFromText(out.textFile), lines, &error)) {
+    // The private folder is a name on disk, and so is the file in it.
+    if (!platform::writeFileAtomically(out.textFile, lines, &error)) {
         out.kind = PasteOutcome::Kind::Failed;
         ui.showError(error);
         return out;

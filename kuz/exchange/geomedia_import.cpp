@@ -96,10 +96,11 @@ int runGeoMediaImport(Model& model, const GeoMediaSettings& settings, const std:
     std::string folder = workFolder;
     if (!folder.empty() && folder.back() != '/')
         folder += '/';
-    const auto text = geoMediaScript(settings, folder, filterText);
+    // The folder is a name on disk; the script names it to the converter as a text.
+    const auto text = geoMediaScript(settings, platform::pathToText(folder), filterText);
     if (!text)
         return -1;
-    if (!platform::writeFileAtomically(platform::pathFromText(script), *text)) {
+    if (!platform::writeFileAtomically(script, *text)) {
         ui.showError(base::fileErrorText(script));
         return -1;
     }
@@ -109,16 +110,15 @@ int runGeoMediaImport(Model& model, const GeoMediaSettings& settings, const std:
     }
     platform::ProcessRequest request;
     request.program = platform::pathFromText(converter);
-    request.arguments = {platform::pathFromText(script)};
-    request.workingFolder = platform::pathFromText(workFolder);
+    request.arguments = {script};
+    request.workingFolder = workFolder;
     request.wait = true;
     std::string error;
     if (!platform::processRunner().run(request, &error)) {
         ui.showError("Kan ikke starte program: " + converter);
         return -1;
     }
-    const std::string resultPath = platform::pathFromText(result);
-    if (!platform::fileExists(resultPath))
+    if (!platform::fileExists(result))
         return 0; // the converter made nothing: nothing to load
     const int before = model.pointCount;
     LoadOptions load;
@@ -126,7 +126,7 @@ int runGeoMediaImport(Model& model, const GeoMediaSettings& settings, const std:
     load.takeViews = false;
     const bool loaded = loadCatalogue(model, result, load);
     std::error_code ec;
-    std::filesystem::remove(resultPath, ec);
+    std::filesystem::remove(result, ec);
     if (!loaded) {
         ui.showError(base::fileErrorText(script));
         return -1;

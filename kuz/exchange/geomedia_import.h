@@ -37,8 +37,8 @@ std::optional<std::string> geoMediaScript(const GeoMediaSettings& settings,
                                           std::string_view outputFolder,
                                           std::string_view filterText);
 
-// The import: writes "Gmwctemp.txt" in `workFolder` (a folder the user may write: the
-// private temporary folder), starts `converter` with the script as its only argument and
+// The import: writes "Gmwctemp.txt" in `workFolder` (a name on disk of a folder the user may
+// write: the private temporary folder), starts `converter` with the script as its only argument and
 // waits, then appends "Gmwctemp.pkt" of that folder to the model and removes it. An empty
 // `converter` (none configured) gives "Kan ikke starte program: Warehouseconverter.exe".
 // The number of points loaded; -1 on failure ("Fejl ved filen: <script>" when the script

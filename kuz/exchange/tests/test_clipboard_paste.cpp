@@ -7,6 +7,7 @@
 #include "kuz/model/model_tools.h"
 
 #include <cstdlib>
+#include <filesystem>
 
 namespace zov::kuz {
 namespace clipboard_paste_test {
@@ -18,7 +19,11 @@ protected:
     void SetUp() override {
         const char* old = std::getenv("XDG_RUNTIME_DIR");
         m_old = old ? std::optional<std::string>(old) : std::nullopt;
-        ::setenv("XDG_RUNTIME_DIR", dir.path().c_str(), 1);
+        // A runtime folder under a project folder with Danish letters: the private folder
+        // and the pasted text's file in it are names on disk.
+        const std::filesystem::path runtime = dir.path() / "Sag 2026 Åbyhøj";
+        std::filesystem::create_directories(runtime);
+        ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
     }
     void TearDown() override {
         if (m_old)

@@ -5,6 +5,7 @@
 #include "base/core/terrain_grid.h"
 #include "kuz/exchange/geomedia_import.h"
 #include "kuz/exchange/tests/exchange_fixture.h"
+#include "platform/paths.h"
 #include "platform/process/process_runner.h"
 
 namespace zov::kuz {
@@ -78,33 +79,45 @@ TEST_F(GeoMedia, ScriptKeys) {
     EXPECT_EQ(errors()[0], "Tegnet \" og linieskift kan ikke bruges i \"SQL Whereclause\".");
 }
 
+// In the private folder as it is named on disk, also under a project folder with Danish
+// letters: the script, the converter's folder and the result are found by that name.
 TEST_F(GeoMedia, ConverterOnlyWhenConfigured) {
     GeoMediaSettings s;
     s.table = "T";
-    EXPECT_EQ(runGeoMediaImport(m, s, dir.path().string(), "", "0,0,1,1"), -1);
-    ASSERT_EQ(errors().size(), 1u);
-    EXPECT_EQ(errors()[0], "Kan ikke starte program: Warehouseconverter.exe");
-    EXPECT_TRUE(std::filesystem::exists(dir.file("Gmwctemp.txt")));
+    for (const std::filesystem::path& folder : {dir.path(), dir.path() / "Sag 2026 Åbyhøj"}) {
+        SCOPED_TRACE(folder.string());
+        std::filesystem::create_directories(folder);
+        ui.port.clear();
+        const std::string script = (folder / "Gmwctemp.txt").string();
+        EXPECT_EQ(runGeoMediaImport(m, s, folder.string(), "", "0,0,1,1"), -1);
+        ASSERT_EQ(errors().size(), 1u);
+        EXPECT_EQ(errors()[0], "Kan ikke starte program: Warehouseconverter.exe");
+        ASSERT_TRUE(std::filesystem::exists(script));
+        // The script names the folder to the converter in its own code page.
+        EXPECT_NE(readBytes(script).find(platform::pathToText(folder.string() + "/")),
+                  std::string::npos);
 
-    FakeConverter converter;
-    base::PointRecord p;
-    p.number = "7";
-    p.code = "1000";
-    p.first = 10;
-    p.second = 20;
-    converter.result = base::formatPointRecord(p).line + "\r\n";
-    platform::ProcessRunner* old = platform::setProcessRunner(&converter);
-    const int n =
-        runGeoMediaImport(m, s, dir.path().string(), "/opt/gm/Warehouseconverter.exe", "");
-    platform::setProcessRunner(old);
-    EXPECT_EQ(n, 1);
-    ASSERT_EQ(converter.requests.size(), 1u);
-    EXPECT_EQ(converter.requests[0].program, "/opt/gm/Warehouseconverter.exe");
-    EXPECT_EQ(converter.requests[0].arguments,
-              (std::vector<std::string>{dir.file("Gmwctemp.txt")}));
-    EXPECT_TRUE(converter.requests[0].wait);
-    EXPECT_FALSE(std::filesystem::exists(dir.file("Gmwctemp.pkt")));
-    EXPECT_EQ(base::trimBlanks(m.pointTail->pktnr), "7");
+        FakeConverter converter;
+        base::PointRecord p;
+        p.number = "7";
+        p.code = "1000";
+        p.first = 10;
+        p.second = 20;
+        converter.result = base::formatPointRecord(p).line + "\r\n";
+        platform::ProcessRunner* old = platform::setProcessRunner(&converter);
+        const int n =
+            runGeoMediaImport(m, s, folder.string(), "/opt/gm/Warehouseconverter.exe", "");
+        platform::setProcessRunner(old);
+        EXPECT_EQ(n, 1);
+        ASSERT_EQ(converter.requests.size(), 1u);
+        EXPECT_EQ(converter.requests[0].program, "/opt/gm/Warehouseconverter.exe");
+        EXPECT_EQ(converter.requests[0].arguments, (std::vector<std::string>{script}));
+        EXPECT_EQ(converter.requests[0].workingFolder, folder.string());
+        EXPECT_TRUE(converter.requests[0].wait);
+        EXPECT_FALSE(std::filesystem::exists(folder / "Gmwctemp.pkt"));
+        EXPECT_EQ(base::trimBlanks(m.pointTail->pktnr), "7");
+        EXPECT_EQ(errors().size(), 1u); // the run without a converter's, no more
+    }
 }
 
 TEST_F(GeoMedia, GridCellsBecomePoints) {
