@@ -9,7 +9,8 @@
 // give their CPU time (cpu_ms, child_cpu_ms: all threads, user and system), which a busy
 // machine moves far less than their time. ZOV_BENCH_CATALOGUE_MB sets a smaller catalogue (for
 // callgrind). `bench_catedit_window --open-and-quit <folder> <file>` is the program's own
-// start-up that says "shown" once the text is painted: the child the open benchmarks time.
+// start-up that says "painted" at its first paint and "whole" once the whole text is in and
+// painted: the child the open benchmarks time (a large file paints its first page first).
 #include "base/core/program_services.h"
 #include "base/core/record_lines.h"
 #include "base/ui/base_ui_port.h"
@@ -128,6 +129,7 @@ public:
             QApplication::processEvents(QEventLoop::AllEvents, 5);
         m_painted = false;
     }
+    bool painted() const { return m_painted; }
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (watched == m_viewport && event->type() == QEvent::Paint)
             m_painted = true;
@@ -340,11 +342,17 @@ void BM_WindowOpen100MB(benchmark::State& state) {
 
 // ---- The program started on a file ------------------------------------------------------
 
-// Seconds from starting the child until it says its window has painted the text.
-double timeProgramOpen(const std::string& file) {
+// Seconds from starting the child until its window has painted the text's first page, and
+// until the text is whole and painted (the same for a file that goes in before a paint).
+struct ProgramOpenTimes {
+    double painted = -1, whole = -1;
+};
+
+ProgramOpenTimes timeProgramOpen(const std::string& file) {
+    ProgramOpenTimes times;
     int out[2];
     if (::pipe(out) != 0)
-        return -1;
+        return times;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
@@ -359,30 +367,43 @@ double timeProgramOpen(const std::string& file) {
     const int spawned = posix_spawn(&child, self.c_str(), &actions, nullptr, argv, environ);
     posix_spawn_file_actions_destroy(&actions);
     ::close(out[1]);
-    char said[16] = {};
-    const bool shown = spawned == 0 && ::read(out[0], said, sizeof said - 1) > 0;
-    const double s = seconds(start);
+    // The child says "painted" at its first paint and "whole" when the text is in.
+    std::string said;
+    char piece[16];
+    while (spawned == 0 && said.find("whole") == std::string::npos) {
+        const ssize_t n = ::read(out[0], piece, sizeof piece);
+        if (n <= 0)
+            break;
+        said.append(piece, static_cast<std::size_t>(n));
+        if (times.painted < 0 && said.find("painted") != std::string::npos)
+            times.painted = seconds(start);
+    }
+    if (said.find("whole") != std::string::npos)
+        times.whole = seconds(start);
     ::close(out[0]);
     int status = 0;
     if (spawned == 0)
         ::waitpid(child, &status, 0);
-    return shown && std::string_view(said).starts_with("shown") ? s : -1;
+    return times;
 }
 
 void BM_ProgramOpen(benchmark::State& state, bool big) {
     const std::string& file = big ? scratch().file : scratch().small;
     CpuCounter cpu(RUSAGE_CHILDREN);
+    double whole = 0;
     for (auto _ : state) {
         cpu.start();
-        const double s = timeProgramOpen(file);
+        const ProgramOpenTimes times = timeProgramOpen(file);
         cpu.stop();
-        if (s < 0) {
+        if (times.painted < 0 || times.whole < 0) {
             state.SkipWithError("the program did not show its window");
             return;
         }
-        state.SetIterationTime(s);
+        state.SetIterationTime(times.painted);
+        whole += times.whole;
     }
     cpu.report(state, "child_cpu_ms");
+    state.counters["whole_ms"] = benchmark::Counter(whole * 1000 / double(state.iterations()));
 }
 
 // ---- Floors -------------------------------------------------------------------------
@@ -467,7 +488,25 @@ void registerBenchmarks() {
         ->Unit(benchmark::kMillisecond);
 }
 
-// The child: zoveditor's own start-up on the file, "shown" once its text is painted.
+// Says "painted" on stdout at the first paint of the text control.
+class FirstPaintSay : public QObject {
+public:
+    explicit FirstPaintSay(QWidget* viewport) { viewport->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (!m_said && event->type() == QEvent::Paint) {
+            m_said = true;
+            std::fputs("painted\n", stdout);
+            std::fflush(stdout);
+        }
+        return false;
+    }
+
+private:
+    bool m_said = false;
+};
+
+// The child: zoveditor's own start-up on the file, "painted" at its first paint and
+// "whole" once the whole text is in and painted.
 int openAndQuit(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("ZOV Editor"));
@@ -475,12 +514,18 @@ int openAndQuit(int argc, char** argv) {
     zov::platform::ScopedUiPort scopedPort(port);
     zov::base::SettingsProjectRegistry registry;
     zov::catedit::TEditForm form;
+    FirstPaintSay say(form.editor()->viewport());
     PaintWatch watch(form.editor()->viewport());
     if (!zov::catedit::startEditor(
             form, {QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3])}))
         return 1;
+    // A first page painted before the text was whole: the whole text's own paint.
+    if (watch.painted()) {
+        watch.waitForPaint();
+        form.editor()->viewport()->update();
+    }
     watch.waitForPaint();
-    std::fputs("shown\n", stdout);
+    std::fputs("whole\n", stdout);
     std::fflush(stdout);
     std::_Exit(0);
 }

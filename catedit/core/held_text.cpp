@@ -368,6 +368,62 @@ std::optional<PiecewiseText> readFileInPieces(const std::string& path, bool xmlK
     return PiecewiseText{TextEncoding::Ansi, lineEnds.dominant()};
 }
 
+std::optional<std::size_t> countFileLines(const std::string& path, std::size_t pieceBytes) {
+    const platform::ReadOnlyFile file(path);
+    if (!file.isOpen())
+        return std::nullopt;
+    std::string buffer(std::max<std::size_t>(pieceBytes, 2), '\0');
+    LineEndCounts lineEnds;
+    std::size_t kept = 0; // a CR held back from the last piece: its LF may begin this one
+    char last = '\n';     // an empty file has no line
+    bool any = false;
+    for (;;) {
+        const ssize_t n = file.readSome(buffer.data() + kept, buffer.size() - kept);
+        if (n < 0)
+            return std::nullopt;
+        const std::size_t filled = kept + static_cast<std::size_t>(n);
+        if (n > 0) {
+            any = true;
+            last = buffer[filled - 1];
+        }
+        const bool atEnd = n == 0;
+        kept = !atEnd && buffer[filled - 1] == '\r' ? 1 : 0;
+        lineEnds.add(std::string_view(buffer.data(), filled - kept));
+        if (atEnd)
+            break;
+        buffer[0] = '\r';
+    }
+    const std::size_t ends = lineEnds.crlf + lineEnds.lf + lineEnds.cr;
+    return any && last != '\n' && last != '\r' ? ends + 1 : ends;
+}
+
+std::optional<std::string> unmarkedFileStart(const std::string& path, std::size_t bytes) {
+    const platform::ReadOnlyFile file(path);
+    if (!file.isOpen())
+        return std::nullopt;
+    std::string start(bytes, '\0');
+    std::size_t filled = 0;
+    while (filled < start.size()) {
+        const ssize_t n = file.readSome(start.data() + filled, start.size() - filled);
+        if (n < 0)
+            return std::nullopt;
+        if (n == 0)
+            break;
+        filled += static_cast<std::size_t>(n);
+    }
+    start.resize(filled);
+    if (start.starts_with(utf8Mark) || start.starts_with(utf16LeMark) ||
+        start.starts_with(utf16BeMark))
+        return std::nullopt;
+    std::size_t cut = start.size();
+    if (cut == bytes && cut > 0 && start[cut - 1] == '\r')
+        --cut;
+    const std::size_t end = std::string_view(start).substr(0, cut).find_last_of("\r\n");
+    if (end != std::string_view::npos)
+        cut = end + 1;
+    return windows1252ToUtf8(std::string_view(start).substr(0, cut));
+}
+
 EncodedText encodeForSave(std::string_view utf8, TextEncoding encoding) {
     EncodedText out;
     switch (encoding) {

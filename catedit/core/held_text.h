@@ -76,6 +76,19 @@ std::optional<PiecewiseText> readFileInPieces(const std::string& path, bool xmlK
                                               const std::function<void(std::string_view)>& sink,
                                               std::size_t pieceBytes = std::size_t{1} << 20);
 
+// The lines of a file as the window counts them (a final line end starts no further line;
+// CR LF, LF and CR each end one), read in pieces of `pieceBytes` without holding the file:
+// what the window shows in its status bar before the whole text of a large file is in.
+// Nothing when the file cannot be read.
+std::optional<std::size_t> countFileLines(const std::string& path,
+                                          std::size_t pieceBytes = std::size_t{1} << 20);
+
+// The start of a file that has no byte-order mark, as the window shows it while the rest
+// is still read: its first `bytes` bytes as Windows-1252 text, up to the last line end
+// among them (all of them when they hold none), never ending in a CR whose LF may follow.
+// Nothing for a marked file or one that cannot be read.
+std::optional<std::string> unmarkedFileStart(const std::string& path, std::size_t bytes);
+
 struct EncodedText {
     std::string bytes;
     // Characters the encoding cannot hold were written as '?' (Windows-1252 only).

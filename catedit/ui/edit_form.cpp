@@ -15,6 +15,7 @@
 #include "base/ui/open_proj.h"
 #include "base/ui/recent_file_list.h"
 #include "catedit/core/block_edits.h"
+#include "catedit/ui/background_document.h"
 #include "catedit/ui/catalogue_lexer.h"
 #include "catedit/ui/search_dialogs.h"
 #include "catedit/ui/text_control.h"
@@ -358,6 +359,8 @@ void TEditForm::replaceDocument(const std::string& utf8) {
 }
 
 int TEditForm::lineCount() const {
+    if (m_background)
+        return static_cast<int>(m_backgroundLines);
     const long lines = m_editor->SendScintilla(QsciScintillaBase::SCI_GETLINECOUNT);
     const long length = m_editor->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
     if (length == 0)
@@ -581,12 +584,16 @@ void TEditForm::applyHighlighter(const QString& ext) {
 }
 
 void TEditForm::Open(const QString& fileName) {
+    // A new open ends one still going in (a text nobody has seen whole).
+    m_background.reset();
     m_pathName = fileName;
     setCaption();
     if (fileName != QLatin1String(untitledName))
         m_recent->AddFile(fileName);
 
     m_editor->setVisible(false);
+    // (A first page left read-only by an open that did not finish.)
+    m_editor->SendScintilla(QsciScintillaBase::SCI_SETREADONLY, 0L);
     m_editor->SendScintilla(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 0L);
     m_editor->SendScintilla(QsciScintillaBase::SCI_CLEARALL);
     m_loadFailed = false;
@@ -595,13 +602,22 @@ void TEditForm::Open(const QString& fileName) {
     m_encoding = encodingForNewFile(fromQString(fileName));
     applyHighlighter(ext);
     setRecordItemsEnabled(!xml);
-    // The file is read and decoded piece by piece straight into the text control.
     PiecewiseText held{m_encoding, "\r\n"};
     if (QFileInfo::exists(fileName)) {
+        const std::string name = QFile::encodeName(fileName).toStdString();
+        if (!xml && startBackgroundOpen(name)) {
+            if (!m_finishAfterShow) {
+                // The first page is seen while the rest goes in.
+                if (isVisible())
+                    m_editor->viewport()->repaint();
+                finishBackgroundOpen();
+            }
+            return;
+        }
+        // Else the file is read and decoded piece by piece straight into the text control.
         std::optional<PiecewiseText> read;
         loadText([&](const auto& reserve, const auto& append) {
-            read =
-                readFileInPieces(QFile::encodeName(fileName).toStdString(), xml, reserve, append);
+            read = readFileInPieces(name, xml, reserve, append);
         });
         if (read) {
             held = *read;
@@ -612,6 +628,11 @@ void TEditForm::Open(const QString& fileName) {
             base::showError("Fejl i fil.");
         }
     }
+    endOpen(held);
+}
+
+void TEditForm::endOpen(const PiecewiseText& held) {
+    const bool xml = isXmlKind(fromQString(m_pathName));
     m_encoding = held.encoding;
     m_lineEnd = std::string(held.lineEnd);
     const long eol = m_lineEnd == "\n"   ? QsciScintillaBase::SC_EOL_LF
@@ -630,8 +651,8 @@ void TEditForm::Open(const QString& fileName) {
                   : QString());
     setCaret(1, 1);
     setModified(false);
-    if (QFileInfo::exists(fileName))
-        m_fileTimeStamp = lastWriteTime(fileName);
+    if (QFileInfo::exists(m_pathName))
+        m_fileTimeStamp = lastWriteTime(m_pathName);
     updateCopyButton();
     m_editor->setVisible(true);
     codeTableKind() = codeTableKindOf(platform::utf8ToCp1252(lineUtf8(1)));
@@ -821,6 +842,8 @@ void TEditForm::updateCopyButton() {
 }
 
 bool TEditForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_editor->viewport() && event->type() == QEvent::Paint)
+        m_viewportPainted = true;
     if (watched == m_editor && event->type() == QEvent::KeyRelease)
         updateCursorPos(true);
     else if (watched == m_editor->viewport() && event->type() == QEvent::MouseButtonRelease)

@@ -33,6 +33,7 @@ class QTimer;
 class QToolButton;
 class QsciMacro;
 class QsciScintilla;
+class QsciScintillaBase;
 class QsciLexer;
 
 namespace zov::base {
@@ -42,6 +43,7 @@ class TDragFilesTrg;
 
 namespace zov::catedit {
 
+class BackgroundDocument;
 class CatalogueLexer;
 class EditorPrinter;
 class FindDialog;
@@ -67,8 +69,15 @@ public:
     ~TEditForm() override;
 
     // Loads a file (file-system name) without asking about unsaved changes; a missing file
-    // gives an empty, unmodified text with that name. Never fails to the caller.
+    // gives an empty, unmodified text with that name. Never fails to the caller. A large
+    // file's first page is painted (when the window is shown) before the rest is in.
     void Open(const QString& fileName);
+    // Open for a window about to be shown, which leaves a large file going in until
+    // finishOpenAfterPaint: the window, shown in between, paints the file's first page
+    // while the rest goes in, and takes no input until the text is whole (keys and clicks
+    // wait in the queue; none is lost).
+    void openBeforeShow(const QString& fileName);
+    void finishOpenAfterPaint();
     // Asks to save a modified text: false when the user cancelled (or a chosen save failed),
     // and the calling command must stop.
     bool CheckFileSave();
@@ -177,6 +186,14 @@ private:
     using TextProducer = std::function<void(const std::function<void(std::size_t)>& reserve,
                                             const std::function<void(std::string_view)>& append)>;
     void loadText(const TextProducer& produce);
+    // A large file without a mark: its first page into the control and its whole text into
+    // a document of its own on a thread (background_document.h). False when the file is
+    // small, marked or unreadable and takes the ordinary road.
+    bool startBackgroundOpen(const std::string& name);
+    // Waits for the whole text and shows it in place of the first page.
+    void finishBackgroundOpen();
+    // The rest of an open, once the text is in.
+    void endOpen(const PiecewiseText& held);
     void buildEditor();
     void buildMenus();
     void buildFileMenu(QMenuBar* bar);
@@ -236,6 +253,13 @@ private:
     bool isRecordText() const;
 
     QsciScintilla* m_editor = nullptr;
+    // Makes the documents of large files (its only use; never shown).
+    std::unique_ptr<QsciScintillaBase> m_loaderHost;
+    // A large file going in, and its line count until it is whole.
+    std::unique_ptr<BackgroundDocument> m_background;
+    std::size_t m_backgroundLines = 0;
+    bool m_finishAfterShow = false;
+    bool m_viewportPainted = false;
     CatalogueLexer* m_catalogueLexer = nullptr;
     std::unique_ptr<QsciLexer> m_languageLexer;
     std::array<QLabel*, 3> m_status{};

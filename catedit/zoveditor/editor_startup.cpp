@@ -96,9 +96,10 @@ bool startEditor(TEditForm& form, const QStringList& arguments) {
     if (!form.ReadParameters())
         return false;
     base::saveLastProject();
-    form.Open(catalogue);
+    form.openBeforeShow(catalogue);
     form.show();
     fitToScreen(form);
+    form.finishOpenAfterPaint();
     return true;
 }
 
