@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -190,8 +191,8 @@ TEST(HeldText, FastCodecAgreesWithThePlatformCodec) {
               "a?b");
 }
 
-TEST(HeldText, WhatIsNoReadableFileGivesNothingToEitherReader) {
-    // Both readers over every name that is no readable text: missing, a folder, a pipe
+TEST(HeldText, WhatIsNoReadableFileGivesNothingToAnyReader) {
+    // Every reader over every name that is no readable text: missing, a folder, a pipe
     // with no writer (opened, it would hold the editor for ever) and a file without read
     // permission.
     const ScratchFolder scratch("zov-held-none-");
@@ -210,9 +211,13 @@ TEST(HeldText, WhatIsNoReadableFileGivesNothingToEitherReader) {
                                     name, false, [](std::size_t) {}, [](std::string_view) {})
                                     .has_value();
             const bool whole = readFileBytes(name).has_value();
+            const bool counted = countFileLines(name).has_value();
+            const bool start = unmarkedFileStart(name, 64).has_value();
             EXPECT_FALSE(pieces) << name;
             EXPECT_FALSE(whole) << name;
-            none = none && !pieces && !whole;
+            EXPECT_FALSE(counted) << name;
+            EXPECT_FALSE(start) << name;
+            none = none && !pieces && !whole && !counted && !start;
         }
         return none;
     }));
@@ -252,5 +257,62 @@ TEST(HeldText, ReadInPiecesGivesTheWholeFilesText) {
             // At least the file's size (the text is never shorter) or the exact length.
             EXPECT_GE(reserved, std::min(c.bytes.size(), whole.utf8.size()));
         }
+    }
+}
+
+TEST(HeldText, FileLinesAreCountedAsTheWindowCountsThem) {
+    // Counted by hand: CR LF, a lone CR and a lone LF each end a line; text after the last
+    // line end is one more. Pieces so small that CR LF pairs fall on their edges.
+    const ScratchFolder scratch("zov-held-count-");
+    const auto path = (scratch.path / "f.pkt").string();
+    const std::vector<std::pair<std::string, std::size_t>> cases = {
+        {"", 0},           {"a", 1},        {"a\r\n", 1},       {"a\r\nb", 2},
+        {"\r\n\r\n", 2},   {"a\rb\nc\r\n", 3}, {"\r", 1},            {"\n\r", 2},
+        {"ab\r\r\n\n", 3}, {"x\r\ny\rz", 3},   {"\xE6\r\n\xF8", 2},
+    };
+    for (const auto& [bytes, lines] : cases)
+        for (const std::size_t piece : {std::size_t{2}, std::size_t{3}, std::size_t{1} << 20}) {
+            std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+            EXPECT_EQ(countFileLines(path, piece), lines)
+                << testing::PrintToString(bytes) << " piece " << piece;
+        }
+}
+
+TEST(HeldText, FileStartEndsAtItsLastLineEnd) {
+    // The first bytes up to their last line end, as Windows-1252 text; a CR at their end
+    // may be half a CR LF; a marked file has no such start.
+    const ScratchFolder scratch("zov-held-start-");
+    const auto path = (scratch.path / "f.pkt").string();
+    struct Case {
+        std::string bytes;
+        std::size_t first;
+        std::optional<std::string> start;
+    };
+    const std::vector<Case> cases = {
+        {"ab\r\ncd\r\nef", 9, "ab\r\ncd\r\n"},
+        {"ab\r\ncd\r\nef", 8, "ab\r\ncd\r\n"},
+        {"ab\r\ncd\r\nef", 7, "ab\r\n"}, // the CR at the edge may have its LF after it
+        {"ab\ncd", 4, "ab\n"},
+        {"ab\rcd", 4, "ab\r"},
+        {"abcdef", 4, "abcd"},              // no line end: all of them
+        {"ab\r", 3, "ab"},                 // a CR at the edge with nothing before it
+        {"ab\r", 8, "ab\r"},               // the whole file: its CR is a line end
+        {"\xE6\xF8\r\nx", 6, "\xC3\xA6\xC3\xB8\r\n"},
+        {"\xEF\xBB\xBF"
+         "ab\r\n",
+         8, std::nullopt},
+        {std::string("\xFF\xFE"
+                     "a\0",
+                     4),
+         8, std::nullopt},
+        {std::string("\xFE\xFF\0"
+                     "a",
+                     4),
+         8, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << c.bytes;
+        EXPECT_EQ(unmarkedFileStart(path, c.first), c.start)
+            << testing::PrintToString(c.bytes) << " first " << c.first;
     }
 }
