@@ -5,19 +5,18 @@
 #include <cstddef>
 #include <new>
 
-namespace zov::catedit {
-
-// The text control's loader, as its documentation gives the interface. Not in an unnamed
-// namespace: the compiler would take it that no class outside this file derives from it.
-class BackgroundDocumentLoader {
+// The text control's loader interface, as its documentation gives it and under its own
+// name at the top level: the document the control makes derives from this very class.
+// (In an unnamed namespace or under another name the compiler and the sanitizer would take
+// it for a class of this file's own.)
+class ILoader {
 public:
     virtual int Release() = 0;
     virtual int AddData(const char* data, std::ptrdiff_t length) = 0;
     virtual void* ConvertToDocument() = 0;
-
-protected:
-    ~BackgroundDocumentLoader() = default;
 };
+
+namespace zov::catedit {
 
 BackgroundDocument::BackgroundDocument(QsciScintillaBase& host, std::string path, bool xmlKind,
                                        std::function<void()> finished)
@@ -34,11 +33,11 @@ BackgroundDocument::~BackgroundDocument() {
 }
 
 void BackgroundDocument::run(std::string path, bool xmlKind, std::function<void()> finished) {
-    BackgroundDocumentLoader* loader = nullptr;
+    ILoader* loader = nullptr;
     bool whole = true;
     const auto reserve = [&](std::size_t length) {
         if (!loader)
-            loader = reinterpret_cast<BackgroundDocumentLoader*>(m_host.SendScintilla(
+            loader = reinterpret_cast<ILoader*>(m_host.SendScintilla(
                 QsciScintillaBase::SCI_CREATELOADER, static_cast<unsigned long>(length + 1), 0L));
         whole = whole && loader;
     };
