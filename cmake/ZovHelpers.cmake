@@ -585,6 +585,28 @@ function(zov_add_missing_peer_test name program package)
     set_tests_properties(${name} PROPERTIES FAIL_REGULAR_EXPRESSION "is not installed" LABELS unit)
 endfunction()
 
+# zov_add_xdotool_test(name target [SCREEN WxHxD]): the test program `target` run on a
+# virtual X display of its own (1280x1024x24 unless SCREEN), where it starts windows and
+# drives them with xdotool; a missing-peer test when xvfb-run or xdotool is missing.
+function(zov_add_xdotool_test name target)
+    cmake_parse_arguments(A "" "SCREEN" "" ${ARGN})
+    if(NOT A_SCREEN)
+        set(A_SCREEN 1280x1024x24)
+    endif()
+    find_program(ZOV_XVFB_RUN xvfb-run)
+    find_program(ZOV_XDOTOOL xdotool)
+    if(ZOV_XVFB_RUN AND ZOV_XDOTOOL)
+        zov_add_program_test(${name}
+            COMMAND ${ZOV_XVFB_RUN} -a -s "-screen 0 ${A_SCREEN}" $<TARGET_FILE:${target}>
+            ENVIRONMENT QT_QPA_PLATFORM=xcb
+            LABELS widget)
+    elseif(NOT ZOV_XVFB_RUN)
+        zov_add_missing_peer_test(${name} xvfb-run xvfb)
+    else()
+        zov_add_missing_peer_test(${name} xdotool xdotool)
+    endif()
+endfunction()
+
 # zov_add_fuzz_target(name SOURCES ... [LIBS ...] CORPUS folder [DICTIONARY file])
 # (the dictionary defaults to tests/support/fuzz_files.dict, the line parting an input's files)
 # A fuzz target: LLVMFuzzerTestOneInput over one reader of files users receive. Every

@@ -21,8 +21,8 @@ namespace zov::catedit {
 BackgroundDocument::BackgroundDocument(QsciScintillaBase& host, std::string path, bool xmlKind,
                                        std::function<void()> finished)
     : m_host(host) {
-    m_thread = std::thread(&BackgroundDocument::run, this, std::move(path), xmlKind,
-                           std::move(finished));
+    m_thread =
+        std::thread(&BackgroundDocument::run, this, std::move(path), xmlKind, std::move(finished));
 }
 
 BackgroundDocument::~BackgroundDocument() {

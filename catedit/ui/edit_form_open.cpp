@@ -36,7 +36,8 @@ bool TEditForm::startBackgroundOpen(const std::string& name) {
     m_backgroundLines = *lines;
     // The finished thread wakes the window's event loop (openThenShow waits in it).
     m_background = std::make_unique<BackgroundDocument>(*m_loaderHost, name, false, [this] {
-        QMetaObject::invokeMethod(this, [] {}, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [] {}, Qt::QueuedConnection);
     });
     m_editor->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT,
                             static_cast<unsigned long>(start->size()), start->data());

@@ -266,8 +266,8 @@ TEST(HeldText, FileLinesAreCountedAsTheWindowCountsThem) {
     const ScratchFolder scratch("zov-held-count-");
     const auto path = (scratch.path / "f.pkt").string();
     const std::vector<std::pair<std::string, std::size_t>> cases = {
-        {"", 0},           {"a", 1},        {"a\r\n", 1},       {"a\r\nb", 2},
-        {"\r\n\r\n", 2},   {"a\rb\nc\r\n", 3}, {"\r", 1},            {"\n\r", 2},
+        {"", 0},           {"a", 1},           {"a\r\n", 1},        {"a\r\nb", 2},
+        {"\r\n\r\n", 2},   {"a\rb\nc\r\n", 3}, {"\r", 1},           {"\n\r", 2},
         {"ab\r\r\n\n", 3}, {"x\r\ny\rz", 3},   {"\xE6\r\n\xF8", 2},
     };
     for (const auto& [bytes, lines] : cases)
@@ -294,9 +294,9 @@ TEST(HeldText, FileStartEndsAtItsLastLineEnd) {
         {"ab\r\ncd\r\nef", 7, "ab\r\n"}, // the CR at the edge may have its LF after it
         {"ab\ncd", 4, "ab\n"},
         {"ab\rcd", 4, "ab\r"},
-        {"abcdef", 4, "abcd"},              // no line end: all of them
-        {"ab\r", 3, "ab"},                 // a CR at the edge with nothing before it
-        {"ab\r", 8, "ab\r"},               // the whole file: its CR is a line end
+        {"abcdef", 4, "abcd"}, // no line end: all of them
+        {"ab\r", 3, "ab"},     // a CR at the edge with nothing before it
+        {"ab\r", 8, "ab\r"},   // the whole file: its CR is a line end
         {"\xE6\xF8\r\nx", 6, "\xC3\xA6\xC3\xB8\r\n"},
         {"\xEF\xBB\xBF"
          "ab\r\n",

@@ -24,7 +24,8 @@ namespace {
 int linesOf(const std::string& bytes) {
     int lines = 0;
     for (std::size_t i = 0; i < bytes.size(); ++i) {
-        if (bytes[i] == '\n' || (bytes[i] == '\r' && (i + 1 == bytes.size() || bytes[i + 1] != '\n')))
+        if (bytes[i] == '\n' ||
+            (bytes[i] == '\r' && (i + 1 == bytes.size() || bytes[i + 1] != '\n')))
             ++lines;
     }
     const bool open = !bytes.empty() && bytes.back() != '\n' && bytes.back() != '\r';
@@ -164,8 +165,8 @@ private slots:
         form.show();
         form.finishOpenAfterPaint();
         QCOMPARE(form.editor()->SendScintilla(QsciScintillaBase::SCI_GETREADONLY), 0L);
-        QCOMPARE(static_cast<std::size_t>(form.editor()->SendScintilla(
-                     QsciScintillaBase::SCI_GETLENGTH)),
+        QCOMPARE(static_cast<std::size_t>(
+                     form.editor()->SendScintilla(QsciScintillaBase::SCI_GETLENGTH)),
                  zov::platform::cp1252ToUtf8(bytes).size());
     }
 
