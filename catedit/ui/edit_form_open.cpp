@@ -92,10 +92,14 @@ void TEditForm::openBeforeShow(const QString& fileName) {
 void TEditForm::finishOpenAfterPaint() {
     // Until the first page is painted (or the text is whole first) only the window's own
     // events are handled: the user's wait in the queue until the text is whole.
+    const bool goingIn = m_background != nullptr;
     while (m_background && !m_viewportPainted && !m_background->finished())
         QApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
                                     QEventLoop::WaitForMoreEvents);
     finishBackgroundOpen();
+    // The status bar as when the window is shown after the open: its show wrote it first.
+    if (goingIn && isVisible())
+        updateCursorPos(false);
 }
 
 } // namespace zov::catedit

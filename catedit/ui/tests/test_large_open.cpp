@@ -54,6 +54,18 @@ std::vector<long> documentSettings(QsciScintilla* control) {
     return values;
 }
 
+// Opened as zoveditor's start opens (the window shown in between) or from the shown window.
+void openThrough(TEditForm& form, const QString& file, bool shownFirst) {
+    if (shownFirst) {
+        form.show();
+        form.Open(file);
+    } else {
+        form.openBeforeShow(file);
+        form.show();
+        form.finishOpenAfterPaint();
+    }
+}
+
 } // namespace
 
 class TestLargeOpen : public QObject {
@@ -102,19 +114,19 @@ private slots:
         const QString file = place.path(QStringLiteral("stor.pkt"));
         writeBytes(file, bytes.toStdString());
         TEditForm form;
-        if (shownFirst) {
-            form.show();
-            form.Open(file);
-        } else {
-            form.openBeforeShow(file);
-            form.show();
-            form.finishOpenAfterPaint();
-        }
+        openThrough(form, file, shownFirst);
+        // The status bar as after the same road with a small file.
+        const QString small = place.path(QStringLiteral("lille.pkt"));
+        writeBytes(small, "a\r\n");
+        TEditForm reference;
+        openThrough(reference, small, shownFirst);
+        const QString count = reference.statusText(0).section(QLatin1Char(':'), 0, 0);
         const std::string text = zov::platform::cp1252ToUtf8(bytes.toStdString());
         QVERIFY(form.textView() == text);
         QCOMPARE(form.lineCount(), linesOf(bytes.toStdString()));
-        QCOMPARE(form.statusText(0), QStringLiteral("Antal linier: %1").arg(form.lineCount()));
+        QCOMPARE(form.statusText(0), QStringLiteral("%1: %2").arg(count).arg(form.lineCount()));
         QCOMPARE(form.statusText(1).isEmpty(), !hint);
+        QCOMPARE(form.statusText(2), reference.statusText(2));
         QCOMPARE(form.caretLine(), 1);
         QCOMPARE(form.caretColumn(), 1);
         QVERIFY(!form.isModified());
