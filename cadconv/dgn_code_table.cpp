@@ -3,17 +3,37 @@
 
 #include "platform/cp1252.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace zov::cadconv {
 
 using namespace zov::platform::literals;
 
 std::string_view trimmed(std::string_view s) {
-    // Plain loops: every point text of an export is trimmed.
+    // Every point text of an export is trimmed, and its fields are mostly a short value
+    // with blanks behind it: the last byte that is no blank is found a word at a time.
     std::size_t first = 0, end = s.size();
     while (first < end && s[first] == ' ')
         ++first;
+    if constexpr (std::endian::native == std::endian::little) {
+        while (end - first >= 8) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, s.data() + end - 8, 8);
+            const std::uint64_t v = word ^ 0x2020202020202020ULL;
+            if (v == 0) {
+                end -= 8;
+                continue;
+            }
+            // The high bit of every byte that is no blank, exact per byte.
+            const std::uint64_t notBlank =
+                (((v & 0x7F7F7F7F7F7F7F7FULL) + 0x7F7F7F7F7F7F7F7FULL) | v) & 0x8080808080808080ULL;
+            end -= static_cast<std::size_t>(std::countl_zero(notBlank)) / 8;
+            return s.substr(first, end - first);
+        }
+    }
     while (end > first && s[end - 1] == ' ')
         --end;
     return s.substr(first, end - first);

@@ -10,6 +10,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <numbers>
 
@@ -357,6 +358,20 @@ bool wholeRangeOffset(double a, bool low, std::int64_t& offset) {
     return true;
 }
 
+// `n` bytes from `from` to `to`: up to 16 as two pieces of fixed size, which the
+// compiler moves without a call.
+[[gnu::always_inline]] inline void copyShort(char* to, const char* from, std::size_t n) {
+    if (n >= 8 && n <= 16) {
+        std::memcpy(to, from, 8);
+        std::memcpy(to + n - 8, from + n - 8, 8);
+    } else if (n >= 4 && n < 8) {
+        std::memcpy(to, from, 4);
+        std::memcpy(to + n - 4, from + n - 4, 4);
+    } else {
+        std::memcpy(to, from, n);
+    }
+}
+
 } // namespace
 
 const DgnElementWriter::TextShape& DgnElementWriter::textShape(const DgnTextLabel& label,
@@ -498,7 +513,9 @@ void DgnElementWriter::makeTextTemplate(const DgnTextLabel& label, std::size_t n
     if (n == 0 || n > 255)
         return; // text() refuses it
     const TextShape& s = textShape(label, n);
-    t.direct = s.wholeRange && s.fits;
+    // The fast writer checks only the box's corners against the 32-bit range.
+    t.direct = s.wholeRange && s.fits && s.lowOffset[0] <= s.highOffset[0] &&
+               s.lowOffset[1] <= s.highOffset[1];
     t.originX = s.originX;
     t.originY = s.originY;
     for (int i = 0; i < 2; ++i) {
@@ -540,24 +557,39 @@ bool DgnElementWriter::text(const DgnTextTemplate& t, const Point3& at,
         return generalText(t, at, characters);
     const auto p = static_cast<std::int64_t>(x0), q = static_cast<std::int64_t>(y0),
                o = static_cast<std::int64_t>(z);
-    Word range[12];
-    if (!putWholeRange(range, p, t.lowOffset[0]) || !putWholeRange(range + 2, q, t.lowOffset[1]) ||
-        !putWholeRange(range + 4, o, -1000) || !putWholeRange(range + 6, p, t.highOffset[0]) ||
-        !putWholeRange(range + 8, q, t.highOffset[1]) || !putWholeRange(range + 10, o, 1000))
+    // The template's low corner lies below its high one, so the box fits the 32-bit
+    // range when its two corners do.
+    constexpr std::int64_t kLeast = std::numeric_limits<std::int32_t>::min(),
+                           kMost = std::numeric_limits<std::int32_t>::max();
+    if (p + t.lowOffset[0] < kLeast || q + t.lowOffset[1] < kLeast || o - 1000 < kLeast ||
+        p + t.highOffset[0] > kMost || q + t.highOffset[1] > kMost || o + 1000 > kMost)
         return generalText(t, at, characters);
     Word* e = m_out->appendToPatch(t.words.data(), t.charactersAt + (n + 1) / 2);
-    std::copy_n(range, 12, e + 2);
+    putWholeRange(e + 2, p, t.lowOffset[0]);
+    putWholeRange(e + 4, q, t.lowOffset[1]);
+    putWholeRange(e + 6, o, -1000);
+    putWholeRange(e + 8, p, t.highOffset[0]);
+    putWholeRange(e + 10, q, t.highOffset[1]);
+    putWholeRange(e + 12, o, 1000);
     Word* w = e + t.originAt;
     putLong(w, x0);
     putLong(w, y0);
     if (is3d)
         putLong(w, z);
     w = e + t.charactersAt;
-    for (std::size_t i = 0; i < n; i += 2) {
-        const auto lo = static_cast<unsigned char>(characters[i]);
-        const auto hi =
-            static_cast<unsigned char>(i + 1 < n ? characters[i + 1] : t.label.nextCharacter);
-        *w++ = static_cast<Word>(lo | (hi << 8));
+    if constexpr (std::endian::native == std::endian::little) {
+        // Two characters a word, the first in the low byte: the words' own bytes, copied
+        // as two words or halves that may overlap (a point text is short).
+        copyShort(reinterpret_cast<char*>(w), characters.data(), n);
+        if (n % 2 != 0)
+            reinterpret_cast<unsigned char*>(w)[n] = t.label.nextCharacter;
+    } else {
+        for (std::size_t i = 0; i < n; i += 2) {
+            const auto lo = static_cast<unsigned char>(characters[i]);
+            const auto hi =
+                static_cast<unsigned char>(i + 1 < n ? characters[i + 1] : t.label.nextCharacter);
+            *w++ = static_cast<Word>(lo | (hi << 8));
+        }
     }
     m_counts->add(dgntype::Text);
     return true;

@@ -190,6 +190,8 @@ PassRecords readRecords(Run& run, std::vector<PassText>& passTexts) {
     const bool directions = par().yes(95);
     const int letterMode = par().digit(115);
     const std::string filler(runState().filler());
+    // Off, the filter rejects nothing: the points need not be put to it one by one.
+    const bool filtering = pointFilterOn();
     int count = 0;
     CodeSplits splits(run.table);
     // Reused from line to line: the catalogue is read without an allocation per record.
@@ -228,8 +230,10 @@ PassRecords readRecords(Run& run, std::vector<PassText>& passTexts) {
                 readPointPositionOfLine(physical, codeCursor, number, pointCode, r.p.x, r.p.y,
                                         r.p.z);
             std::int32_t reject = 0;
-            filterCode = pointCode;
-            _filter_(number, filterCode, reject);
+            if (filtering) {
+                filterCode = pointCode;
+                _filter_(number, filterCode, reject);
+            }
             if (reject != 0)
                 continue;
         } else {

@@ -137,6 +137,16 @@ void PointTexts::write(Stretch& stretch) const {
             stretch.streams[k].reserve(words(k) / std::max<std::size_t>(m_labels.size(), 1) *
                                        points);
         DgnElementWriter writer(m_settings, stretch.streams[0], stretch.counts);
+        // The kinds written, each with the file it goes to, looked up once per stretch.
+        std::array<std::size_t, 4> kinds{};
+        std::size_t on = 0;
+        for (std::size_t k = 0; k < 4; ++k)
+            if (m_kinds[k].on)
+                kinds[on++] = k;
+        std::array<std::size_t, 4> files{};
+        std::array<bool, 4> wrote{};
+        for (std::size_t k = 0; k < 4; ++k)
+            files[k] = m_kinds[k].file < m_files ? m_kinds[k].file : 0;
         // Each kind's texts of each length from a template, made as the first comes; each
         // kind's text is built behind its blanks, which stay in place.
         std::vector<DgnTextTemplate> templates(4 * (kMostCharacters + 1));
@@ -146,26 +156,33 @@ void PointTexts::write(Stretch& stretch) const {
         char height[12];
         for (std::size_t i = stretch.from; i < stretch.to; ++i) {
             const Label& point = m_labels[i];
-            std::string_view heightText;
-            if (m_kinds[kHeightText].on && !complib::_miss_real_(point.height)) {
-                heightText = complib::formatFTrimmedTo(height, 12, point.height, m_decimals);
-            }
-            // Only the fields a text is made of are trimmed.
-            const std::string_view values[] = {
-                m_kinds[kNumberText].on ? view(point.number) : std::string_view{}, heightText,
-                m_kinds[kCodeText].on ? view(point.code) : std::string_view{},
-                m_kinds[kOriginText].on ? view(point.origin) : std::string_view{}};
-            for (std::size_t k = 0; k < 4; ++k) {
-                const PointTextKind& kind = m_kinds[k];
-                if (!kind.on || values[k].empty() || values[k] == "-")
+            for (std::size_t j = 0; j < on; ++j) {
+                const std::size_t k = kinds[j];
+                std::string_view value;
+                switch (k) {
+                case kNumberText:
+                    value = view(point.number);
+                    break;
+                case kHeightText:
+                    if (!complib::_miss_real_(point.height))
+                        value = complib::formatFTrimmedTo(height, 12, point.height, m_decimals);
+                    break;
+                case kCodeText:
+                    value = view(point.code);
+                    break;
+                default:
+                    value = view(point.origin);
+                    break;
+                }
+                if (value.empty() || value == "-")
                     continue;
+                const PointTextKind& kind = m_kinds[k];
                 // The blanks and the value, cut at the most a text holds.
                 const std::size_t blanks = std::min(kind.blanks, kMostCharacters);
-                const std::size_t n = blanks + std::min(kMostCharacters - blanks, values[k].size());
-                std::copy_n(values[k].data(), n - blanks, texts[k].data() + blanks);
-                const std::size_t file = kind.file < m_files ? kind.file : 0;
-                writer.setOutput(stretch.streams[file]);
-                stretch.used[file] = true;
+                const std::size_t n = blanks + std::min(kMostCharacters - blanks, value.size());
+                std::copy_n(value.data(), n - blanks, texts[k].data() + blanks);
+                writer.setOutput(stretch.streams[files[k]]);
+                wrote[k] = true;
                 DgnTextTemplate& t = templates[k * (kMostCharacters + 1) + n];
                 if (t.n == 0) {
                     writer.symbology = kind.symbology;
@@ -176,6 +193,9 @@ void PointTexts::write(Stretch& stretch) const {
                     stretch.lines.push_back(msg::cannotWrite(point.line));
             }
         }
+        for (std::size_t k = 0; k < 4; ++k)
+            if (wrote[k])
+                stretch.used[files[k]] = true;
     } catch (...) {
         stretch.failure = std::current_exception();
     }

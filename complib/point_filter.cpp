@@ -21,17 +21,6 @@ std::size_t significantLength(std::string_view text) {
     return pos == std::string_view::npos ? 1 : pos + 1;
 }
 
-// Asked once per catalogue point: the answer is kept while the parameters stay unchanged.
-bool filterOn() {
-    static std::uint64_t stamp = 0;
-    static bool on = false;
-    const Parameters& parameters = runState().parameters;
-    if (parameters.stamp() != stamp) {
-        on = !textEquals(parameters.text(kSwitchEntry), kNoWord);
-        stamp = parameters.stamp();
-    }
-    return on;
-}
 
 void setSwitch(std::string_view word) {
     runState().parameters.setText(kSwitchEntry, word);
@@ -95,6 +84,18 @@ void writeRanges(int channel, std::string_view record,
 
 } // namespace
 
+// Asked once per catalogue point: the answer is kept while the parameters stay unchanged.
+bool pointFilterOn() {
+    static std::uint64_t stamp = 0;
+    static bool on = false;
+    const Parameters& parameters = runState().parameters;
+    if (parameters.stamp() != stamp) {
+        on = !textEquals(parameters.text(kSwitchEntry), kNoWord);
+        stamp = parameters.stamp();
+    }
+    return on;
+}
+
 FilterRanges& filterRanges() {
     static FilterRanges ranges;
     return ranges;
@@ -120,7 +121,7 @@ bool inFilterRange(std::string_view value, const FilterRange& range) {
 
 void _filter_(std::string_view pointNumber, std::string& code, std::int32_t& reject) {
     reject = 0;
-    if (!filterOn())
+    if (!pointFilterOn())
         return;
     const FilterRanges& ranges = filterRanges();
     const std::string combination = fixedText(runState().parameters.text(kCombinationEntry), 6);
@@ -201,7 +202,7 @@ void _setfil2_(std::string_view fileName, std::int32_t& status) {
 
 void _setfil_(std::int32_t& status) {
     status = 0;
-    if (!filterOn())
+    if (!pointFilterOn())
         return;
     FilterRanges& ranges = filterRanges();
     ranges.numberCount = ranges.codeCount = 0;
@@ -209,7 +210,7 @@ void _setfil_(std::int32_t& status) {
 
 void _wr_filter_(int channel, std::int32_t& status) {
     status = 0;
-    if (!filterOn())
+    if (!pointFilterOn())
         return;
     const FilterRanges& ranges = filterRanges();
     writeRanges(channel, "47 ", ranges.numbers, ranges.numberCount, true, status);

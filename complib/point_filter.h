@@ -33,6 +33,9 @@ FilterRanges& filterRanges();
 // a shorter text is smaller, so numbers without leading zeros order as numbers.
 bool inFilterRange(std::string_view value, const FilterRange& range);
 
+// Whether the project's point filter is on (`_filter_` rejects nothing while it is off).
+bool pointFilterOn();
+
 // Reject flag −1 when the point is filtered out, else 0. The code is left-justified
 // in place when its key is derived.
 void _filter_(std::string_view pointNumber, std::string& code, std::int32_t& reject);

@@ -59,7 +59,9 @@ std::size_t pointText(std::string_view line, std::size_t i, std::string& field) 
     static_assert(Width >= 8);
     const std::size_t n = line.size();
     i = skipTextSeparators(line, i);
-    field.resize(Width);
+    // The caller's string mostly holds the field of the line before: no call to resize it.
+    if (field.size() != Width)
+        field.resize(Width);
     char* out = field.data();
     // A short field of bytes below 'a' (digits, capitals, signs) is what upper-casing
     // leaves as it is: it is copied whole.
