@@ -29,7 +29,7 @@
 namespace zov::complib {
 
 using detail::lineEnd;
-using detail::nearLineEnd;
+using detail::lineEndOrNul;
 
 namespace {
 
@@ -219,13 +219,14 @@ void noteContent(Channel& channel, std::string_view line) {
 }
 
 // Checks a line read from a text channel; false (and the run failed) when the file is no
-// text or a catalogue ends inside a number.
-bool acceptLine(Channel& channel, std::string_view line, bool unended) {
+// text or a catalogue ends inside a number. A reader that searched the line for NUL
+// bytes already says whether it holds one (`nul`); no NUL is no binary line.
+bool acceptLine(Channel& channel, std::string_view line, bool unended, bool nul = true) {
     using namespace platform::literals;
     ++channel.linesRead;
     // The set-up reads the project files whatever they hold (a faulty kelu.par never
     // stops a run); every other text file must be text.
-    if (!channel.projectFile && (channel.noText || holdsBinary(channel, line))) {
+    if (!channel.projectFile && (channel.noText || (nul && holdsBinary(channel, line)))) {
         const std::string where = channel.noText
                                       ? std::string(" ")
                                       : " (linie " + std::to_string(channel.linesRead) + ") ";
@@ -684,6 +685,7 @@ int LineBlockReader::next(std::string_view& line) {
     if (m_error)
         return kLineError;
     std::size_t scanned = 0; // bytes of the pending line already searched for its end
+    bool nul = false;        // whether they hold a NUL (no text), found by the same search
     for (;;) {
         if (m_dropLineFeed && m_begin < m_end) {
             m_dropLineFeed = false;
@@ -692,7 +694,11 @@ int LineBlockReader::next(std::string_view& line) {
         }
         char* const begin = m_block.data() + m_begin;
         char* const end = m_block.data() + m_end;
-        char* const stop = nearLineEnd(begin + scanned, end);
+        char* stop = lineEndOrNul(begin + scanned, end);
+        while (stop < end && *stop == '\0') {
+            nul = true;
+            stop = lineEndOrNul(stop + 1, end);
+        }
         if (stop < end) {
             line = std::string_view(begin, static_cast<std::size_t>(stop - begin));
             m_begin = static_cast<std::size_t>(stop + 1 - m_block.data());
@@ -702,7 +708,7 @@ int LineBlockReader::next(std::string_view& line) {
                 else
                     m_dropLineFeed = true;
             }
-            return checked(line, false);
+            return checked(line, false, nul);
         }
         scanned = static_cast<std::size_t>(end - begin);
         if (!refill()) {
@@ -723,15 +729,15 @@ int LineBlockReader::next(std::string_view& line) {
             m_begin = m_end;
             if (Channel* open = findChannel(m_channel))
                 open->unended = true;
-            return checked(line, true);
+            return checked(line, true, nul);
         }
         // The pending line now starts the block.
     }
 }
 
-int LineBlockReader::checked(std::string_view& line, bool unended) {
+int LineBlockReader::checked(std::string_view& line, bool unended, bool nul) {
     Channel* open = findChannel(m_channel);
-    if (open && !acceptLine(*open, line, unended)) {
+    if (open && !acceptLine(*open, line, unended, nul)) {
         m_error = true;
         line = {};
         return kLineError;

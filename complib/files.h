@@ -128,7 +128,8 @@ public:
 
 private:
     bool refill(); // false at the end of the file or on an error (m_error)
-    int checked(std::string_view& line, bool unended); // the checks of `readLine`
+    // The checks of `readLine`; `nul` whether the line holds a NUL byte.
+    int checked(std::string_view& line, bool unended, bool nul);
 
     int m_channel;
     std::vector<char> m_block;

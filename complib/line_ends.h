@@ -1,9 +1,14 @@
 #pragma once
 // Finding the end of a text line in a block of bytes, for the channel readers (files.cpp).
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace zov::complib::detail {
 
@@ -28,17 +33,39 @@ inline char* lineEnd(char* p, char* const end) {
     }
 }
 
-// The same for a line that mostly ends soon: LF and CR are each searched for by memchr,
-// within a window of the usual line length first.
-inline char* nearLineEnd(char* p, char* const end) {
-    constexpr std::ptrdiff_t kWindow = 256;
-    char* const limit = end - p > kWindow ? p + kWindow : end;
-    char* const lf = static_cast<char*>(std::memchr(p, '\n', static_cast<std::size_t>(limit - p)));
-    char* const before = lf ? lf : limit;
-    if (char* const cr =
-            static_cast<char*>(std::memchr(p, '\r', static_cast<std::size_t>(before - p))))
-        return cr;
-    return lf ? lf : lineEnd(limit, end);
+// The first CR, LF or NUL in [p, end), or end: the line's end and whether a NUL (no
+// text) comes before it, found in one pass. Text bytes are passed eight at a time while
+// none of them is a control character below CR.
+inline char* lineEndOrNul(char* p, char* const end) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+    constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+#if defined(__SSE2__)
+    // Sixteen bytes at a time, each compared with the three.
+    const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r'), nul = _mm_setzero_si128();
+    while (end - p >= 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i hits = _mm_or_si128(
+            _mm_or_si128(_mm_cmpeq_epi8(bytes, lf), _mm_cmpeq_epi8(bytes, cr)),
+            _mm_cmpeq_epi8(bytes, nul));
+        if (const int mask = _mm_movemask_epi8(hits); mask != 0)
+            return p + std::countr_zero(static_cast<unsigned>(mask));
+        p += 16;
+    }
+#endif
+    for (;;) {
+        while (end - p >= 8) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, p, 8);
+            if (((word - kOnes * ('\r' + 1)) & ~word & kHighBits) != 0)
+                break;
+            p += 8;
+        }
+        char* const stop = end - p >= 8 ? p + 8 : end;
+        while (p < stop && *p != '\n' && *p != '\r' && *p != '\0')
+            ++p;
+        if (p < stop || p == end)
+            return p;
+    }
 }
 
 } // namespace zov::complib::detail

@@ -144,8 +144,11 @@ TEST(RecordReader, BlockReaderGivesTheLinesOfReadLine) {
     for (int round = 0; round < 120; ++round) {
         std::string file;
         for (std::size_t k = round == 0 ? 0 : random() % 40; k > 0; --k) {
+            // Text, and now and then a control byte other than the line ends (TAB, form
+            // feed, STX): the search for the line's end passes them.
             for (std::size_t n = random() % 3 == 0 ? 0 : random() % 90; n > 0; --n)
-                file += static_cast<char>(' ' + random() % 95);
+                file += random() % 16 == 0 ? "\t\x0c\x02\x0b"[random() % 4]
+                                           : static_cast<char>(' ' + random() % 95);
             file += ends[random() % 5];
         }
         if (random() % 2 == 0)
