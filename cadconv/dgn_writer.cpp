@@ -358,20 +358,6 @@ bool wholeRangeOffset(double a, bool low, std::int64_t& offset) {
     return true;
 }
 
-// `n` bytes from `from` to `to`: up to 16 as two pieces of fixed size, which the
-// compiler moves without a call.
-[[gnu::always_inline]] inline void copyShort(char* to, const char* from, std::size_t n) {
-    if (n >= 8 && n <= 16) {
-        std::memcpy(to, from, 8);
-        std::memcpy(to + n - 8, from + n - 8, 8);
-    } else if (n >= 4 && n < 8) {
-        std::memcpy(to, from, 4);
-        std::memcpy(to + n - 4, from + n - 4, 4);
-    } else {
-        std::memcpy(to, from, n);
-    }
-}
-
 } // namespace
 
 const DgnElementWriter::TextShape& DgnElementWriter::textShape(const DgnTextLabel& label,
@@ -580,7 +566,7 @@ bool DgnElementWriter::text(const DgnTextTemplate& t, const Point3& at,
     if constexpr (std::endian::native == std::endian::little) {
         // Two characters a word, the first in the low byte: the words' own bytes, copied
         // as two words or halves that may overlap (a point text is short).
-        copyShort(reinterpret_cast<char*>(w), characters.data(), n);
+        copyShortText(reinterpret_cast<char*>(w), characters.data(), n);
         if (n % 2 != 0)
             reinterpret_cast<unsigned char*>(w)[n] = t.label.nextCharacter;
     } else {

@@ -16,6 +16,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstring>
 #include <cstdint>
 #include <numbers>
 #include <span>
@@ -70,6 +71,24 @@ public:
 private:
     std::vector<Word> m_words;
 };
+
+// `n` bytes from `from` to `to`, for the characters of point texts (a few each, by the
+// hundred thousand): up to 16 as two pieces of a fixed size that may overlap, which the
+// compiler moves without a call.
+[[gnu::always_inline]] inline void copyShortText(char* to, const char* from, std::size_t n) {
+    if (n >= 8 && n <= 16) {
+        std::memcpy(to, from, 8);
+        std::memcpy(to + n - 8, from + n - 8, 8);
+    } else if (n >= 4 && n < 8) {
+        std::memcpy(to, from, 4);
+        std::memcpy(to + n - 4, from + n - 4, 4);
+    } else if (n < 4) {
+        for (std::size_t i = 0; i < n; ++i)
+            to[i] = from[i];
+    } else {
+        std::memcpy(to, from, n);
+    }
+}
 
 struct DgnWriterSettings {
     bool is3d = false;

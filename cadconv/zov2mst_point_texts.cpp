@@ -180,7 +180,7 @@ void PointTexts::write(Stretch& stretch) const {
                 // The blanks and the value, cut at the most a text holds.
                 const std::size_t blanks = std::min(kind.blanks, kMostCharacters);
                 const std::size_t n = blanks + std::min(kMostCharacters - blanks, value.size());
-                std::copy_n(value.data(), n - blanks, texts[k].data() + blanks);
+                copyShortText(texts[k].data() + blanks, value.data(), n - blanks);
                 writer.setOutput(stretch.streams[files[k]]);
                 wrote[k] = true;
                 DgnTextTemplate& t = templates[k * (kMostCharacters + 1) + n];
