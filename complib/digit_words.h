@@ -37,15 +37,12 @@ inline std::uint64_t wordAt(const char* p) {
 
 // How many of the word's bytes, from the first, are digits (0-8).
 inline std::size_t leadingDigits(std::uint64_t word) {
-    // A digit byte XOR '0' is 0-9: a zero high nibble, and a low nibble that does not
-    // carry when 6 is added. The nibble sums stay inside their byte.
-    const std::uint64_t t = word ^ 0x3030303030303030U;
-    const std::uint64_t notDigit =
-        (t & 0xF0F0F0F0F0F0F0F0U) |
-        (((t & 0x0F0F0F0F0F0F0F0FU) + 0x0606060606060606U) & 0xF0F0F0F0F0F0F0F0U);
-    // The high bit of each byte that is not zero, exact per byte.
-    const std::uint64_t marked =
-        (((notDigit & 0x7F7F7F7F7F7F7F7FU) + 0x7F7F7F7F7F7F7F7FU) | notDigit) & 0x8080808080808080U;
+    // A digit byte, 0x30-0x39, has a high nibble of 3, and 6 added to it leaves that 3; a
+    // byte that is no digit fails one of the two. The first such byte is the lowest one
+    // marked: the digits before it carry nothing into it.
+    constexpr std::uint64_t kHighNibbles = 0xF0F0F0F0F0F0F0F0U, kThrees = 0x3030303030303030U;
+    const std::uint64_t marked = ((word & kHighNibbles) ^ kThrees) |
+                                 (((word + 0x0606060606060606U) & kHighNibbles) ^ kThrees);
     return marked == 0 ? 8 : static_cast<std::size_t>(std::countr_zero(marked)) / 8;
 }
 

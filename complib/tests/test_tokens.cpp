@@ -4,6 +4,7 @@
 // buffers).
 
 #include "capture.h"
+#include "complib/digit_words.h"
 #include "complib/missing_values.h"
 #include "complib/record_readers.h"
 #include "complib/run_state.h"
@@ -131,6 +132,26 @@ TEST(RecordReader, LongLineIsCutToTheBuffer) {
     EXPECT_EQ(st, 0);
     EXPECT_EQ(line.size(), 128u);
     EXPECT_EQ(code, 6);
+}
+
+// The count of leading digits of a word, for every byte value at every place behind
+// digits (and the bytes behind it of every kind), against counting them one by one.
+TEST(DigitWords, LeadingDigitsOfEveryByteAtEveryPlace) {
+    std::mt19937_64 random(20261220);
+    for (std::size_t place = 0; place < 8; ++place)
+        for (int byte = 0; byte < 256; ++byte)
+            for (int round = 0; round < 8; ++round) {
+                char bytes[8];
+                for (std::size_t k = 0; k < 8; ++k)
+                    bytes[k] = k < place   ? static_cast<char>('0' + random() % 10)
+                               : k > place ? static_cast<char>(random() % 256)
+                                           : static_cast<char>(byte);
+                std::size_t expected = 0;
+                while (expected < 8 && bytes[expected] >= '0' && bytes[expected] <= '9')
+                    ++expected;
+                EXPECT_EQ(digit_words::leadingDigits(digit_words::wordAt(bytes)), expected)
+                    << place << " " << byte;
+            }
 }
 
 // Random files of every line end (LF, CR LF, CR, CR CR LF), empty lines and a last
