@@ -16,8 +16,8 @@
 
 #include <array>
 #include <cstddef>
-#include <cstring>
 #include <cstdint>
+#include <cstring>
 #include <numbers>
 #include <span>
 #include <string>

@@ -21,7 +21,6 @@ std::size_t significantLength(std::string_view text) {
     return pos == std::string_view::npos ? 1 : pos + 1;
 }
 
-
 void setSwitch(std::string_view word) {
     runState().parameters.setText(kSwitchEntry, word);
 }

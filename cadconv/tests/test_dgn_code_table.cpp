@@ -37,13 +37,22 @@ CodeTableLine lineOf(const std::string& code, int font, int s1, int s2,
 // eight the trimming passes a word at a time begin: a value with blanks inside, others
 // than blanks at its ends (TAB, NUL, a Danish letter), in fields of 0 to 40 bytes.
 TEST(MstCodeTable, TrimmedTakesOffBlanksAtBothEndsOnly) {
-    const std::string values[] = {"",       "1",          "12345",   "A B",  "1001 K",
-                                  "\tX",    std::string("\0", 1), "\xe6\xf8\xe5", "ABCDEFGH",
-                                  "12.345", "ABCDEFGHIJKLMNOPQ"};
+    const std::string values[] = {"",
+                                  "1",
+                                  "12345",
+                                  "A B",
+                                  "1001 K",
+                                  "\tX",
+                                  std::string("\0", 1),
+                                  "\xe6\xf8\xe5",
+                                  "ABCDEFGH",
+                                  "12.345",
+                                  "ABCDEFGHIJKLMNOPQ"};
     for (const std::string& value : values)
         for (std::size_t before = 0; before <= 17; ++before)
             for (std::size_t after = 0; after <= 23; ++after) {
-                const std::string field = std::string(before, ' ') + value + std::string(after, ' ');
+                const std::string field =
+                    std::string(before, ' ') + value + std::string(after, ' ');
                 // The plain rule: the first and the last byte that is no blank.
                 const std::size_t first = field.find_first_not_of(' ');
                 const std::string expected =

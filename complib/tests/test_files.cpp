@@ -367,10 +367,10 @@ TEST_F(Files, InputThatIsNoTextOrCutOffIsRefused) {
          "er ikke en tekstfil (linie 201)"},
         // A NUL among the first sixteen bytes of a line, behind them, just before the
         // line end, in a last line without its end; a raw-data file's line takes three.
-        {"a NUL just before the line end", longGood + std::string(21, 'x') + '\0' + "\r\n", 8,
-         200, "er ikke en tekstfil (linie 201)"},
-        {"a NUL in a last line without its end", longGood + std::string(" 6 2 FIKS\0", 10), 8,
-         200, "er ikke en tekstfil (linie 201)"},
+        {"a NUL just before the line end", longGood + std::string(21, 'x') + '\0' + "\r\n", 8, 200,
+         "er ikke en tekstfil (linie 201)"},
+        {"a NUL in a last line without its end", longGood + std::string(" 6 2 FIKS\0", 10), 8, 200,
+         "er ikke en tekstfil (linie 201)"},
         {"a NUL behind a line end of CR alone", longGood + std::string("x\r\0y\r\n", 6), 8, 201,
          "er ikke en tekstfil (linie 202)"},
         {"three NUL bytes in a raw-data line",
