@@ -12,9 +12,9 @@
 
 namespace zov::complib::detail {
 
-// The first CR or LF in [p, end), or end. Text bytes are passed eight at a time while
-// none of them is a control character below CR.
-inline char* lineEnd(char* p, char* const end) {
+// The first CR or LF in [p, end) - and NUL too when `StopAtNul` - or end. Text bytes are
+// passed eight at a time while none of them is a control character below CR.
+template <bool StopAtNul> inline char* lineEndBy(char* p, char* const end) {
     constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
     constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
     for (;;) {
@@ -26,19 +26,21 @@ inline char* lineEnd(char* p, char* const end) {
             p += 8;
         }
         char* const stop = end - p >= 8 ? p + 8 : end;
-        while (p < stop && *p != '\n' && *p != '\r')
+        while (p < stop && *p != '\n' && *p != '\r' && !(StopAtNul && *p == '\0'))
             ++p;
         if (p < stop || p == end)
             return p;
     }
 }
 
+// The first CR or LF in [p, end), or end.
+inline char* lineEnd(char* p, char* const end) {
+    return lineEndBy<false>(p, end);
+}
+
 // The first CR, LF or NUL in [p, end), or end: the line's end and whether a NUL (no
-// text) comes before it, found in one pass. Text bytes are passed eight at a time while
-// none of them is a control character below CR.
+// text) comes before it, found in one pass.
 inline char* lineEndOrNul(char* p, char* const end) {
-    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
-    constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
 #if defined(__SSE2__)
     // Sixteen bytes at a time, each compared with the three.
     const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r'), nul = _mm_setzero_si128();
@@ -52,20 +54,7 @@ inline char* lineEndOrNul(char* p, char* const end) {
         p += 16;
     }
 #endif
-    for (;;) {
-        while (end - p >= 8) {
-            std::uint64_t word = 0;
-            std::memcpy(&word, p, 8);
-            if (((word - kOnes * ('\r' + 1)) & ~word & kHighBits) != 0)
-                break;
-            p += 8;
-        }
-        char* const stop = end - p >= 8 ? p + 8 : end;
-        while (p < stop && *p != '\n' && *p != '\r' && *p != '\0')
-            ++p;
-        if (p < stop || p == end)
-            return p;
-    }
+    return lineEndBy<true>(p, end);
 }
 
 } // namespace zov::complib::detail
