@@ -687,6 +687,32 @@ TEST_F(ZovmstE2e, UnusableCoordinatesAreListedAndLeftOut) {
     EXPECT_EQ(features, 1u) << info.out;
 }
 
+// With the point filter on, the design file is the one the catalogue of the points it
+// lets through gives with the filter off: numbers 5 to 10 of code VEJ, their lines and
+// their texts, nothing of the rest (the texts' records fall outside the code range too).
+TEST_F(ZovmstE2e, PointFilterGivesTheFileOfThePointsItLetsThrough) {
+    parameters("");
+    figureTable();
+    const std::vector<Point> all = figures();
+    catalogue(all, {"10 TXT 1000.0 2000.0 0 2 2 Hus"});
+    writeFile(project / "filter.pkt", "47 5>10\r\n48 VEJ>VEJ\r\n");
+    auto run = host({"ZOV2MST", "0", "1", project.string(), "figurer.pkt", "filtreret.dgn",
+                     "figurer.kod", "figurer.res", "-", test::kSeed2d, "0", "0", "filter.pkt"});
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    std::string kept;
+    for (int n = 5; n <= 10; ++n)
+        kept += pointLine(n, all[static_cast<std::size_t>(n - 1)]) + "\r\n";
+    writeFile(project / "figurer.pkt", kept);
+    run = toDesign(test::kSeed2d);
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    const std::string filtered = readFile(project / "filtreret.dgn");
+    EXPECT_EQ(filtered, readFile(project / "figurer.dgn"));
+    // And the filter took something away.
+    catalogue(all, {"10 TXT 1000.0 2000.0 0 2 2 Hus"});
+    ASSERT_EQ(toDesign(test::kSeed2d).exitCode, 0);
+    EXPECT_GT(readFile(project / "figurer.dgn").size(), filtered.size());
+}
+
 TEST_F(ZovmstE2e, ThemeFilesOnePerTheme) {
     parameters("101 JA\r\n");
     std::string adm;
