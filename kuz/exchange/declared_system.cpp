@@ -89,10 +89,55 @@ bool urnOfNoCode(const std::string& text) {
     return lower.find(',') != std::string::npos || (parts != 6 && parts != 7);
 }
 
+// A WKT definition opens with its keyword and bracket ("PROJCS[", "GEOGCRS[").
+bool opensAsWkt(std::string_view text) {
+    const std::size_t start = text.find_first_not_of(" \t\r\n");
+    if (start == std::string_view::npos)
+        return false;
+    const auto isKeyLetter = [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+               c == '_';
+    };
+    std::size_t end = start;
+    while (end < text.size() && isKeyLetter(text[end]))
+        ++end;
+    return end > start && end < text.size() && (text[end] == '[' || text[end] == '(');
+}
+
+// An authority's code ("EPSG:25832", "OGC:CRS84", "EPSG:25832+5799" with a height system),
+// or the OGC's URN or URL of one; none that names a key of a PROJ string, which GDAL would
+// take as one.
+bool namesACode(const std::string& text) {
+    const std::string lower = base::danishLowerCase(text);
+    if (lower.find("+proj") != std::string::npos || lower.find("+init") != std::string::npos)
+        return false;
+    if (lower.rfind("urn:", 0) == 0)
+        return !urnOfNoCode(text);
+    if (lower.rfind("http://", 0) == 0 || lower.rfind("https://", 0) == 0)
+        return true;
+    const std::size_t colon = text.find(':');
+    if (colon == std::string::npos || colon == 0 || colon + 1 == text.size())
+        return false;
+    const auto isCodeLetter = [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+               c == '_';
+    };
+    const std::string_view code = std::string_view(text).substr(colon + 1);
+    return std::all_of(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(colon),
+                       isCodeLetter) &&
+           std::all_of(code.begin(), code.end(),
+                       [&](char c) { return isCodeLetter(c) || c == '+'; });
+}
+
 // A declaration is read from its own text: never from a file or a network address it
-// names, which a received file must not make the program open.
+// names, which a received file must not make the program open. So it is read as WKT or as
+// a code and nothing else GDAL would take: a PROJ string makes PROJ open the files its
+// +init and grid keys name, and a text GDAL took as a PROJ string or as ESRI's made PROJ
+// search its whole database by name, a third of a second a file.
 OGRErr readUserInput(OGRSpatialReferenceH s, const std::string& text) {
-    if (urnOfNoCode(text))
+    if (opensAsWkt(text))
+        return OGRSpatialReference::FromHandle(s)->importFromWkt(text.c_str());
+    if (!namesACode(text))
         return OGRERR_UNSUPPORTED_SRS;
     const char* const options[] = {"ALLOW_NETWORK_ACCESS=NO", "ALLOW_FILE_ACCESS=NO", nullptr};
     return OGRSpatialReference::FromHandle(s)->SetFromUserInput(text.c_str(), options);

@@ -31,7 +31,8 @@ std::string projectSystemName(const ModelSettings& project);
 class DeclaredSystem {
 public:
     enum class Form {
-        Text,            // WKT (also of ESRI's .prj), "EPSG:n", a PROJ string
+        Text,            // WKT (also of ESRI's .prj), "EPSG:n"; never a PROJ string, whose
+                         // keys name files PROJ would open
         GmlSrsName,      // "EPSG:n" and ".../epsg.xml#n" easting first, the URN and URL forms
                          // in the order of the system's definition (latitude first for 4326)
         Gml3SrsName,     // of GML 3 coordinates (WFS 1.1 and later): "EPSG:n" also in the

@@ -313,7 +313,9 @@ TEST_F(DeclaredSystems, PrjNameTakesACodeOnlyFromAHeldName) {
 // a URN of no authority and code (PROJ would search every name of its database for it),
 // a file or network address (never opened), an unnamed system of a datum the database
 // names nothing like (MapInfo's datums of given parameters; projinfo/gdalsrsinfo find 60 %
-// at best for them). The usable ones keep their names and codes.
+// at best for them), a PROJ string (PROJ opens the files its +init and grid keys name, and
+// a text naming a key without being one made it search its database by name). The usable
+// ones keep their names and codes, WKT too where a name holds such a key.
 TEST_F(DeclaredSystems, DeclarationsReadFromTheirOwnText) {
     const std::string held = dir.file("system.prj"); // a file whose text is EPSG:25832's
     writeBytes(held, "PROJCS[\"ETRS89 / UTM zone 32N\",GEOGCS[\"ETRS89\",DATUM[\"European_"
@@ -323,6 +325,13 @@ TEST_F(DeclaredSystems, DeclarationsReadFromTheirOwnText) {
                      "PARAMETER[\"central_meridian\",9],PARAMETER[\"scale_factor\",0.9996],"
                      "PARAMETER[\"false_easting\",500000],PARAMETER[\"false_northing\",0],"
                      "UNIT[\"metre\",1],AUTHORITY[\"EPSG\",\"25832\"]]");
+    // An init file and a grid of this machine, each of a system PROJ reads.
+    const std::string init = dir.file("egen");
+    writeBytes(init, "<1> +proj=utm +zone=32 +ellps=GRS80 +units=m +no_defs <>\n");
+    const std::string initKey = "+init=" + init + ":1";
+    const std::string gridKey = "+proj=longlat +ellps=GRS80 +nadgrids=" + init + " +type=crs";
+    const std::string wgs = "DATUM[\"D_WGS_1984\",SPHEROID[\"WGS 84\",6378137,298.257223563]],"
+                            "PRIMEM[\"Greenwich\",0],UNIT[\"degree\",0.0174532925199433]]";
     using F = DeclaredSystem::Form;
     const std::string utm32 = "ETRS89 / UTM zone 32N (EPSG:25832)";
     const char* mi = "CoordSys Earth Projection 8, ";
@@ -348,6 +357,21 @@ TEST_F(DeclaredSystems, DeclarationsReadFromTheirOwnText) {
         {held, F::Gml3SrsName, held, true},
         {"http://example.invalid/system.prj", F::GmlSrsName, "http://example.invalid/system.prj",
          true},
+        {initKey, F::Text, initKey, true},
+        {initKey, F::Gml3SrsName, initKey, true},
+        {"+proj=utm " + initKey, F::GmlSrsName, "+proj=utm " + initKey, true},
+        {gridKey, F::Text, gridKey, true},
+        {"+proj=utm +zone=32 +ellps=GRS80", F::Text, "+proj=utm +zone=32 +ellps=GRS80", true},
+        {"Vejkant +init 5 6", F::Text, "Vejkant +init 5 6", true},
+        {"+initPROJCS[\"ETRS89\"]", F::Text, "+initPROJCS[\"ETRS89\"]", true},
+        {"NOWKT[\"" + initKey + "\"]", F::Text, "NOWKT[\"" + initKey + "\"]", true},
+        {"ESRI::urn:ogc:def:crs:Zone_32N", F::Text, "ESRI::urn:ogc:def:crs:Zone_32N", true},
+        {"ESRI::GEOGCS[\"GCS_WGS_1984\"," + wgs, F::Text, "ESRI::GEOGCS[\"GCS_WGS_1984\"," + wgs,
+         true},
+        {"WGS84", F::Gml3SrsName, "WGS84", true},
+        {"GEOGCS[\"WGS 84 +init +proj\"," + wgs, F::Text, "WGS 84 +init +proj", false},
+        {"EPSG:4326", F::Text, "WGS 84 (EPSG:4326)", false},
+        {"EPSG:25832+5799", F::Gml3SrsName, utm32, false},
         {std::string(mi) + "115, \"m\", 9, 0, 0.9996, 500000, 0", F::MapInfoCoordSys, utm32, false},
         {std::string(mi) + "104, \"m\", 9, 0, 0.9996, 500000, 0", F::MapInfoCoordSys,
          "WGS 84 / UTM zone 32N (EPSG:32632)", false},
@@ -368,7 +392,7 @@ TEST_F(DeclaredSystems, DeclarationsReadFromTheirOwnText) {
     for (const auto& r : rows) {
         SCOPED_TRACE(r.declared);
         const DeclaredSystem declared(m.settings, r.declared, r.form);
-        EXPECT_EQ(declared.name(), r.named);
+        EXPECT_EQ(declared.name(), r.named.substr(0, 80)); // a refused one by its first 80
         EXPECT_EQ(declared.refused(), r.refused);
     }
 }
