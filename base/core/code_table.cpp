@@ -174,6 +174,22 @@ std::string trimmedCode(const table_type& e) {
     return trimBlanks(e.kode);
 }
 
+// What a field of `width` columns keeps of `text` so that it reads back as one token there:
+// the first `width` characters, or, where those need quotes that do not fit beside them,
+// the part before the first separator or the first `width` - 2 characters (in quotes),
+// whichever keeps more, leading blanks left out; "-" where nothing would be left, which
+// would read as no field. A closing quote is never cut off.
+std::string writtenText(std::string_view text, std::size_t width) {
+    std::string whole(text.substr(0, width));
+    if (tokenText(whole).size() <= width)
+        return whole;
+    text.remove_prefix(std::min(text.find_first_not_of(' '), text.size()));
+    const std::string bare(text.substr(0, std::min(text.find_first_of(" \t,"), width)));
+    const std::string quoted(width >= 2 ? text.substr(0, width - 2) : std::string_view());
+    const std::string& kept = bare.size() >= quoted.size() ? bare : quoted;
+    return trimBlanks(kept).empty() ? std::string("-") : kept;
+}
+
 // A text field the line lacks takes the placeholder the template has: written blank it
 // would not read back as a field, and the saved line would lose its entry.
 void fillBlankTexts(table_type& e) {
@@ -182,6 +198,20 @@ void fillBlankTexts(table_type& e) {
           std::pair{&e.symb, "----------"}, std::pair{&e.feature, "----------"}})
         if (trimBlanks(*text).empty())
             *text = placeholder;
+}
+
+// The bounds of the drawing fields, in either layout: a style below 0 draws as 1, a width
+// below 1 as 1, a font or a level below 0 as 0. A table read in the column layout is saved
+// in the line layout, which would otherwise read it back with other values.
+void boundDrawingFields(table_type& e) {
+    if (e.lineStyle < 0)
+        e.lineStyle = 1;
+    if (e.lineWidth < 1)
+        e.lineWidth = 1;
+    if (e.fontNr < 0)
+        e.fontNr = 0;
+    if (e.level < 0)
+        e.level = 0;
 }
 
 // Fills the derived fields of an entry read in the line layout.
@@ -198,20 +228,13 @@ void completeLineEntry(table_type& e) {
     e.textColor = mapColorIndex(e.textColor_org);
     e.lineColor1 = mapColorIndex(e.lineColor1_org);
     e.textOutLineColor = mapColorIndex(e.textOutLineColor_org);
-    if (e.lineStyle < 0)
-        e.lineStyle = 1;
-    if (e.lineWidth < 1)
-        e.lineWidth = 1;
+    boundDrawingFields(e);
     if (isUndefinedReal(e.text_height))
         e.text_height = 1.0;
     if (isUndefinedReal(e.text_width))
         e.text_width = 1.0;
     if (isUndefinedReal(e.symbSize))
         e.symbSize = e.text_height;
-    if (e.fontNr < 0)
-        e.fontNr = 0;
-    if (e.level < 0)
-        e.level = 0;
     if (isUndefinedReal(e.minScale))
         e.minScale = 0;
     if (isUndefinedReal(e.maxScale))
@@ -351,15 +374,17 @@ bool parseColumnLine(std::string_view line, const Columns& c, table_type& e) {
     e.vis = true;
     e.lineStyle = style;
     e.lineWidth = weight;
+    e.fontNr = font;
+    boundDrawingFields(e);
     e.symbSize = e.text_height = e.text_width = size;
-    e.fontNr = e.textFontNr = e.symbFontNr = font;
+    e.textFontNr = e.symbFontNr = e.fontNr;
     e.minScale = minScale;
     e.maxScale = maxScale;
-    e.lineStyle1 = e.shapeLineStyle = style;
-    e.lineWidth1 = e.shapeLineWidth = weight;
+    e.lineStyle1 = e.shapeLineStyle = e.lineStyle;
+    e.lineWidth1 = e.shapeLineWidth = e.lineWidth;
     e.shapeFillStyle = 0;
     e.textboks = 0;
-    e.symbType = font == 0 ? 0 : (font == 99 ? 2 : 1);
+    e.symbType = e.fontNr == 0 ? 0 : (e.fontNr == 99 ? 2 : 1);
     return true;
 }
 
@@ -367,10 +392,9 @@ bool startsWith(std::string_view text, std::string_view prefix) {
     return text.substr(0, prefix.size()) == prefix;
 }
 
-// A text field as the reader takes it back: one token, cut to its column first where the
-// layout cuts it, so that a cut never drops a closing quote.
-std::string field(const std::string& text, int width, bool cut) {
-    return padRight(tokenText(cut ? text.substr(0, static_cast<std::size_t>(width)) : text), width);
+// A text field as the reader takes it back: one token in its columns.
+std::string field(std::string_view text, std::size_t width) {
+    return padRight(tokenText(writtenText(text, width)), static_cast<int>(width));
 }
 
 } // namespace
@@ -456,23 +480,23 @@ std::string formatCodeTableLine(const table_type& e) {
     const auto plain = [](int v, int width) { return padLeft(std::to_string(v), width); };
     std::string line;
     line.reserve(210);
-    line += field(e.kode, 6, true);
-    line += ' ' + field(e.dsfl_k, 2, false);
-    line += ' ' + field(e.dsfl_u, 8, false);
+    line += field(e.kode, 6);
+    line += ' ' + field(e.dsfl_k, 2);
+    line += ' ' + field(e.dsfl_u, 8);
     line += ' ' + plain(e.accu, 3);
     line += ' ' + plain(e.level, 2);
     line += ' ' + plain(e.color_org, 3);
     line += ' ' + plain(e.lineStyle, 1);
     line += ' ' + plain(e.lineWidth, 2);
     line += ' ' + plain(e.fontNr, 3);
-    line += ' ' + field(e.cell, 6, true);
+    line += ' ' + field(e.cell, 6);
     line += ' ' + formatReal(e.text_height, 7, 2);
     line += ' ' + formatReal(e.text_width, 7, 2);
     line += ' ' + padRight(e.beskriv.substr(0, 19), 19); // read by its columns
     line += " --- ";
     line += formatReal(e.minScale, 10, 0);
     line += ' ' + formatReal(e.maxScale, 10, 0);
-    line += ' ' + field(e.symb, 6, true);
+    line += ' ' + field(e.symb, 6);
     line += ' ' + formatInteger(e.symbColor_org, 3);
     line += ' ' + formatInteger(e.symbFontNr, 3);
     line += ' ' + formatReal(e.symbSize, 7, 2);
@@ -490,7 +514,7 @@ std::string formatCodeTableLine(const table_type& e) {
     line += ' ' + formatInteger(e.textOutline, 1);
     line += ' ' + formatInteger(e.textOutLineColor_org, 3);
     line += ' ' + formatInteger(e.geomType, 1);
-    line += ' ' + field(e.feature, 20, false);
+    line += ' ' + field(e.feature, 20);
     line += ' ' + formatInteger(e.symbType, 1);
     line += ' ' + formatInteger(e.snapActive, 1);
     line += ' ' + formatInteger(e.locked, 1);
@@ -625,19 +649,19 @@ namespace {
 // The file holds six characters of a code: a longer code is cut, and two codes may then
 // become one. The user is told which, and decides.
 bool confirmCutCodes(const CodeTable& table, const std::string& name) {
-    constexpr std::size_t written = 6;
     std::string cut;
-    std::vector<std::string> codes;
-    for (int i = 1; i <= table.codeCount; ++i)
+    std::vector<std::string> codes, kept;
+    for (int i = 1; i <= table.codeCount; ++i) {
         codes.push_back(trimmedCode(table.entries[i]));
+        kept.push_back(trimBlanks(writtenText(table.entries[i].kode, 6)));
+    }
     std::size_t count = 0;
-    for (const std::string& code : codes) {
-        if (code.size() <= written)
+    for (std::size_t i = 0; i < codes.size(); ++i) {
+        const std::string& code = codes[i];
+        if (kept[i] == code)
             continue;
-        const std::string shortened = code.substr(0, written);
-        const auto same = std::count_if(codes.begin(), codes.end(), [&](const std::string& c) {
-            return c.substr(0, std::min(c.size(), written)) == shortened;
-        });
+        const std::string& shortened = kept[i];
+        const auto same = std::count(kept.begin(), kept.end(), shortened);
         if (++count > 10)
             continue;
         cut += (cut.empty() ? "" : ", ") + code + " som " + shortened;
@@ -676,7 +700,9 @@ CodeTableWrite writeCodeTable(std::string_view name, bool writeEntries) {
 void sortCodeTable(int first, int last, CodeTable& table) {
     if (first < 1 || last > table.codeCount || first >= last)
         return;
-    std::sort(
+    // Stable: entries of one code keep the file's order, so that a table saved and read
+    // again finds the same one of them.
+    std::stable_sort(
         table.entries.begin() + first, table.entries.begin() + last + 1,
         [](const table_type& a, const table_type& b) { return trimmedCode(a) < trimmedCode(b); });
 }

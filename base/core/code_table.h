@@ -87,8 +87,9 @@ int readCodeTableLines(const std::vector<std::string>& lines, CodeTable& table,
 
 enum class CodeTableWrite { Written, Refused, Failed };
 // Writes the header, "999" and, when asked, every entry; clears codeTableChanged.
-// Refused (nothing written) for a table that was not read whole, and when codes longer
-// than the file's six characters would be cut and the user says no; Failed after
+// Refused (nothing written) for a table that was not read whole, and when codes would be
+// cut to the file's six characters (a code with a blank takes two of them for its quotes)
+// and the user says no; Failed after
 // "Fejl ved filen: <name>".
 CodeTableWrite writeCodeTable(std::string_view name, bool writeEntries);
 // The lines writeCodeTable writes, with the given date text ("YYYY.MM.DD").
@@ -100,7 +101,8 @@ std::vector<std::string> formatCodeTableLines(const CodeTable& table, bool write
 bool parseCodeTableLine(std::string_view line, table_type& entry);
 std::string formatCodeTableLine(const table_type& entry);
 
-// Sorts entries first..last by trimmed code, ordinally (case-sensitive).
+// Sorts entries first..last by trimmed code, ordinally (case-sensitive); entries of one
+// code keep their order.
 void sortCodeTable(int first, int last, CodeTable& table = codeTable());
 
 // Binary search for the trimmed code: index 1..codeCount, or 0 when not found.

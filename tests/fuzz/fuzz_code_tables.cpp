@@ -22,8 +22,15 @@ void checkDesktopTable(const std::string& file) {
     const auto written = base::formatCodeTableLines(base::codeTable(), true, "2026.01.01");
     base::CodeTable back;
     base::readCodeTableLines(written, back);
-    if (base::formatCodeTableLines(back, true, "2026.01.01") != written)
+    const auto again = base::formatCodeTableLines(back, true, "2026.01.01");
+    if (again != written) {
+        if (std::getenv("ZOV_FUZZ_VERBOSE"))
+            for (const auto* lines : {&written, &again})
+                for (const std::string& line : *lines)
+                    std::fprintf(stderr, "%s|%s\n", lines == &written ? "written" : "again",
+                                 line.c_str());
         fail("code table", "a table read whole does not write and read back to the same lines");
+    }
 }
 
 void checkViewerTable(std::string_view bytes) {

@@ -5,6 +5,7 @@
 #include "project_fixture.h"
 
 #include <cctype>
+#include <functional>
 
 using namespace zov::base;
 using CodeTableFile = zov::base::testing::ProjectFixture;
@@ -266,6 +267,92 @@ TEST(CodeTableSave, ShortLinesSurviveASave) {
     }
 }
 
+// A saved table reads back as the same entries, whichever layout it was read from: the
+// column layout's style, weight and font take the bounds the line layout gives them, and a
+// text field that needs quotes is cut so that its closing quote stays in its columns (it
+// swallowed the rest of the line, and the entry was lost on reading).
+TEST(CodeTableSave, EveryFieldKeepsItsColumnsInASave) {
+    struct Row {
+        const char* what;
+        std::function<void(table_type&)> set;  // the entry as read
+        std::function<void(table_type&)> kept; // what a save keeps of it
+    };
+    const auto columns = [](const std::string& style, const std::string& weight,
+                            const std::string& font) {
+        CodeTable table;
+        readCodeTableLines(
+            {"!TYP:001", "!STY:040", "!WGT:045", "!FON:050", "!CEL:055",
+             columnLine({{1, "4100"}, {40, style}, {45, weight}, {50, font}, {55, "Sym1"}})},
+            table);
+        table_type e = table.codeCount == 1 ? table.entries[1] : table_type{}; // none: unread
+        e.cell = "------"; // the template's, of which a save keeps six characters
+        return e;
+    };
+    const Row rows[] = {
+        {"column weight 0", [&](table_type& e) { e = columns("2", "0", "7"); },
+         [](table_type& e) { e.lineWidth = e.lineWidth1 = e.shapeLineWidth = 1; }},
+        {"column style -3", [&](table_type& e) { e = columns("-3", "2", "7"); },
+         [](table_type& e) { e.lineStyle = e.lineStyle1 = e.shapeLineStyle = 1; }},
+        {"column font -2", [&](table_type& e) { e = columns("2", "2", "-2"); },
+         [](table_type& e) { e.fontNr = e.textFontNr = e.symbFontNr = e.symbType = 0; }},
+        {"code", [](table_type& e) { e.kode = "AB CDE"; }, [](table_type& e) { e.kode = "AB C"; }},
+        {"short code", [](table_type& e) { e.kode = "A B"; }, [](table_type&) {}},
+        {"DSFL kind", [](table_type& e) { e.dsfl_k = "K 1"; },
+         [](table_type& e) { e.dsfl_k = "K"; }},
+        {"DSFL kind after a blank", [](table_type& e) { e.dsfl_k = " K"; },
+         [](table_type& e) { e.dsfl_k = "K"; }},
+        {"DSFL kind of blank and comma", [](table_type& e) { e.dsfl_k = " ,"; },
+         [](table_type& e) { e.dsfl_k = "-"; }},
+        {"DSFL code", [](table_type& e) { e.dsfl_u = "12 34567"; },
+         [](table_type& e) { e.dsfl_u = "12 345"; }},
+        {"cell", [](table_type& e) { e.cell = "C D EF"; }, [](table_type& e) { e.cell = "C D "; }},
+        {"symbol", [](table_type& e) { e.symb = "Sy,mbol"; },
+         [](table_type& e) { e.symb = "Sy,m"; }},
+        {"feature", [](table_type& e) { e.feature = "VEJ KANT MIDT LINJE "; },
+         [](table_type& e) { e.feature = "VEJ KANT MIDT LINJ"; }},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        CodeTable table;
+        table_type entry = sampleEntry("4100", "Kode");
+        r.set(entry);
+        ASSERT_TRUE(insertCodeEntry(entry, table));
+        const auto saved = formatCodeTableLines(table, true, "2026.01.02");
+        CodeTable back;
+        std::vector<std::size_t> bad;
+        readCodeTableLines(saved, back, &bad);
+        EXPECT_TRUE(bad.empty());
+        if (back.codeCount != 1) {
+            ADD_FAILURE() << back.codeCount << " entries read back";
+            continue;
+        }
+        r.kept(entry);
+        expectSameFields(back.entries[1], entry);
+        EXPECT_EQ(formatCodeTableLines(back, true, "2026.01.02"), saved);
+    }
+}
+
+// Entries of one code keep the file's order through a save, so the same one is found.
+TEST(CodeTableSave, EntriesOfOneCodeKeepTheirOrder) {
+    std::vector<std::string> lines;
+    for (int i = 0; i < 40; ++i)
+        lines.push_back((i % 3 ? "VEJ K " : "HEGN K ") + std::to_string(1000 + i));
+    CodeTable table;
+    readCodeTableLines(lines, table);
+    ASSERT_EQ(table.codeCount, 40);
+    std::vector<std::string> order;
+    for (const std::string code : {"HEGN", "VEJ"})
+        for (const std::string& line : lines)
+            if (line.rfind(code + " ", 0) == 0)
+                order.push_back(line.substr(line.rfind(' ') + 1));
+    for (int i = 1; i <= 40; ++i)
+        EXPECT_EQ(table.entries[i].dsfl_u, order[static_cast<std::size_t>(i - 1)]) << i;
+    const auto saved = formatCodeTableLines(table, true, "2026.01.02");
+    CodeTable back;
+    readCodeTableLines(saved, back);
+    EXPECT_EQ(formatCodeTableLines(back, true, "2026.01.02"), saved);
+}
+
 TEST_F(CodeTableFile, ColumnLayout) {
     std::string line1(100, ' ');
     const auto put = [](std::string& l, int column, const std::string& text) {
@@ -398,6 +485,9 @@ TEST_F(CodeTableFile, CodesLongerThanSixAreCutOnlyAfterAYes) {
          "Gem alligevel J/N ?"},
         {{"KOTETX", "KOTETXT"},
          ": koder har kun 6 tegn i filen; der gemmes KOTETXT som KOTETX (bliver samme kode som "
+         "en anden). Gem alligevel J/N ?"},
+        {{"AB CDE", "AB C"},
+         ": koder har kun 6 tegn i filen; der gemmes AB CDE som AB C (bliver samme kode som "
          "en anden). Gem alligevel J/N ?"},
     };
     for (const Case& c : cases) {
