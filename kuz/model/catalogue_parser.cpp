@@ -108,10 +108,13 @@ void CatalogueParser::parseRecord(std::string_view line, std::size_t number) {
             return;
         }
         if (record == base::recordPoint || record == base::recordOrthogonalPoint) {
-            if (record == base::recordPoint)
-                m_pointFields = m_fields.count();
+            // Only a line read as a point says how many fields point lines have: an unread
+            // one is saved as it stands and may follow other points in the saved file.
+            const std::size_t fields = m_fields.count();
             if (!parsePointFields(record))
                 keepUnread(record, line, number);
+            else if (record == base::recordPoint)
+                m_pointFields = fields;
             return;
         }
     }

@@ -66,7 +66,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (back != expected || !againOk) {
         if (std::getenv("ZOV_FUZZ_VERBOSE"))
-            std::fprintf(stderr, "saved:\n%s\nloaded again:\n%s\n", expected.c_str(), back.c_str());
+            for (const auto& [title, text] :
+                 {std::pair{"saved:\n", &expected}, std::pair{"\nloaded again:\n", &back}}) {
+                std::fputs(title, stderr); // the texts whole, a NUL in them too
+                std::fwrite(text->data(), 1, text->size(), stderr);
+            }
         fail("catalogue loader", "a saved catalogue does not load and save to the same text");
     }
     return 0;

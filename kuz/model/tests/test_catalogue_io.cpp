@@ -363,6 +363,33 @@ TEST_F(CatalogueIoTest, AWholeLastLineWithoutALineEndIsAPoint) {
     EXPECT_TRUE(ui.port.errors().empty());
 }
 
+// A point line that is not read (kept and saved as it stands) says nothing of how many
+// fields point lines have: a last line broken off after it is still no point, at this load
+// and at the load of the saved catalogue, which writes such lines after the points.
+TEST_F(CatalogueIoTest, ALineBrokenOffAfterAnUnreadPointLineIsNoPoint) {
+    const std::string path = folder.file("afbrudt.pkt");
+    const std::string good =
+        " 6 P1           1000       6224100.000    570100.000  ------------ ---------- - -\r\n"
+        " 6 P2           1000       6224101.000    570101.000  ------------ ---------- - -\r\n";
+    const std::string cut = " 6 P3           1000       6224102.000    5701";
+    for (const std::string unread : {" 6 ", " 6 P9 1000 abc", " 6 P9 1000 6224.0 x"}) {
+        SCOPED_TRACE(unread);
+        writeBytes(path, good + unread + "\r\n" + cut);
+        Model m;
+        useFixtureProject(m, "NE");
+        ASSERT_TRUE(load(m, path));
+        EXPECT_EQ(m.pointCount, 2);
+        const std::string saved = formatCatalogue(m, false);
+        EXPECT_EQ(saved.substr(saved.size() - cut.size() - 2), "\r\n" + cut);
+        writeBytes(path, saved);
+        Model again;
+        useFixtureProject(again, "NE");
+        ASSERT_TRUE(load(again, path));
+        EXPECT_EQ(again.pointCount, 2);
+        EXPECT_EQ(maskHeaderDate(formatCatalogue(again, false)), maskHeaderDate(saved));
+    }
+}
+
 // A project left by Windows spells its files in capitals: demo.pkt finds DEMO.PKT, and a
 // save writes over that file instead of starting a second one beside it.
 TEST_F(CatalogueIoTest, TheCatalogueIsFoundWhateverItsLetterCase) {
