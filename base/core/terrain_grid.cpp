@@ -594,6 +594,17 @@ GridResult loadGeoTiff(TGrd& grid, const std::string& path, bool boxed) {
     const double fileNodata = GDALGetRasterNoDataValue(band, &hasNodata);
 
     const int rows = georeference.rows, columns = georeference.columns;
+    // One raster line at a time through a buffer of the raster's width, whatever the box.
+    // The first is read before the grid is made: a damaged file of a few hundred bytes
+    // claims a raster of hundreds of millions of cells whose data is not there, and the
+    // grid of that size took a second and a gigabyte before the first read failed.
+    std::vector<float> line(static_cast<std::size_t>(columns));
+    const auto readLine = [&](int row) {
+        return GDALRasterIO(band, GF_Read, 0, row, columns, 1, line.data(), columns, 1, GDT_Float32,
+                            0, 0) == CE_None;
+    };
+    if (!readLine(0))
+        return failure(fileErrorText(path));
     grid.null = grid.geoTiffNull;
     grid.cellsize = float(size);
     grid.Proj = georeference.projection;
@@ -608,13 +619,10 @@ GridResult loadGeoTiff(TGrd& grid, const std::string& path, bool boxed) {
     } else {
         grid.pts.assign(rows + 1, columns + 1, grid.null);
     }
-    // One raster line at a time through a buffer of the raster's width, whatever the box.
-    std::vector<float> line(static_cast<std::size_t>(columns));
     CellFiller filler(grid, rows, columns, window);
     const float fileNull = float(fileNodata);
     for (int i = 0; i < rows; ++i) {
-        if (GDALRasterIO(band, GF_Read, 0, i, columns, 1, line.data(), columns, 1, GDT_Float32, 0,
-                         0) != CE_None)
+        if (i > 0 && !readLine(i))
             return failure(fileErrorText(path));
         bool more = true;
         for (float value : line) {
