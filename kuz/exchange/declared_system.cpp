@@ -89,17 +89,18 @@ bool urnOfNoCode(const std::string& text) {
     return lower.find(',') != std::string::npos || (parts != 6 && parts != 7);
 }
 
+// A letter, digit or underscore: what WKT keywords, authorities and codes are made of.
+bool isWordCharacter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+}
+
 // A WKT definition opens with its keyword and bracket ("PROJCS[", "GEOGCRS[").
 bool opensAsWkt(std::string_view text) {
     const std::size_t start = text.find_first_not_of(" \t\r\n");
     if (start == std::string_view::npos)
         return false;
-    const auto isKeyLetter = [](char c) {
-        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-               c == '_';
-    };
     std::size_t end = start;
-    while (end < text.size() && isKeyLetter(text[end]))
+    while (end < text.size() && isWordCharacter(text[end]))
         ++end;
     return end > start && end < text.size() && (text[end] == '[' || text[end] == '(');
 }
@@ -118,15 +119,11 @@ bool namesACode(const std::string& text) {
     const std::size_t colon = text.find(':');
     if (colon == std::string::npos || colon == 0 || colon + 1 == text.size())
         return false;
-    const auto isCodeLetter = [](char c) {
-        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-               c == '_';
-    };
     const std::string_view code = std::string_view(text).substr(colon + 1);
     return std::all_of(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(colon),
-                       isCodeLetter) &&
+                       isWordCharacter) &&
            std::all_of(code.begin(), code.end(),
-                       [&](char c) { return isCodeLetter(c) || c == '+'; });
+                       [](char c) { return isWordCharacter(c) || c == '+'; });
 }
 
 // A declaration is read from its own text: never from a file or a network address it
