@@ -594,6 +594,15 @@ GridResult loadGeoTiff(TGrd& grid, const std::string& path, bool boxed) {
     const double fileNodata = GDALGetRasterNoDataValue(band, &hasNodata);
 
     const int rows = georeference.rows, columns = georeference.columns;
+    // GDAL reads whole blocks, and a block of a pixel-interleaved file holds every band: a
+    // damaged file of a few hundred bytes that claims thousands of bands made the read of
+    // the first line ask for gigabytes. Its reading may not need much more than the grid.
+    int blockColumns = 0, blockRows = 0;
+    GDALGetBlockSize(band, &blockColumns, &blockRows);
+    const double blockBytes = double(blockColumns) * blockRows * GDALGetRasterCount(dataset.get()) *
+                              GDALGetDataTypeSizeBytes(GDALGetRasterDataType(band));
+    if (!(blockBytes <= 8.0 * (rows + 1.0) * (columns + 1.0) + 64e6))
+        return failure(fileErrorText(path));
     // One raster line at a time through a buffer of the raster's width, whatever the box.
     // The first is read before the grid is made: a damaged file of a few hundred bytes
     // claims a raster of hundreds of millions of cells whose data is not there, and the
