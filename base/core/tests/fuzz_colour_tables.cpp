@@ -22,10 +22,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     base::readFontTable(runFile("fonte.tab").string());
     base::readConnectionCodes(runFile("forbind.tab").string());
     base::readCodeInfoTable(runFile("kodeinfo.tab").string());
-    // Every index, in the range a drawing's codes give and beyond, maps to some colour.
-    volatile int mapped = 0;
+    // Every index, in the range a drawing's codes give and beyond, maps to some colour
+    // (summed without sign, so that the sum may wrap: colours are any 32-bit values).
+    volatile unsigned mapped = 0;
     for (int i = -300; i <= 300; ++i)
-        mapped = mapped + base::indexToDrawColor(i) + base::mapColorIndex(i);
+        mapped = mapped + static_cast<unsigned>(base::indexToDrawColor(i)) +
+                 static_cast<unsigned>(base::mapColorIndex(i));
     if (!base::colourTables().colorTableLoaded)
         return 0;
     // A saved table (all 256 entries, as the colour editor saves it) loads back to the
