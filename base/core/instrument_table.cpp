@@ -21,16 +21,23 @@ std::string instrumentFile() {
         .native();
 }
 
+bool needsQuotes(const std::string& text) {
+    return text.empty() || text.find_first_of(" \t,") != std::string::npos;
+}
+
+// A description in quotes is cut to fit its 40 columns; the quotes are chosen for what is
+// kept, so a text whose only blank was cut off is written bare, as it reads back.
 std::string describe(const std::string& besk) {
     std::string text = besk;
     for (char& c : text)
         if (c == '"')
             c = '\'';
-    const bool needsQuotes = text.empty() || text.find_first_of(" \t,") != std::string::npos;
-    if (!needsQuotes)
+    if (!needsQuotes(text))
         return padRight(text, 40);
     if (text.size() > 38)
         text.resize(38);
+    if (!needsQuotes(text))
+        return padRight(text, 40);
     return padRight("\"" + text + "\"", 40);
 }
 

@@ -79,3 +79,31 @@ TEST(TokenFields, TokenText) {
                   std::string(written).find('"') == 0 ? std::string(value) : std::string(written));
     }
 }
+
+// The description has 40 columns: one in quotes is cut to 38 characters, and a save of
+// what was read writes the same line again, also when the cut took the text's only blank.
+TEST(TokenFields, InstrumentDescriptionSavedTwiceIsTheSameLine) {
+    const std::string x38(38, 'x');
+    const std::pair<std::string, std::string> cases[] = {
+        {"Leica TCR 307", "Leica TCR 307"},
+        {"Standard", "Standard"},
+        {x38 + " ende", x38},
+        {x38 + "x ende", x38},
+        {"ab " + x38, "ab " + std::string(35, 'x')},
+        {std::string(45, 'y'), std::string(40, 'y')},
+        {"Sokkia \"SET\" 5", "Sokkia 'SET' 5"},
+        {"", ""}};
+    for (const auto& [value, kept] : cases) {
+        SCOPED_TRACE("[" + value + "]");
+        InstrumentTable table;
+        defaultInstrumentTable(table);
+        table.rows[1].besk = value;
+        const auto written = formatInstrumentLines(table);
+        InstrumentTable back;
+        defaultInstrumentTable(back);
+        parseInstrumentLines(written, back);
+        EXPECT_EQ(back.rows[1].besk, kept);
+        EXPECT_EQ(back.rows[1].cts, "J");
+        EXPECT_EQ(formatInstrumentLines(back), written);
+    }
+}
