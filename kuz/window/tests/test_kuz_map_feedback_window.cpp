@@ -159,17 +159,13 @@ private slots:
         const QPoint band = middle + onBand;
         QVERIFY(!colourNear(shown(map), band, isBand));
         const QPoint to = middle + cursor;
-        if (held) {
-            // A drag: the move carries the held button, as the X server sends it for a real
-            // drag. QTest::mouseMove warps the real pointer, and on an X server the warp's
-            // own motion event (without the button, which the server never saw pressed) may
-            // come last and end the drag.
-            QMouseEvent drag(QEvent::MouseMove, QPointF(to), map.mapToGlobal(QPointF(to)),
-                             Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-            QApplication::sendEvent(&map, &drag);
-        } else {
-            QTest::mouseMove(&map, to);
-        }
+        // The move goes to the map as the X server sends it, the held button with it for a
+        // drag. QTest::mouseMove warps the real pointer, and on an X server the warp's own
+        // motion event may come last (for a drag without the button, which the server never
+        // saw pressed, ending it) or, on a loaded machine, reach a window the command opened.
+        QMouseEvent move(QEvent::MouseMove, QPointF(to), map.mapToGlobal(QPointF(to)), Qt::NoButton,
+                         held ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(&map, &move);
         // The picture is kept whether the band shows or not.
         const auto keep = qScopeGuard([&] {
             shown(map).save(shot("kuz-band-" + QString(QTest::currentDataTag()).replace(' ', '-')));
