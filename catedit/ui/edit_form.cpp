@@ -153,10 +153,17 @@ void TEditForm::saveWindowState() {
 
 TEditForm::~TEditForm() = default;
 
+void TEditForm::applyDocumentSettings() {
+    m_editor->setUtf8(true);
+    m_editor->setTabWidth(4);
+    m_editor->setIndentationsUseTabs(false);
+    m_editor->setTabIndents(true);
+    m_editor->setBackspaceUnindents(true);
+}
+
 void TEditForm::buildEditor() {
     m_editor = makeTextControl(this);
     m_editor->setObjectName(QStringLiteral("ZovEditor"));
-    m_editor->setUtf8(true);
     // The file's line ends stay as they are; new lines take the text's own.
     m_editor->SendScintilla(QsciScintillaBase::SCI_SETEOLMODE, QsciScintillaBase::SC_EOL_CRLF);
     m_catalogueLexer = new CatalogueLexer(this);
@@ -172,10 +179,7 @@ void TEditForm::buildEditor() {
     m_editor->setMarginWidth(1, 0);
     m_editor->setEdgeMode(QsciScintilla::EdgeLine);
     m_editor->setEdgeColumn(1000);
-    m_editor->setTabWidth(4);
-    m_editor->setIndentationsUseTabs(false);
-    m_editor->setTabIndents(true);
-    m_editor->setBackspaceUnindents(true);
+    applyDocumentSettings();
     m_editor->SendScintilla(QsciScintillaBase::SCI_SETSCROLLWIDTHTRACKING, 1L);
     // Lines stay laid out while they are on the page: a very long line is measured once,
     // not again on every caret move.

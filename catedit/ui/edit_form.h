@@ -195,6 +195,9 @@ private:
     // The rest of an open, once the text is in.
     void endOpen(const PiecewiseText& held);
     void buildEditor();
+    // What the text control keeps per document: set for the window's own document and
+    // again for one made off the window.
+    void applyDocumentSettings();
     void buildMenus();
     void buildFileMenu(QMenuBar* bar);
     void buildColumnAndSpecialMenus(QMenuBar* bar);

@@ -60,12 +60,7 @@ void TEditForm::finishBackgroundOpen() {
     if (whole.document) {
         m_editor->SendScintilla(QsciScintillaBase::SCI_SETDOCPOINTER, 0UL, whole.document);
         m_editor->SendScintilla(QsciScintillaBase::SCI_RELEASEDOCUMENT, 0UL, whole.document);
-        // What the control keeps per document, as the window set it on its own.
-        m_editor->setUtf8(true);
-        m_editor->setTabWidth(4);
-        m_editor->setIndentationsUseTabs(false);
-        m_editor->setTabIndents(true);
-        m_editor->setBackspaceUnindents(true);
+        applyDocumentSettings();
         // The catalogue's own colours come from the window (the control's default for a
         // new document); a language's lexer is the document's. Set again, the catalogue's
         // would colour the whole text at once.
