@@ -2,12 +2,16 @@
 // The main form on the demo project as the window tests start it: a scripted UI port (the
 // demo opens without a question), the tests' own settings file, and the form created on a
 // catalogue of the demo (demo.pkt unless named), sized when a size is given, shown and
-// through its start-up. The members end in the reverse order: the form first, the UI port last.
+// through its start-up (a sized one until the redraw for its size is done). The members
+// end in the reverse order: the form first, the UI port last.
 
 #include "kuz/window/kuz_main_form.h"
 #include "platform/fake_ui_port.h"
 #include "platform/qt/settings.h"
 #include "platform/ui_port.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 
 #include <string>
 #include <utility>
@@ -30,7 +34,16 @@ public:
             form.resize(width, height);
         form.show();
         form.finishStartUp();
-        return true;
+        if (width <= 0 || height <= 0)
+            return true;
+        // The map takes the size at the show, and the redraw for it waits for the next
+        // housekeeping tick, which empties the bands: a sized window is driven once that
+        // redraw is done, as a user starts on a window that stands. A loaded machine may
+        // delay the tick well past its 200 ms.
+        QDeadlineTimer settled(30000);
+        while (form.editor().formResized && !settled.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        return !form.editor().formResized;
     }
 
     platform::FakeUiPort ui;
