@@ -72,7 +72,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     zov::base::TGrd grid;
     if (grid.Loadfromfile(file).ok) {
         check(grid);
-        if (std::size_t(grid.width) * std::size_t(grid.height) <= 1000000) {
+        // The round trip of a large grid is the writing and reading of its text, the same
+        // for every size, and past a few hundred thousand cells it alone outruns the
+        // fuzzer's second: a grid of 10 by 65,535 cells took 2.5 s.
+        if (std::size_t(grid.width) * std::size_t(grid.height) <= 100000) {
             const std::string saved = folder().path + "/saved.asc";
             if (!grid.savefile(saved).ok)
                 fail("a loaded grid could not be written");
