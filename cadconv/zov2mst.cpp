@@ -24,6 +24,7 @@
 #include "complib/fortran_format.h"
 #include "complib/missing_values.h"
 #include "complib/point_filter.h"
+#include "complib/point_line_fields.h"
 #include "complib/records.h"
 #include "complib/result_listing.h"
 #include "complib/run_setup.h"
@@ -121,11 +122,12 @@ class CodeSplits {
 public:
     explicit CodeSplits(const MstCodeTable& table) : m_table(table) {}
 
-    const CodeSplit& of(const std::string& code) {
+    const CodeSplit& of(std::string_view code) {
         // Records in a row mostly share their code.
         if (m_last >= 0 && sameCode(m_splits[static_cast<std::size_t>(m_last)].code, code))
             return m_splits[static_cast<std::size_t>(m_last)];
-        auto [at, added] = m_byCode.try_emplace(code, static_cast<int>(m_splits.size()));
+        auto [at, added] =
+            m_byCode.try_emplace(std::string(code), static_cast<int>(m_splits.size()));
         m_last = at->second;
         if (added)
             m_splits.push_back(split(code));
@@ -134,7 +136,7 @@ public:
 
 private:
     // A code as read is ten bytes: compared as two words instead of through memcmp.
-    static bool sameCode(const std::string& a, const std::string& b) {
+    static bool sameCode(std::string_view a, std::string_view b) {
         if (a.size() != b.size())
             return false;
         if (a.size() != 10)
@@ -148,10 +150,10 @@ private:
         return a8 == b8 && a2 == b2;
     }
 
-    CodeSplit split(const std::string& code) {
+    CodeSplit split(std::string_view code) {
         CodeSplit s;
-        s.code = code;
-        std::string c = code, key(10, ' ');
+        s.code = std::string(code);
+        std::string c(code), key(10, ' ');
         _findkod_(c, key, s.digit, s.error);
         s.justified = c;
         s.key = keyIndex(key);
@@ -181,6 +183,23 @@ private:
     int m_last = -1;
 };
 
+// A point line of another shape than the plain one, read by the general readers into the
+// same fields.
+void readPointGenerally(std::string_view line, int codeCursor, bool withOrigin,
+                        PointLineFields& fields) {
+    std::string number, code, origin;
+    if (withOrigin)
+        readPointOfLine(line, codeCursor, number, code, fields.first, fields.second, fields.third,
+                        origin);
+    else
+        readPointPositionOfLine(line, codeCursor, number, code, fields.first, fields.second,
+                                fields.third);
+    std::memcpy(fields.number.data(), number.data(), 12);
+    std::memcpy(fields.pointCode.data(), code.data(), 10);
+    if (withOrigin)
+        std::memcpy(fields.origin.data(), origin.data(), 12);
+}
+
 // The convertible records of the catalogue in design-file space.
 using PassRecords = std::vector<PassRecord, LargePageAllocator<PassRecord>>;
 
@@ -195,7 +214,10 @@ PassRecords readRecords(Run& run, std::vector<PassText>& passTexts) {
     int count = 0;
     CodeSplits splits(run.table);
     // Reused from line to line: the catalogue is read without an allocation per record.
-    std::string textLine, number, pointCode, filterCode, origin;
+    std::string textLine, textCode, filterCode;
+    std::string_view number, origin;
+    PointLineFields fields;
+    const bool northFirst = runState().northFirst;
     // A point line holds some 40 bytes or more: room for that many records is reserved
     // (up to a bound), so the records are not moved again and again as the vector grows.
     // Room beyond the records read is address space that is never touched.
@@ -205,6 +227,8 @@ PassRecords readRecords(Run& run, std::vector<PassText>& passTexts) {
     const bool labelled = run.texts && run.texts->any();
     if (labelled)
         run.texts->reserve(records.capacity());
+    // The origin text is read only for the texts made of it.
+    const bool withOrigin = labelled && run.texts->writes(kOriginText);
     LineBlockReader lines(kCatalogue);
     for (;;) {
         std::string_view physical;
@@ -215,20 +239,23 @@ PassRecords readRecords(Run& run, std::vector<PassText>& passTexts) {
             listing("Fejl i linie: " + formatCount(count, 6));
             break;
         }
-        int codeCursor = 1;
-        const int code = readRecordCode(physical, codeCursor);
-        if (code != 6 && !(code == 10 && texts))
-            continue;
         PassRecord r;
         PassText text;
-        double rawX = 0, rawY = 0;
+        std::string_view pointCode;
+        int codeCursor = 1;
+        const bool plain = readPlainPointLine(physical, withOrigin, northFirst, fields);
+        const int code = plain ? fields.code : readRecordCode(physical, codeCursor);
+        if (code != 6 && !(code == 10 && texts))
+            continue;
+        if (plain)
+            codeCursor = fields.codeCursor;
         if (code == 6) {
-            if (labelled && run.texts->writes(kOriginText))
-                readPointOfLine(physical, codeCursor, number, pointCode, r.p.x, r.p.y, r.p.z,
-                                origin);
-            else
-                readPointPositionOfLine(physical, codeCursor, number, pointCode, r.p.x, r.p.y,
-                                        r.p.z);
+            if (!plain)
+                readPointGenerally(physical, codeCursor, withOrigin, fields);
+            r.p = {fields.first, fields.second, fields.third};
+            number = std::string_view(fields.number.data(), 12);
+            pointCode = std::string_view(fields.pointCode.data(), 10);
+            origin = std::string_view(fields.origin.data(), 12);
             std::int32_t reject = 0;
             if (filtering) {
                 filterCode = pointCode;
@@ -244,8 +271,9 @@ PassRecords readRecords(Run& run, std::vector<PassText>& passTexts) {
             int cursor = 1;
             double rotation = 0, size = 0;
             std::int32_t justification = 0;
-            _rtext_(textLine, cursor, pointCode, r.p.x, r.p.y, rotation, size, justification,
+            _rtext_(textLine, cursor, textCode, r.p.x, r.p.y, rotation, size, justification,
                     text.characters);
+            pointCode = textCode;
             std::int32_t reject = 0;
             filterCode = pointCode;
             _filter_("IGRTABEL", filterCode, reject);
@@ -260,8 +288,7 @@ PassRecords readRecords(Run& run, std::vector<PassText>& passTexts) {
             text.size = _miss_real_(size) ? 0 : size;
             text.justification = justification < 0 ? 2 : justification;
         }
-        rawX = r.p.x;
-        rawY = r.p.y;
+        const double rawX = r.p.x, rawY = r.p.y;
         if (!_miss_real_(run.offsetX))
             r.p.x += run.offsetX;
         if (!_miss_real_(run.offsetY))
