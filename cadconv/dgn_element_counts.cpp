@@ -13,6 +13,11 @@ void DgnElementCounts::add(int type) {
         ++m_counts[static_cast<std::size_t>(type)];
 }
 
+void DgnElementCounts::add(int type, int n) {
+    if (type >= 1 && type <= 48 && n > 0)
+        m_counts[static_cast<std::size_t>(type)] += n;
+}
+
 void DgnElementCounts::clear() {
     m_counts.fill(0);
     records = 0;

@@ -13,6 +13,8 @@ class DgnElementCounts {
 public:
     // Types 1 to 48 are counted; other values are ignored.
     void add(int type);
+    // `n` elements of one type at once.
+    void add(int type, int n);
     void clear();
     int count(int type) const;
     int records = 0;

@@ -56,6 +56,8 @@ public:
         std::copy(words.begin(), words.end(), m_words.begin() + static_cast<std::ptrdiff_t>(at));
         return true;
     }
+    // No words, the room kept.
+    void clear() { m_words.clear(); }
     // Two end-of-design words.
     void endDesign();
     const std::vector<Word>& words() const { return m_words; }

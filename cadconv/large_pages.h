@@ -42,6 +42,24 @@ template <class T> struct LargePageAllocator {
     template <class U> bool operator==(const LargePageAllocator<U>&) const noexcept { return true; }
 };
 
+// The same for arrays that are written whole before they are read (words stamped into
+// room made ahead): growing one leaves its new elements uninitialised instead of
+// clearing them first.
+template <class T> struct UnclearedLargePageAllocator : LargePageAllocator<T> {
+    template <class U> struct rebind { using other = UnclearedLargePageAllocator<U>; };
+    UnclearedLargePageAllocator() = default;
+    template <class U>
+    UnclearedLargePageAllocator(const UnclearedLargePageAllocator<U>&) noexcept {}
+
+    template <class U> void construct(U* p) noexcept { ::new (static_cast<void*>(p)) U; }
+    template <class U, class... A> void construct(U* p, A&&... args) {
+        ::new (static_cast<void*>(p)) U(static_cast<A&&>(args)...);
+    }
+    template <class U> bool operator==(const UnclearedLargePageAllocator<U>&) const noexcept {
+        return true;
+    }
+};
+
 // The same hint for a block that is already there (a vector's reserved room): the
 // whole 2 MB pages inside it are asked for as huge pages.
 inline void adviseHugePages(const void* block, std::size_t bytes) {

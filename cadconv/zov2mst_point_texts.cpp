@@ -7,6 +7,10 @@
 #include "complib/missing_values.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
+#include <limits>
+#include <span>
 
 namespace zov::cadconv {
 
@@ -114,17 +118,94 @@ void PointTexts::finish(std::vector<DgnWordStream>& streams, std::vector<bool>& 
         for (std::size_t k = 0; k < s.streams.size() && k < streams.size(); ++k) {
             if (!s.used[k])
                 continue;
-            streams[k].append(s.streams[k].words());
+            streams[k].append(std::span<const Word>(s.streams[k].words.data(), s.streams[k].used));
             used[k] = true;
         }
         for (int type = 1; type <= 48; ++type)
-            for (int n = s.counts.count(type); n > 0; --n)
-                counts.add(type);
+            counts.add(type, s.counts.count(type));
         for (const std::string& l : s.lines)
             listing(l);
     }
     m_stretches.clear();
 }
+
+namespace {
+
+// Where a text of a template may stand for `stamp` to write it: the origin's whole units
+// within the 32-bit range, and the text box's corners too.
+struct StampBounds {
+    double lowX = 0, highX = -1, lowY = 0, highY = -1;
+    std::size_t words = 0; // the element's words
+};
+
+StampBounds stampBounds(const DgnTextTemplate& t) {
+    constexpr double kLeast = std::numeric_limits<std::int32_t>::min(),
+                     kMost = std::numeric_limits<std::int32_t>::max();
+    StampBounds b;
+    if (!t.direct || t.n == 0)
+        return b; // none: every text of it takes the writer
+    b.lowX = std::max(kLeast, kLeast - static_cast<double>(t.lowOffset[0]));
+    b.highX = std::min(kMost, kMost - static_cast<double>(t.highOffset[0]));
+    b.lowY = std::max(kLeast, kLeast - static_cast<double>(t.lowOffset[1]));
+    b.highY = std::min(kMost, kMost - static_cast<double>(t.highOffset[1]));
+    b.words = t.charactersAt + (t.n + 1) / 2;
+    return b;
+}
+
+[[gnu::always_inline]] inline void putPair(Word* w, std::int64_t v, bool range) {
+    const WordPair p = range ? encodeRange(static_cast<std::int32_t>(v))
+                             : encodeLong(static_cast<std::int32_t>(v));
+    w[0] = p.hi;
+    w[1] = p.lo;
+}
+
+// Exactly what the writer writes for a text of the template at `at`, stamped into `words`
+// behind the `used` ones: the template's words with the range, the origin and the
+// characters patched in. False, with nothing written, for a text the writer's general
+// route must take.
+template <bool Is3d>
+[[gnu::always_inline]] inline bool
+stamp(const DgnTextTemplate& t, const StampBounds& b, const Point3& at, const char* characters,
+      std::vector<Word, UnclearedLargePageAllocator<Word>>& words, std::size_t& used) {
+    if constexpr (std::endian::native != std::endian::little)
+        return false;
+    const double x0 = roundHalfAway(at.x - t.originX);
+    const double y0 = roundHalfAway(at.y - t.originY);
+    if (!(x0 >= b.lowX && x0 <= b.highX && y0 >= b.lowY && y0 <= b.highY))
+        return false;
+    // The box's height runs 1000 units either side of the origin.
+    constexpr double kLeastZ = std::numeric_limits<std::int32_t>::min() + 1000.0,
+                     kMostZ = std::numeric_limits<std::int32_t>::max() - 1000.0;
+    const double z = Is3d ? roundHalfAway(at.z) : 0.0;
+    if (Is3d && !(z >= kLeastZ && z <= kMostZ))
+        return false;
+    const auto o = static_cast<std::int64_t>(z);
+    // Room for the element and the eight words the copy may run past it.
+    if (used + b.words + 8 > words.size())
+        words.resize(std::max(2 * words.size(), used + b.words + 4096));
+    Word* e = words.data() + used;
+    for (std::size_t i = 0; i < b.words; i += 8)
+        std::memcpy(e + i, t.words.data() + i, 16);
+    const auto p = static_cast<std::int64_t>(x0), q = static_cast<std::int64_t>(y0);
+    putPair(e + 2, p + t.lowOffset[0], true);
+    putPair(e + 4, q + t.lowOffset[1], true);
+    putPair(e + 6, o - 1000, true);
+    putPair(e + 8, p + t.highOffset[0], true);
+    putPair(e + 10, q + t.highOffset[1], true);
+    putPair(e + 12, o + 1000, true);
+    putPair(e + t.originAt, p, false);
+    putPair(e + t.originAt + 2, q, false);
+    if (Is3d)
+        putPair(e + t.originAt + 4, o, false);
+    char* text = reinterpret_cast<char*>(e + t.charactersAt);
+    copyShortText(text, characters, t.n);
+    if (t.n % 2 != 0)
+        text[t.n] = t.label.nextCharacter;
+    used += b.words;
+    return true;
+}
+
+} // namespace
 
 // Runs on a helper thread: nothing of the run's state is touched, only the labels, the
 // kinds and the stretch's own files.
@@ -134,9 +215,12 @@ void PointTexts::write(Stretch& stretch) const {
         stretch.used.assign(m_files, false);
         const std::size_t points = stretch.to - stretch.from;
         for (std::size_t k = 0; k < m_files; ++k)
-            stretch.streams[k].reserve(words(k) / std::max<std::size_t>(m_labels.size(), 1) *
-                                       points);
-        DgnElementWriter writer(m_settings, stretch.streams[0], stretch.counts);
+            stretch.streams[k].words.resize(
+                words(k) / std::max<std::size_t>(m_labels.size(), 1) * points + 64);
+        // Texts the stamp leaves to the writer are written here and then moved behind the
+        // stamped ones.
+        DgnWordStream general;
+        DgnElementWriter writer(m_settings, general, stretch.counts);
         // The kinds written, each with the file it goes to, looked up once per stretch.
         std::array<std::size_t, 4> kinds{};
         std::size_t on = 0;
@@ -150,9 +234,12 @@ void PointTexts::write(Stretch& stretch) const {
         // Each kind's texts of each length from a template, made as the first comes; each
         // kind's text is built behind its blanks, which stay in place.
         std::vector<DgnTextTemplate> templates(4 * (kMostCharacters + 1));
-        std::array<std::array<char, kMostCharacters>, 4> texts;
+        std::vector<StampBounds> bounds(templates.size());
+        std::array<std::array<char, kMostCharacters + 16>, 4> texts;
         for (std::size_t k = 0; k < 4; ++k)
             std::fill_n(texts[k].data(), std::min(m_kinds[k].blanks, kMostCharacters), ' ');
+        const bool is3d = m_settings.is3d;
+        int stamped = 0;
         char height[12];
         for (std::size_t i = stretch.from; i < stretch.to; ++i) {
             const Label& point = m_labels[i];
@@ -181,18 +268,34 @@ void PointTexts::write(Stretch& stretch) const {
                 const std::size_t blanks = std::min(kind.blanks, kMostCharacters);
                 const std::size_t n = blanks + std::min(kMostCharacters - blanks, value.size());
                 copyShortText(texts[k].data() + blanks, value.data(), n - blanks);
-                writer.setOutput(stretch.streams[files[k]]);
                 wrote[k] = true;
-                DgnTextTemplate& t = templates[k * (kMostCharacters + 1) + n];
+                const std::size_t at = k * (kMostCharacters + 1) + n;
+                DgnTextTemplate& t = templates[at];
                 if (t.n == 0) {
                     writer.symbology = kind.symbology;
                     writer.complexMember = false;
                     writer.makeTextTemplate(kind.label, n, t);
+                    bounds[at] = stampBounds(t);
                 }
-                if (!writer.text(t, point.at, std::string_view(texts[k].data(), n)))
+                Words& out = stretch.streams[files[k]];
+                if (is3d
+                        ? stamp<true>(t, bounds[at], point.at, texts[k].data(), out.words, out.used)
+                        : stamp<false>(t, bounds[at], point.at, texts[k].data(), out.words,
+                                       out.used)) {
+                    ++stamped;
+                    continue;
+                }
+                general.clear();
+                if (!writer.text(t, point.at, std::string_view(texts[k].data(), n))) {
                     stretch.lines.push_back(msg::cannotWrite(point.line));
+                    continue;
+                }
+                const std::vector<Word>& w = general.words();
+                std::copy(w.begin(), w.end(), out.room(w.size()));
+                out.used += w.size();
             }
         }
+        stretch.counts.add(dgntype::Text, stamped);
         for (std::size_t k = 0; k < 4; ++k)
             if (wrote[k])
                 stretch.used[files[k]] = true;

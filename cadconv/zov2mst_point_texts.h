@@ -8,7 +8,9 @@
 
 #include "cadconv/dgn_element_counts.h"
 #include "cadconv/dgn_writer.h"
+#include "cadconv/large_pages.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -76,10 +78,21 @@ private:
         std::array<char, 10> code;
         std::array<char, 12> origin;
     };
+    // The words one stretch writes into one file, in place: room is made ahead, so a text
+    // is stamped without a vector's bookkeeping per text.
+    struct Words {
+        std::vector<Word, UnclearedLargePageAllocator<Word>> words;
+        std::size_t used = 0;
+        Word* room(std::size_t n) {
+            if (used + n > words.size())
+                words.resize(std::max(2 * words.size(), used + n + 4096));
+            return words.data() + used;
+        }
+    };
     // What one stretch of labels writes, for each file, and the listing lines it gives.
     struct Stretch {
         std::size_t from = 0, to = 0;
-        std::vector<DgnWordStream> streams;
+        std::vector<Words> streams;
         std::vector<bool> used;
         DgnElementCounts counts;
         std::vector<std::string> lines;
