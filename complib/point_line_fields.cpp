@@ -75,21 +75,6 @@ void separatorBits(const char* p, std::size_t blocks, std::uint64_t bits[2]) {
     bits[1] = sixteen[4] | sixteen[5] << 16 | sixteen[6] << 32 | sixteen[7] << 48;
 }
 
-// The lowest bit set of the two words, cleared; 128 when none is.
-inline std::size_t takeLowest(std::uint64_t bits[2]) {
-    if (bits[0] != 0) {
-        const auto i = static_cast<std::size_t>(std::countr_zero(bits[0]));
-        bits[0] &= bits[0] - 1;
-        return i;
-    }
-    if (bits[1] != 0) {
-        const auto i = static_cast<std::size_t>(std::countr_zero(bits[1]));
-        bits[1] &= bits[1] - 1;
-        return 64 + i;
-    }
-    return 128;
-}
-
 // The field of `length` bytes at `p` as the text token reader gives it: upper-cased, cut
 // or blank-padded to `Width` (at most 16 bytes are written). The bytes behind the field
 // are readable.
@@ -126,53 +111,66 @@ template <std::size_t Width> void textField(const char* p, std::size_t length, c
 // The real of `length` bytes at `p` when it has the plain shape: an optional '-', 1 to
 // 15 whole digits, optionally '.' and up to 31 decimals, nothing else. Summed exactly as
 // the real token reader sums it: the whole part, then each decimal at its place in order,
-// then 1e-13 on the magnitude. The byte behind the field is a separator.
+// then 1e-13 on the magnitude.
 inline bool fieldReal(const char* p, std::size_t length, double& value) {
-    const char* const end = p + length;
-    const bool negative = *p == '-';
-    const char* q = p + (negative ? 1 : 0);
-    std::uint64_t word = wordAt(q);
-    std::size_t count = leadingDigits(word);
-    std::uint64_t whole = digitsValue(word, count);
-    q += count;
-    if (count == 8) {
-        word = wordAt(q);
-        const std::size_t more = leadingDigits(word);
-        if (more == 8)
-            return false; // beyond 15 whole digits
-        whole = whole * kPowers[more] + digitsValue(word, more);
-        q += more;
-        count += more;
+    const auto* q = reinterpret_cast<const unsigned char*>(p);
+    const bool negative = q[0] == '-';
+    const std::size_t wholeFrom = negative ? 1 : 0;
+    std::size_t i = wholeFrom;
+    std::uint64_t whole = 0;
+    for (; i < length; ++i) {
+        const unsigned digit = q[i] - unsigned{'0'};
+        if (digit > 9)
+            break;
+        whole = 10 * whole + digit;
     }
-    if (count == 0)
+    if (i == wholeFrom || i - wholeFrom > 15)
         return false;
     double fraction = 0;
-    if (*q == '.') {
-        ++q;
-        const char* const from = q;
-        word = wordAt(q);
-        const std::size_t decimals = leadingDigits(word);
+    if (i < length) {
+        if (q[i] != '.')
+            return false;
+        ++i;
+        const std::size_t decimals = length - i;
+        if (decimals > 31)
+            return false;
         std::size_t place = 0;
         if (decimals >= 3) {
-            fraction = threeDecimals[digitsValue(word, 3)];
+            const unsigned a = q[i] - unsigned{'0'}, b = q[i + 1] - unsigned{'0'},
+                           c = q[i + 2] - unsigned{'0'};
+            if (a > 9 || b > 9 || c > 9)
+                return false;
+            fraction = threeDecimals[100 * a + 10 * b + c];
             place = 3;
         }
-        for (; place < decimals; ++place)
-            fraction += static_cast<int>((word >> (8 * place)) & 0x0F) * placeValues[place];
-        q += decimals;
-        if (decimals == 8)
-            for (; q < end && digit_words::isDigit(*q); ++q) {
-                if (q - from >= 31)
-                    return false;
-                fraction += (*q - '0') * placeValues[static_cast<std::size_t>(q - from)];
-            }
+        for (; place < decimals; ++place) {
+            const unsigned digit = q[i + place] - unsigned{'0'};
+            if (digit > 9)
+                return false;
+            fraction += static_cast<int>(digit) * placeValues[place];
+        }
     }
-    if (q != end)
-        return false;
     value = static_cast<double>(whole) + fraction + 1e-13;
     if (negative)
         value = -value;
     return true;
+}
+
+// The bounds of the first fields of a line from its separators: each field's first byte
+// and the separator behind it, in turn, for up to eight fields. Returns the count of
+// fields.
+std::size_t fieldBounds(const std::uint64_t separators[2], std::uint8_t bounds[16]) {
+    const std::uint64_t other[2] = {~separators[0], ~separators[1]};
+    const std::uint64_t before[2] = {other[0] << 1, other[1] << 1 | other[0] >> 63};
+    // A field starts where a byte that is no separator follows a separator (or the line's
+    // start) and ends at the separator behind it: starts and ends alternate.
+    std::size_t k = 0;
+    for (std::size_t w = 0; w < 2; ++w) {
+        std::uint64_t changes = (other[w] & ~before[w]) | (separators[w] & before[w]);
+        for (; changes != 0 && k < 16; changes &= changes - 1)
+            bounds[k++] = static_cast<std::uint8_t>(64 * w + std::countr_zero(changes));
+    }
+    return k / 2;
 }
 
 } // namespace
@@ -192,21 +190,24 @@ bool readPlainPointLine(std::string_view line, bool withOrigin, bool northFirst,
     std::memcpy(buffer, line.data(), n);
     std::uint64_t separators[2];
     separatorBits(buffer, (n + 15) / 16, separators);
-    // Fields start where a byte that is no separator follows a separator (or the line's
-    // start) and end at the separator behind them.
-    const std::uint64_t other[2] = {~separators[0], ~separators[1]};
-    const std::uint64_t before[2] = {other[0] << 1, other[1] << 1 | other[0] >> 63};
-    std::uint64_t starts[2] = {other[0] & ~before[0], other[1] & ~before[1]};
-    std::uint64_t ends[2] = {separators[0] & before[0], separators[1] & before[1]};
+    // Lines written by a program mostly have their separators where the line before had
+    // them: its field bounds serve again.
+    if (separators[0] != fields.layout[0] || separators[1] != fields.layout[1]) {
+        fields.layout[0] = separators[0];
+        fields.layout[1] = separators[1];
+        fields.fieldCount =
+            static_cast<std::uint8_t>(fieldBounds(separators, fields.bounds.data()));
+    }
+    const std::uint8_t* const bounds = fields.bounds.data();
+    const std::size_t count = fields.fieldCount;
 
     // The record code: digits behind blanks alone, within the first 80 columns.
-    const std::size_t codeFrom = takeLowest(starts);
-    const std::size_t codeEnd = takeLowest(ends);
-    if (codeFrom >= n) {
+    if (count == 0) {
         fields.code = 8; // no field: a comment, as the integer reader finds nothing
         fields.codeCursor = 1;
         return true;
     }
+    const std::size_t codeFrom = bounds[0], codeEnd = bounds[1];
     for (std::size_t i = 0; i < codeFrom; ++i)
         if (buffer[i] != ' ')
             return false;
@@ -223,27 +224,19 @@ bool readPlainPointLine(std::string_view line, bool withOrigin, bool northFirst,
     if (code != 6)
         return true;
 
-    std::size_t from[5], end[5];
-    std::size_t count = 0;
-    for (; count < 5; ++count) {
-        from[count] = takeLowest(starts);
-        if (from[count] >= n)
-            break;
-        end[count] = takeLowest(ends);
-    }
     // Number, code and both plane coordinates must be there; the height may be missing.
-    if (count < 4)
+    if (count < 5)
         return false;
     double values[3] = {0, 0, kMissingReal};
-    for (std::size_t k = 0; k < 3 && k + 2 < count; ++k)
-        if (!fieldReal(buffer + from[k + 2], end[k + 2] - from[k + 2], values[k]))
+    for (std::size_t k = 0; k < 3 && k + 3 < count; ++k)
+        if (!fieldReal(buffer + bounds[6 + 2 * k], bounds[7 + 2 * k] - bounds[6 + 2 * k],
+                       values[k]))
             return false;
-    textField<12>(buffer + from[0], end[0] - from[0], fields.number.data());
-    textField<10>(buffer + from[1], end[1] - from[1], fields.pointCode.data());
+    textField<12>(buffer + bounds[2], bounds[3] - bounds[2], fields.number.data());
+    textField<10>(buffer + bounds[4], bounds[5] - bounds[4], fields.pointCode.data());
     if (withOrigin) {
-        const std::size_t originFrom = count == 5 ? takeLowest(starts) : 128;
-        if (originFrom < n)
-            textField<12>(buffer + originFrom, takeLowest(ends) - originFrom, fields.origin.data());
+        if (count >= 7)
+            textField<12>(buffer + bounds[12], bounds[13] - bounds[12], fields.origin.data());
         else
             std::memset(fields.origin.data(), ' ', 16);
     }

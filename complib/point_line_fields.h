@@ -9,6 +9,7 @@
 // `readPointOfLine` read it.
 
 #include <array>
+#include <cstdint>
 #include <string_view>
 
 namespace zov::complib {
@@ -20,6 +21,12 @@ struct PointLineFields {
     // texts upper-cased and blank-padded to 12, 10 and 12 characters (in arrays of 16).
     std::array<char, 16> number{}, pointCode{}, origin{};
     double first = 0, second = 0, third = 0;
+    // The separators of the line read before and its field bounds (each field's first
+    // byte and the separator behind it), which serve a line whose separators stand where
+    // its did.
+    std::uint64_t layout[2] = {0, 0};
+    std::array<std::uint8_t, 16> bounds{};
+    std::uint8_t fieldCount = 0;
 };
 
 // Reads the record code of `line` (a line as read, neither cut nor padded) and, for a

@@ -199,6 +199,9 @@ std::size_t compareThroughChannel(const std::vector<std::string>& lines, const s
     EXPECT_EQ(status, kOpened);
     LineBlockReader reader(31, 4096);
     std::size_t plain = 0;
+    // One set of fields for every line, as the export reads them: the field bounds of
+    // the line before serve a line whose separators stand where its did.
+    PointLineFields fields;
     for (std::size_t k = 0; k < lines.size(); ++k) {
         std::string_view view;
         EXPECT_EQ(reader.next(view), kLineRead);
@@ -207,7 +210,6 @@ std::size_t compareThroughChannel(const std::vector<std::string>& lines, const s
         for (const bool north : {false, true}) {
             runState().northFirst = north;
             for (const bool withOrigin : {false, true}) {
-                PointLineFields fields;
                 fields.origin.fill('?');
                 if (!readPlainPointLine(view, withOrigin, north, fields))
                     continue;
@@ -255,6 +257,29 @@ TEST(Zov2MstCatalogueLines, TableReadsAsTheGeneralReadersReadIt) {
             // Most of the table has the plain shape; the rest goes to the general readers.
             EXPECT_GT(compareThroughChannel(kTable, end, lastEnded), kTable.size());
         }
+}
+
+// Lines of one layout whose fields hold bytes of every kind: each line's separators stand
+// where the line before had them (some a comma or TAB in place of a blank), with other
+// bytes between them.
+std::vector<std::string> sameLayoutLines(std::size_t count) {
+    std::mt19937_64 random(20261220);
+    const std::string layout = " 6 1            SKL1         600000.000   610000.000   10.000 TEST";
+    const std::string bytes = "0123456789012345678901234567890123456789......--+*/eaZ\xe6\xc6\xf8";
+    std::vector<std::string> lines(count, layout);
+    for (std::string& line : lines)
+        for (char& c : line) {
+            if (c != ' ' && random() % 6 == 0)
+                c = bytes[random() % bytes.size()];
+            else if (c == ' ' && random() % 20 == 0)
+                c = random() % 2 ? ',' : '\t'; // a separator of another kind, in its place
+        }
+    return lines;
+}
+
+TEST(Zov2MstCatalogueLines, LinesOfOneLayoutReadAsTheGeneralReadersReadThem) {
+    const std::vector<std::string> lines = sameLayoutLines(20000);
+    EXPECT_GT(compareThroughChannel(lines, "\r\n", true), lines.size() / 4);
 }
 
 TEST(Zov2MstCatalogueLines, RandomLinesReadAsTheGeneralReadersReadThem) {
