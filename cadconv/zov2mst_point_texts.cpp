@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <span>
@@ -46,13 +47,41 @@ namespace {
 
 // `text` cut or blank-padded to the field, as the point reader gives it.
 template <std::size_t N> void keep(std::array<char, N>& field, std::string_view text) {
-    const std::size_t n = std::min(N, text.size());
+    if (text.size() >= N) { // as the reader gives it: one copy
+        std::memcpy(field.data(), text.data(), N);
+        return;
+    }
+    const std::size_t n = text.size();
     std::copy_n(text.data(), n, field.data());
     std::fill(field.begin() + static_cast<std::ptrdiff_t>(n), field.end(), ' ');
 }
 
+// The high bit of each byte of `word` that is not a blank.
+inline std::uint64_t notBlank(std::uint64_t word) {
+    constexpr std::uint64_t kLow = 0x7F7F7F7F7F7F7F7FULL, kHigh = 0x8080808080808080ULL;
+    const std::uint64_t v = word ^ 0x2020202020202020ULL;
+    return (((v & kLow) + kLow) | v) & kHigh;
+}
+
+// The field with its blanks trimmed from both ends, as `trimmed` gives it: the field's
+// bytes as two words that may overlap (fields of 8 to 16 bytes).
 template <std::size_t N> std::string_view view(const std::array<char, N>& field) {
-    return trimmed(std::string_view(field.data(), N));
+    static_assert(N >= 8 && N <= 16);
+    if constexpr (std::endian::native != std::endian::little)
+        return trimmed(std::string_view(field.data(), N));
+    std::uint64_t head = 0, tail = 0;
+    std::memcpy(&head, field.data(), 8);
+    std::memcpy(&tail, field.data() + N - 8, 8);
+    const std::uint64_t first = notBlank(head), last = notBlank(tail);
+    if ((first | last) == 0)
+        return {};
+    const std::size_t from = first != 0
+                                 ? static_cast<std::size_t>(std::countr_zero(first)) / 8
+                                 : N - 8 + static_cast<std::size_t>(std::countr_zero(last)) / 8;
+    const std::size_t end =
+        last != 0 ? N - 8 + (63 - static_cast<std::size_t>(std::countl_zero(last))) / 8 + 1
+                  : (63 - static_cast<std::size_t>(std::countl_zero(first))) / 8 + 1;
+    return std::string_view(field.data() + from, end - from);
 }
 
 } // namespace
@@ -152,11 +181,24 @@ StampBounds stampBounds(const DgnTextTemplate& t) {
     return b;
 }
 
+// A 32-bit value as its two words, the high one first (little-endian machines: the
+// words' bytes as one store); a range value with its sign bit inverted.
 [[gnu::always_inline]] inline void putPair(Word* w, std::int64_t v, bool range) {
-    const WordPair p = range ? encodeRange(static_cast<std::int32_t>(v))
-                             : encodeLong(static_cast<std::int32_t>(v));
-    w[0] = p.hi;
-    w[1] = p.lo;
+    std::uint32_t u = static_cast<std::uint32_t>(v) ^ (range ? 0x80000000U : 0U);
+    u = u << 16 | u >> 16;
+    std::memcpy(w, &u, 4);
+}
+
+// x rounded to the nearest whole unit, halves away from zero, as roundHalfAway rounds it
+// (the sign of a zero aside, which no whole unit keeps); false for magnitudes of 2^52 and
+// beyond, infinities and NaN.
+[[gnu::always_inline]] inline bool roundedUnits(double x, std::int64_t& units) {
+    if (!(std::fabs(x) < 4503599627370496.0))
+        return false;
+    const auto t = static_cast<std::int64_t>(x);
+    const double rest = x - static_cast<double>(t);
+    units = t + (rest >= 0.5 ? 1 : 0) - (rest <= -0.5 ? 1 : 0);
+    return true;
 }
 
 // Exactly what the writer writes for a text of the template at `at`, stamped into `words`
@@ -169,24 +211,34 @@ stamp(const DgnTextTemplate& t, const StampBounds& b, const Point3& at, const ch
       std::vector<Word, UnclearedLargePageAllocator<Word>>& words, std::size_t& used) {
     if constexpr (std::endian::native != std::endian::little)
         return false;
-    const double x0 = roundHalfAway(at.x - t.originX);
-    const double y0 = roundHalfAway(at.y - t.originY);
-    if (!(x0 >= b.lowX && x0 <= b.highX && y0 >= b.lowY && y0 <= b.highY))
+    std::int64_t p = 0, q = 0;
+    if (!roundedUnits(at.x - t.originX, p) || !roundedUnits(at.y - t.originY, q))
+        return false;
+    if (!(p >= b.lowX && p <= b.highX && q >= b.lowY && q <= b.highY))
         return false;
     // The box's height runs 1000 units either side of the origin.
     constexpr double kLeastZ = std::numeric_limits<std::int32_t>::min() + 1000.0,
                      kMostZ = std::numeric_limits<std::int32_t>::max() - 1000.0;
-    const double z = Is3d ? roundHalfAway(at.z) : 0.0;
-    if (Is3d && !(z >= kLeastZ && z <= kMostZ))
+    std::int64_t o = 0;
+    if (Is3d && !(roundedUnits(at.z, o) && o >= kLeastZ && o <= kMostZ))
         return false;
-    const auto o = static_cast<std::int64_t>(z);
-    // Room for the element and the eight words the copy may run past it.
-    if (used + b.words + 8 > words.size())
+    // Room for the element and the words the copy may run past it.
+    if (used + b.words + 48 > words.size())
         words.resize(std::max(2 * words.size(), used + b.words + 4096));
     Word* e = words.data() + used;
-    for (std::size_t i = 0; i < b.words; i += 8)
-        std::memcpy(e + i, t.words.data() + i, 16);
-    const auto p = static_cast<std::int64_t>(x0), q = static_cast<std::int64_t>(y0);
+    // A point text's element mostly fits 48 words: copied as six pieces of a fixed size.
+    if (b.words <= 48) {
+        const Word* from = t.words.data();
+        std::memcpy(e, from, 16);
+        std::memcpy(e + 8, from + 8, 16);
+        std::memcpy(e + 16, from + 16, 16);
+        std::memcpy(e + 24, from + 24, 16);
+        std::memcpy(e + 32, from + 32, 16);
+        std::memcpy(e + 40, from + 40, 16);
+    } else {
+        for (std::size_t i = 0; i < b.words; i += 8)
+            std::memcpy(e + i, t.words.data() + i, 16);
+    }
     putPair(e + 2, p + t.lowOffset[0], true);
     putPair(e + 4, q + t.lowOffset[1], true);
     putPair(e + 6, o - 1000, true);
