@@ -86,13 +86,29 @@ static bool writeVertexElement(DgnElementWriter& w, DgnWordStream& out, DgnEleme
     const int n = static_cast<int>(vertices.size());
     if (vertices.empty() || vertices.size() > w.maxVertices())
         return false;
-    // Each coordinate is rounded once, for the range and for its words alike.
-    std::vector<Point3> whole(vertices.size());
+    // The header, the vertex count and the vertices' words, which follow the header, are
+    // written in one pass: each coordinate is rounded once, for its words and the range.
+    Builder b;
+    Word* const header = b.extend(static_cast<std::size_t>(19 + n * v));
+    if (header == nullptr)
+        return false;
+    Word* next = header + 19;
     Range r;
-    for (std::size_t k = 0; k < vertices.size(); ++k) {
-        const Point3& p = vertices[k];
-        whole[k] = {roundHalfAway(p.x), roundHalfAway(p.y), is3d ? roundHalfAway(p.z) : 0.0};
-        r.add(whole[k].x, whole[k].y, whole[k].z);
+    bool fits = true;
+    auto put = [&](double x) {
+        fits &= fitsLong(x);
+        const WordPair pair = encodeLong(fitsLong(x) ? truncateToLong(x) : 0);
+        *next++ = pair.hi;
+        *next++ = pair.lo;
+    };
+    for (const Point3& p : vertices) {
+        const double x = roundHalfAway(p.x), y = roundHalfAway(p.y),
+                     z = is3d ? roundHalfAway(p.z) : 0.0;
+        r.add(x, y, z);
+        put(x);
+        put(y);
+        if (is3d)
+            put(z);
     }
     HeaderFields h;
     h.type = type;
@@ -101,29 +117,15 @@ static bool writeVertexElement(DgnElementWriter& w, DgnWordStream& out, DgnEleme
     h.symbologyWord = dgnSymbologyWord(w.symbology);
     h.complexMember = w.complexMember;
     h.level = w.symbology.level;
-    Builder b;
-    writeHeader(b, h, r);
-    b.word(n);
-    // The vertices' words straight into the element, as longValue writes them.
-    Word* next = b.extend(static_cast<std::size_t>(n * v));
-    if (next == nullptr)
-        return false;
-    auto put = [&](double x) {
-        if (!fitsLong(x)) {
-            b.fail();
-            x = 0;
-        }
-        const WordPair pair = encodeLong(truncateToLong(x));
-        *next++ = pair.hi;
-        *next++ = pair.lo;
-    };
-    for (const Point3& p : whole) {
-        put(p.x);
-        put(p.y);
-        if (is3d)
-            put(p.z);
+    putDgnHeaderFields(header, h);
+    // The range as writeDgnHeader widens it.
+    const bool empty = r.empty();
+    for (int i = 0; i < 3; ++i) {
+        fits &= putDgnRangeFloor(header + 2 + 2 * i, empty ? 0.0 : r.low[i] + 1e-6);
+        fits &= putDgnRangeCeil(header + 8 + 2 * i, empty ? 0.0 : r.high[i] - 1e-6);
     }
-    if (!b.ok())
+    header[18] = static_cast<Word>(n & 0xFFFF);
+    if (!fits || !b.ok())
         return false;
     out.append(b.words());
     if (type == dgntype::Shape || !w.complexMember)
