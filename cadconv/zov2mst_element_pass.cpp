@@ -41,7 +41,11 @@ Zov2MstElementPass::Zov2MstElementPass(const PassSettings& settings, const MstCo
                                        std::function<void(const std::string&)> listing)
     : m_settings(settings), m_table(table), m_cells(cells), m_outputs(std::move(outputs)),
       m_used(used), m_listing(std::move(listing)),
-      m_writer(settings.writer, *m_outputs.at(0), counts) {}
+      m_writer(settings.writer, *m_outputs.at(0), counts) {
+    // The vertices of the longest element and its closing vertex: no growth while a
+    // figure is gathered.
+    m_vertices.reserve(kElementVertices + 2);
+}
 
 const MstCodeRow& Zov2MstElementPass::rowOf(const PassRecord& r) const {
     const int i = r.row >= 0 ? r.row : m_table.defaultRow();
@@ -67,6 +71,12 @@ bool Zov2MstElementPass::peek(std::size_t at, const PassRecord*& r) const {
 }
 
 bool Zov2MstElementPass::peekVertex(int key, const PassRecord*& r) {
+    // Mostly the next vertex of the figure, or the end of it.
+    if (m_next >= m_records.size())
+        return false;
+    r = &m_records[m_next];
+    if (!r->isText)
+        return r->key == key && isVertexDigit(r->digit);
     // A text inside a figure is written where it stands; the figure goes on.
     while (peek(m_next, r) && r->isText) {
         const DgnSymbology keep = m_writer.symbology;
@@ -204,11 +214,9 @@ void Zov2MstElementPass::symbolText(const PassRecord& r, const MstCodeRow& row, 
 }
 
 void Zov2MstElementPass::symbolAt(const PassRecord& r) {
-    if (!m_settings.vertexSymbols)
+    if (!hasVertexSymbol(r))
         return;
     const MstCodeRow& row = rowOf(r);
-    if (row.cellName.empty())
-        return;
     const DgnSymbology keep = m_writer.symbology;
     const bool member = m_writer.complexMember;
     m_writer.complexMember = false;
@@ -253,7 +261,8 @@ void Zov2MstElementPass::string(const PassRecord& r, bool skipFirstSymbol) {
         if (peekVertex(key, nx)) {
             ++m_next;
             m_vertices.push_back(nx->p);
-            symbolAt(*nx);
+            if (hasVertexSymbol(*nx))
+                symbolAt(*nx);
             last = nx;
             m_line = nx->line;
             d = nx->digit;

@@ -93,6 +93,10 @@ private:
     void pointAt(const Point3& p);
     void polyline(const std::vector<Point3>& points);
     void symbolAt(const PassRecord& r);
+    // Whether a vertex gets a symbol (a cell or a symbol character) at all.
+    bool hasVertexSymbol(const PassRecord& r) const {
+        return m_settings.vertexSymbols && !rowOf(r).cellName.empty();
+    }
     bool placeCell(const PassRecord& r, const MstCodeRow& row, double rotation);
     void symbolText(const PassRecord& r, const MstCodeRow& row, double rotation);
 
