@@ -130,7 +130,7 @@ constexpr char kDigitPairs[] =
     "8081828384858687888990919293949596979899";
 
 // The last `count` decimal digits of `v` (leading zeros included), ending just before `end`.
-char* digitsBefore(char* end, std::uint64_t v, std::size_t count) {
+[[gnu::always_inline]] inline char* digitsBefore(char* end, std::uint64_t v, std::size_t count) {
     for (; count >= 2; count -= 2) {
         const auto pair = static_cast<std::size_t>(v % 100) * 2;
         v /= 100;
@@ -143,7 +143,7 @@ char* digitsBefore(char* end, std::uint64_t v, std::size_t count) {
     return end;
 }
 
-std::size_t digitCount(std::uint64_t v) {
+[[gnu::always_inline]] inline std::size_t digitCount(std::uint64_t v) {
     // log10 from the bit width (1233/4096 just above log10 2), then one comparison.
     const auto estimate = static_cast<std::size_t>(std::bit_width(v | 1) * 1233) >> 12;
     return estimate + (v >= kIntegerPowersOfTen[estimate] ? 1 : 0);
@@ -156,8 +156,8 @@ void splitAt(std::uint64_t n, std::uint64_t& whole, std::uint64_t& fraction) {
     fraction = n % kIntegerPowersOfTen[D];
 }
 
-void splitAtDecimals(std::uint64_t n, std::size_t d, std::uint64_t& whole,
-                     std::uint64_t& fraction) {
+[[gnu::always_inline]] inline void splitAtDecimals(std::uint64_t n, std::size_t d,
+                                                   std::uint64_t& whole, std::uint64_t& fraction) {
     switch (d) {
     case 0:
         whole = n;
@@ -184,7 +184,8 @@ void splitAtDecimals(std::uint64_t n, std::size_t d, std::uint64_t& whole,
 // Fw.d of the magnitude rounded to the integer n = |value|·10^d, laid out as layOut does,
 // right-aligned in the `w` characters at `out`; the first character written (`out` for
 // asterisks). What lies before it is left as it was.
-char* layOutScaled(char* out, std::size_t w, bool negativeValue, std::uint64_t n, std::size_t d) {
+[[gnu::always_inline]] inline char* layOutScaled(char* out, std::size_t w, bool negativeValue,
+                                                 std::uint64_t n, std::size_t d) {
     std::uint64_t whole = 0, fraction = 0;
     splitAtDecimals(n, d, whole, fraction);
     const std::size_t wholeDigits = whole == 0 ? 0 : digitCount(whole);
@@ -215,7 +216,8 @@ char* layOutScaled(char* out, std::size_t w, bool negativeValue, std::uint64_t n
 // far less than the 0.001 kept from the tie. Such a value is laid out by layOutScaled
 // (its first character in `start`); false for the rest (near a tie, large values), which
 // take the shortest text rounded in decimal. The value is finite and d < w.
-bool layOutFarFromTie(char* out, std::size_t w, double value, std::size_t d, char*& start) {
+[[gnu::always_inline]] inline bool layOutFarFromTie(char* out, std::size_t w, double value,
+                                                    std::size_t d, char*& start) {
     if (d >= kPowersOfTen.size())
         return false;
     const double scaled = std::fabs(value) * kPowersOfTen[d];
