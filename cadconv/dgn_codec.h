@@ -65,6 +65,17 @@ inline double roundHalfAway(double x) {
     const double rest = x - t;
     return std::copysign(rest >= 0.5 ? t + 1 : (rest <= -0.5 ? t - 1 : t), x);
 }
+// x rounded to the nearest whole unit, halves away from zero, as roundHalfAway rounds it
+// (the sign of a zero aside, which no whole unit keeps), in integers; false for
+// magnitudes of 2^52 and beyond, infinities and NaN.
+[[gnu::always_inline]] inline bool roundedUnits(double x, std::int64_t& units) {
+    if (!(std::fabs(x) < 4503599627370496.0))
+        return false;
+    const auto t = static_cast<std::int64_t>(x);
+    const double rest = x - static_cast<double>(t);
+    units = t + (rest >= 0.5 ? 1 : 0) - (rest <= -0.5 ? 1 : 0);
+    return true;
+}
 // x truncated toward zero; the caller has checked fitsLong, so the conversion (which
 // truncates toward zero itself) has a value to give.
 inline std::int32_t truncateToLong(double x) {

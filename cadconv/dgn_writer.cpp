@@ -79,19 +79,56 @@ std::size_t DgnElementWriter::maxVertices() const {
     return (kMaxElementWords - 19) / static_cast<std::size_t>(wordsPerVertex());
 }
 
-static bool writeVertexElement(DgnElementWriter& w, DgnWordStream& out, DgnElementCounts& counts,
-                               int type, std::span<const Point3> vertices) {
-    const bool is3d = w.settings().is3d;
-    const int v = w.wordsPerVertex();
-    const int n = static_cast<int>(vertices.size());
-    if (vertices.empty() || vertices.size() > w.maxVertices())
-        return false;
-    // The header, the vertex count and the vertices' words, which follow the header, are
-    // written in one pass: each coordinate is rounded once, for its words and the range.
-    Builder b;
-    Word* const header = b.extend(static_cast<std::size_t>(19 + n * v));
-    if (header == nullptr)
-        return false;
+// The vertices' words and the range of an element whose vertices all round to whole
+// units of the 32-bit range, in integers: the range's widening of whole units to whole
+// units leaves them as they are. False, with words written that the general writing then
+// writes again, for any other element.
+static bool wholeVertices(Word* header, std::span<const Point3> vertices, bool is3d) {
+    constexpr std::int64_t kLeast = std::numeric_limits<std::int32_t>::min(),
+                           kMost = std::numeric_limits<std::int32_t>::max();
+    std::int64_t low[3] = {kMost, kMost, 0}, high[3] = {kLeast, kLeast, 0};
+    if (is3d) {
+        low[2] = kMost;
+        high[2] = kLeast;
+    }
+    Word* next = header + 19;
+    auto put = [&](std::int64_t u) {
+        const WordPair pair = encodeLong(static_cast<std::int32_t>(u));
+        *next++ = pair.hi;
+        *next++ = pair.lo;
+    };
+    for (const Point3& p : vertices) {
+        std::int64_t x = 0, y = 0, z = 0;
+        if (!roundedUnits(p.x, x) || !roundedUnits(p.y, y) || (is3d && !roundedUnits(p.z, z)))
+            return false;
+        if (x < kLeast || x > kMost || y < kLeast || y > kMost || z < kLeast || z > kMost)
+            return false;
+        low[0] = std::min(low[0], x);
+        high[0] = std::max(high[0], x);
+        low[1] = std::min(low[1], y);
+        high[1] = std::max(high[1], y);
+        put(x);
+        put(y);
+        if (is3d) {
+            low[2] = std::min(low[2], z);
+            high[2] = std::max(high[2], z);
+            put(z);
+        }
+    }
+    for (int i = 0; i < 3; ++i) {
+        const WordPair lo = encodeRange(static_cast<std::int32_t>(low[i]));
+        const WordPair hi = encodeRange(static_cast<std::int32_t>(high[i]));
+        header[2 + 2 * i] = lo.hi;
+        header[3 + 2 * i] = lo.lo;
+        header[8 + 2 * i] = hi.hi;
+        header[9 + 2 * i] = hi.lo;
+    }
+    return true;
+}
+
+// The same for every element: each coordinate rounded once, for its words and the range,
+// the range widened as writeDgnHeader widens it. False when a value cannot be encoded.
+static bool generalVertices(Word* header, std::span<const Point3> vertices, bool is3d) {
     Word* next = header + 19;
     Range r;
     bool fits = true;
@@ -110,6 +147,27 @@ static bool writeVertexElement(DgnElementWriter& w, DgnWordStream& out, DgnEleme
         if (is3d)
             put(z);
     }
+    const bool empty = r.empty();
+    for (int i = 0; i < 3; ++i) {
+        fits &= putDgnRangeFloor(header + 2 + 2 * i, empty ? 0.0 : r.low[i] + 1e-6);
+        fits &= putDgnRangeCeil(header + 8 + 2 * i, empty ? 0.0 : r.high[i] - 1e-6);
+    }
+    return fits;
+}
+
+static bool writeVertexElement(DgnElementWriter& w, DgnWordStream& out, DgnElementCounts& counts,
+                               int type, std::span<const Point3> vertices) {
+    const bool is3d = w.settings().is3d;
+    const int v = w.wordsPerVertex();
+    const int n = static_cast<int>(vertices.size());
+    if (vertices.empty() || vertices.size() > w.maxVertices())
+        return false;
+    // The header and the vertex count, then the vertices' words and the range they give,
+    // in whole units where they all fit, in the general way otherwise.
+    Builder b;
+    Word* const header = b.extend(static_cast<std::size_t>(19 + n * v));
+    if (header == nullptr)
+        return false;
     HeaderFields h;
     h.type = type;
     h.wordsToFollow = 17 + n * v;
@@ -118,14 +176,10 @@ static bool writeVertexElement(DgnElementWriter& w, DgnWordStream& out, DgnEleme
     h.complexMember = w.complexMember;
     h.level = w.symbology.level;
     putDgnHeaderFields(header, h);
-    // The range as writeDgnHeader widens it.
-    const bool empty = r.empty();
-    for (int i = 0; i < 3; ++i) {
-        fits &= putDgnRangeFloor(header + 2 + 2 * i, empty ? 0.0 : r.low[i] + 1e-6);
-        fits &= putDgnRangeCeil(header + 8 + 2 * i, empty ? 0.0 : r.high[i] - 1e-6);
-    }
     header[18] = static_cast<Word>(n & 0xFFFF);
-    if (!fits || !b.ok())
+    if (!wholeVertices(header, vertices, is3d) && !generalVertices(header, vertices, is3d))
+        return false;
+    if (!b.ok())
         return false;
     out.append(b.words());
     if (type == dgntype::Shape || !w.complexMember)

@@ -189,18 +189,6 @@ StampBounds stampBounds(const DgnTextTemplate& t) {
     std::memcpy(w, &u, 4);
 }
 
-// x rounded to the nearest whole unit, halves away from zero, as roundHalfAway rounds it
-// (the sign of a zero aside, which no whole unit keeps); false for magnitudes of 2^52 and
-// beyond, infinities and NaN.
-[[gnu::always_inline]] inline bool roundedUnits(double x, std::int64_t& units) {
-    if (!(std::fabs(x) < 4503599627370496.0))
-        return false;
-    const auto t = static_cast<std::int64_t>(x);
-    const double rest = x - static_cast<double>(t);
-    units = t + (rest >= 0.5 ? 1 : 0) - (rest <= -0.5 ? 1 : 0);
-    return true;
-}
-
 // Exactly what the writer writes for a text of the template at `at`, stamped into `words`
 // behind the `used` ones: the template's words with the range, the origin and the
 // characters patched in. False, with nothing written, for a text the writer's general
