@@ -118,11 +118,20 @@ inline bool fieldReal(const char* p, std::size_t length, double& value) {
     const std::size_t wholeFrom = negative ? 1 : 0;
     std::size_t i = wholeFrom;
     std::uint64_t whole = 0;
-    for (; i < length; ++i) {
-        const unsigned digit = q[i] - unsigned{'0'};
-        if (digit > 9)
-            break;
-        whole = 10 * whole + digit;
+    // Up to seven whole digits from one word; more one at a time. The bytes of the word
+    // past the field are never digits: a separator ends every field.
+    const std::uint64_t word = wordAt(p + wholeFrom);
+    const std::size_t leading = leadingDigits(word);
+    if (leading < 8) {
+        whole = digitsValue(word, leading);
+        i += leading;
+    } else {
+        for (; i < length; ++i) {
+            const unsigned digit = q[i] - unsigned{'0'};
+            if (digit > 9)
+                break;
+            whole = 10 * whole + digit;
+        }
     }
     if (i == wholeFrom || i - wholeFrom > 15)
         return false;
