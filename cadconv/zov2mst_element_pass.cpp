@@ -10,10 +10,6 @@ namespace zov::cadconv {
 
 namespace {
 
-bool isVertexDigit(int d) {
-    return d == 1 || d == 2 || d == 3 || d == 8 || d == 9;
-}
-
 double direction(const Point3& from, const Point3& to) {
     return normalizeAngle(std::atan2(to.y - from.y, to.x - from.x));
 }
@@ -70,13 +66,7 @@ bool Zov2MstElementPass::peek(std::size_t at, const PassRecord*& r) const {
     return true;
 }
 
-bool Zov2MstElementPass::peekVertex(int key, const PassRecord*& r) {
-    // Mostly the next vertex of the figure, or the end of it.
-    if (m_next >= m_records.size())
-        return false;
-    r = &m_records[m_next];
-    if (!r->isText)
-        return r->key == key && isVertexDigit(r->digit);
+bool Zov2MstElementPass::peekVertexBehindTexts(int key, const PassRecord*& r) {
     // A text inside a figure is written where it stands; the figure goes on.
     while (peek(m_next, r) && r->isText) {
         const DgnSymbology keep = m_writer.symbology;
@@ -260,7 +250,7 @@ void Zov2MstElementPass::string(const PassRecord& r, bool skipFirstSymbol) {
         const PassRecord* nx = nullptr;
         if (peekVertex(key, nx)) {
             ++m_next;
-            m_vertices.push_back(nx->p);
+            m_vertices.emplace_back(nx->p);
             if (hasVertexSymbol(*nx))
                 symbolAt(*nx);
             last = nx;

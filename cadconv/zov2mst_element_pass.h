@@ -83,7 +83,17 @@ private:
     bool peek(std::size_t at, const PassRecord*& r) const;
     // The next record when it is a vertex of the figure of `key`; texts in
     // between are written first.
-    bool peekVertex(int key, const PassRecord*& r);
+    bool peekVertex(int key, const PassRecord*& r) {
+        // Mostly the next vertex of the figure, or the end of it.
+        if (m_next >= m_records.size())
+            return false;
+        r = &m_records[m_next];
+        if (!r->isText)
+            return r->key == key && isVertexDigit(r->digit);
+        return peekVertexBehindTexts(key, r);
+    }
+    bool peekVertexBehindTexts(int key, const PassRecord*& r);
+    static bool isVertexDigit(int d) { return d == 1 || d == 2 || d == 3 || d == 8 || d == 9; }
 
     void singlePoint(const PassRecord& r);
     void text(const PassRecord& r);
