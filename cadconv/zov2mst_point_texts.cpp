@@ -45,17 +45,6 @@ void PointTexts::reserve(std::size_t points) {
 
 namespace {
 
-// `text` cut or blank-padded to the field, as the point reader gives it.
-template <std::size_t N> void keep(std::array<char, N>& field, std::string_view text) {
-    if (text.size() >= N) { // as the reader gives it: one copy
-        std::memcpy(field.data(), text.data(), N);
-        return;
-    }
-    const std::size_t n = text.size();
-    std::copy_n(text.data(), n, field.data());
-    std::fill(field.begin() + static_cast<std::ptrdiff_t>(n), field.end(), ' ');
-}
-
 // The high bit of each byte of `word` that is not a blank.
 inline std::uint64_t notBlank(std::uint64_t word) {
     constexpr std::uint64_t kLow = 0x7F7F7F7F7F7F7F7FULL, kHigh = 0x8080808080808080ULL;
@@ -85,21 +74,6 @@ template <std::size_t N> std::string_view view(const std::array<char, N>& field)
 }
 
 } // namespace
-
-void PointTexts::add(const Point3& at, double height, int line, std::string_view number,
-                     std::string_view code, std::string_view origin) {
-    Label& l = m_labels.emplace_back();
-    l.at = at;
-    l.height = height;
-    l.line = line;
-    // Only the fields the pass writes are kept.
-    if (m_kinds[kNumberText].on)
-        keep(l.number, number);
-    if (m_kinds[kCodeText].on)
-        keep(l.code, code);
-    if (m_kinds[kOriginText].on)
-        keep(l.origin, origin);
-}
 
 std::size_t PointTexts::words(std::size_t file) const {
     std::size_t n = 0;

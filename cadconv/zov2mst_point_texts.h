@@ -14,6 +14,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <exception>
 #include <functional>
 #include <string>
@@ -54,8 +55,21 @@ public:
     // One point that passed the filter and has both coordinates, in catalogue order:
     // where its texts stand (design units), its height in metres (missing for none),
     // the record count the listing names it by, and its fields as read.
+    // Defined here: it is called once a point, from the catalogue's reading.
     void add(const Point3& at, double height, int line, std::string_view number,
-             std::string_view code, std::string_view origin);
+             std::string_view code, std::string_view origin) {
+        Label& l = m_labels.emplace_back();
+        l.at = at;
+        l.height = height;
+        l.line = line;
+        // Only the fields the pass writes are kept.
+        if (m_kinds[kNumberText].on)
+            keep(l.number, number);
+        if (m_kinds[kCodeText].on)
+            keep(l.code, code);
+        if (m_kinds[kOriginText].on)
+            keep(l.origin, origin);
+    }
 
     // About how many words the texts give file `file`.
     std::size_t words(std::size_t file) const;
@@ -99,6 +113,16 @@ private:
         std::exception_ptr failure;
     };
     void write(Stretch& stretch) const;
+    // `text` cut or blank-padded to the field, as the point reader gives it.
+    template <std::size_t N> static void keep(std::array<char, N>& field, std::string_view text) {
+        if (text.size() >= N) { // as the reader gives it: one copy
+            std::memcpy(field.data(), text.data(), N);
+            return;
+        }
+        const std::size_t n = text.size();
+        std::copy_n(text.data(), n, field.data());
+        std::fill(field.begin() + static_cast<std::ptrdiff_t>(n), field.end(), ' ');
+    }
     void join();
 
     std::array<PointTextKind, 4> m_kinds{};
