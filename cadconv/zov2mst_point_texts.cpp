@@ -2,13 +2,13 @@
 #include "cadconv/zov2mst_point_texts.h"
 
 #include "cadconv/dgn_code_table.h"
+#include "cadconv/dgn_element.h"
 #include "cadconv/dgn_messages.h"
 #include "complib/fortran_format.h"
 #include "complib/missing_values.h"
 
 #include <algorithm>
 #include <bit>
-#include <cmath>
 #include <cstring>
 #include <limits>
 #include <span>
