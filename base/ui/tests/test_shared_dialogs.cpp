@@ -361,9 +361,10 @@ void TestSharedDialogs::aboutBoxStaysHalfASecond() {
     TAboutBoxEditor box;
     box.setFields(QStringLiteral("/home/landmaaler/sag12"), QStringLiteral("sag12.pkt"),
                   QStringLiteral("1200"), QStringLiteral("Skelafsætning"));
-    box.show();
+    // From before the show, as the box counts its half second from its show.
     QElapsedTimer shown;
     shown.start();
+    box.show();
     QCOMPARE(box.windowTitle(), QStringLiteral("Om KUZ..."));
     QCOMPARE(box.titleLabel()->text(), QStringLiteral("ZOV Version 6.23 (2017.03.01)"));
     QTest::mouseClick(box.findChild<QWidget*>(QStringLiteral("fieldPanel")), Qt::LeftButton);

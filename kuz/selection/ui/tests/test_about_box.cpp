@@ -116,14 +116,16 @@ private slots:
 
     void closesNoSoonerThanHalfASecond() {
         TAboutBox box;
-        box.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        // From before the show, as the box counts its half second from its show: a loaded
+        // X server may take most of it to expose the window.
         QElapsedTimer t;
         t.start();
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
         box.accept();
         QVERIFY(box.isVisible());
         QTRY_VERIFY_WITH_TIMEOUT(!box.isVisible(), 3000);
-        QVERIFY(t.elapsed() >= TAboutBox::minimumShownMs - 50);
+        QVERIFY(t.elapsed() >= TAboutBox::minimumShownMs);
     }
 };
 
