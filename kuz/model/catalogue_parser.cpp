@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <utility>
 
 namespace zov::kuz {
@@ -242,6 +244,10 @@ bool CatalogueParser::parsePointFields(int record) {
 bool CatalogueParser::parseText(std::string_view line) {
     base::TextRecord r;
     if (!base::parseTextRecord(line, r) || r.code.size() > str10::capacity())
+        return false;
+    // The model holds a text's size in 32 bits: a larger one is kept as the line stands (a
+    // size of 1e46 became 0, which a save wrote and the next reading took for 100).
+    if (!(std::fabs(r.size) <= double(std::numeric_limits<std::int32_t>::max())))
         return false;
     txt_type t;
     t.pkode = r.code;

@@ -390,6 +390,39 @@ TEST_F(CatalogueIoTest, ALineBrokenOffAfterAnUnreadPointLineIsNoPoint) {
     }
 }
 
+// A text's size beyond the model's 32 bits is no size it can hold: the line is kept as it
+// stands through a save and the next reading (a size of 1e46 became 0, saved so, and read
+// back as the default 100); a size within them is read as a text.
+TEST_F(CatalogueIoTest, ATextSizeBeyondTheModelIsKeptAsTheLineStands) {
+    const std::string path = folder.file("tekster.pkt");
+    const std::string point =
+        " 6 P1           1000       6224100.000    570100.000  ------------ ---------- - -\r\n";
+    struct Case {
+        const char* size;
+        bool read;
+    };
+    for (const Case c : {Case{"100", true}, Case{"2147483647", true}, Case{"2147483648", false},
+                         Case{"11111111111111111111111111111111111111111111100", false}}) {
+        SCOPED_TRACE(c.size);
+        const std::string text =
+            std::string("10 TXT         6224030.000   570030.000  90   ") + c.size + "  0 Skur";
+        writeBytes(path, point + text + "\r\n");
+        Model m;
+        useFixtureProject(m, "NE");
+        ASSERT_TRUE(load(m, path));
+        EXPECT_EQ(m.textHead != nullptr, c.read);
+        const std::string saved = formatCatalogue(m, false);
+        if (!c.read) {
+            EXPECT_NE(saved.find(text + "\r\n"), std::string::npos) << saved;
+        }
+        writeBytes(path, saved);
+        Model again;
+        useFixtureProject(again, "NE");
+        ASSERT_TRUE(load(again, path));
+        EXPECT_EQ(maskHeaderDate(formatCatalogue(again, false)), maskHeaderDate(saved));
+    }
+}
+
 // A project left by Windows spells its files in capitals: demo.pkt finds DEMO.PKT, and a
 // save writes over that file instead of starting a second one beside it.
 TEST_F(CatalogueIoTest, TheCatalogueIsFoundWhateverItsLetterCase) {
