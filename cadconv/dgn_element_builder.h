@@ -159,12 +159,9 @@ inline void putDgnHeaderFields(Word* w, const DgnHeaderFields& h) {
     w[17] = static_cast<Word>(h.symbologyWord & 0xFFFF);
 }
 
-// The 18 header words; the range is widened outward to whole UOR.
-inline void writeDgnHeader(DgnElementBuilder& b, const DgnHeaderFields& h, const DgnRange& r) {
-    Word* w = b.extend(18);
-    if (w == nullptr)
-        return;
-    putDgnHeaderFields(w, h);
+// The range words of the header at `w` (words 3-14), widened outward to whole UOR; false
+// when a bound does not fit 32 bits.
+inline bool putDgnRange(Word* w, const DgnRange& r) {
     // An empty range is the point 0; rounding noise of a few 1e-7 UOR, as from
     // cos(pi/2), does not widen it.
     const bool empty = r.empty();
@@ -173,7 +170,16 @@ inline void writeDgnHeader(DgnElementBuilder& b, const DgnHeaderFields& h, const
         fits &= putDgnRangeFloor(w + 2 + 2 * i, empty ? 0.0 : r.low[i] + 1e-6);
         fits &= putDgnRangeCeil(w + 8 + 2 * i, empty ? 0.0 : r.high[i] - 1e-6);
     }
-    if (!fits)
+    return fits;
+}
+
+// The 18 header words; the range is widened outward to whole UOR.
+inline void writeDgnHeader(DgnElementBuilder& b, const DgnHeaderFields& h, const DgnRange& r) {
+    Word* w = b.extend(18);
+    if (w == nullptr)
+        return;
+    putDgnHeaderFields(w, h);
+    if (!putDgnRange(w, r))
         b.fail();
 }
 

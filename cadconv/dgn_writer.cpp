@@ -127,7 +127,7 @@ static bool wholeVertices(Word* header, std::span<const Point3> vertices, bool i
 }
 
 // The same for every element: each coordinate rounded once, for its words and the range,
-// the range widened as writeDgnHeader widens it. False when a value cannot be encoded.
+// the range widened as every header widens it. False when a value cannot be encoded.
 static bool generalVertices(Word* header, std::span<const Point3> vertices, bool is3d) {
     Word* next = header + 19;
     Range r;
@@ -147,12 +147,7 @@ static bool generalVertices(Word* header, std::span<const Point3> vertices, bool
         if (is3d)
             put(z);
     }
-    const bool empty = r.empty();
-    for (int i = 0; i < 3; ++i) {
-        fits &= putDgnRangeFloor(header + 2 + 2 * i, empty ? 0.0 : r.low[i] + 1e-6);
-        fits &= putDgnRangeCeil(header + 8 + 2 * i, empty ? 0.0 : r.high[i] - 1e-6);
-    }
-    return fits;
+    return putDgnRange(header, r) && fits;
 }
 
 static bool writeVertexElement(DgnElementWriter& w, DgnWordStream& out, DgnElementCounts& counts,
